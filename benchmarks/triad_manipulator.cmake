@@ -1,0 +1,1 @@
+# Timing of triad_manipulator.

@@ -1,0 +1,1 @@
+#include <ormund/managers/figure_registry.h>

@@ -1,0 +1,1 @@
+#include <ormund/managers/shape_registry.h>

@@ -1,0 +1,1 @@
+#include <ormund/services/selection_service.h>

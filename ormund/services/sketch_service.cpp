@@ -1,0 +1,1 @@
+#include <ormund/services/sketch_service.h>

@@ -1,0 +1,1 @@
+#include <ormund/services/view_service.h>

@@ -1,0 +1,1 @@
+# The figure_registry library.

@@ -1,0 +1,1 @@
+# The edge_blend_prompt library.

@@ -1,0 +1,1 @@
+# The triad_manipulator library.

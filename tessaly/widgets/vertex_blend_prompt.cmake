@@ -1,0 +1,1 @@
+# The vertex_blend_prompt library.

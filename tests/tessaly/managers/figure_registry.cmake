@@ -1,0 +1,1 @@
+# Tests of the figure_registry library.

@@ -1,0 +1,1 @@
+# Tests of the glyph_source library.

@@ -1,0 +1,1 @@
+# Tests of the camera_bar library.

@@ -1,0 +1,1 @@
+# Tests of the edge_blend_prompt library.

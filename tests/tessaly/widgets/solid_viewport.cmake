@@ -1,0 +1,1 @@
+# Tests of the solid_viewport library.

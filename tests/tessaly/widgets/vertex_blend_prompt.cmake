@@ -1,0 +1,1 @@
+# Tests of the vertex_blend_prompt library.
