@@ -1,1 +1,291 @@
 #include <ormund/managers/figure_registry.h>
+
+#include "registry_history_p.h"
+
+#include <utility>
+
+namespace ormund {
+
+class CoreFigureRegistry::Private
+{
+public:
+    Private(CoreFigureRegistry *owner, QString plane, std::shared_ptr<const PlaneProperties> plane_record,
+            std::shared_ptr<const SketchService> service)
+        : q(owner)
+        , plane_id(std::move(plane))
+        , plane_props(plane_record ? std::move(plane_record) : std::make_shared<const PlaneProperties>())
+        , sketch_service(service ? std::move(service) : std::make_shared<const SketchService>())
+    {
+    }
+
+    void commit(QList<ManagedShapePtr> next, bool cleared = false)
+    {
+        const auto before = history.flags();
+        publish(history.commit(std::move(next)), before, cleared);
+    }
+
+    void publish(const detail::RegistryDiff &diff, std::pair<bool, bool> before, bool cleared = false)
+    {
+        if (cleared) {
+            q->_notify_all_cleared();
+        } else {
+            for (const QString &shape_id : diff.removed)
+                q->_notify_shape_removed(shape_id);
+        }
+        for (const ManagedShapePtr &record : diff.updated)
+            q->_notify_shape_updated(record->shape_id, record);
+        for (const ManagedShapePtr &record : diff.created)
+            q->_notify_shape_created(record->shape_id, record);
+        if (history.flags() != before)
+            q->_notify_undo_redo_changed(history.can_undo(), history.can_redo());
+    }
+
+    // The figure of a `type` record on the plane; null when `props` is of another
+    // kind or the figure cannot be built.
+    TopoDS_Shape build(ShapeType type, const ShapeProperties &props) const
+    {
+        const PlaneProperties &plane = *plane_props;
+        switch (type) {
+        case ShapeType::LINE:
+            if (const auto *line = dynamic_cast<const LineProperties *>(&props))
+                return sketch_service->create_line_on_plane(plane, line->p1, line->p2);
+            break;
+        case ShapeType::ARC:
+            if (const auto *arc = dynamic_cast<const ArcProperties *>(&props))
+                return sketch_service->create_arc_on_plane(plane, arc->start, arc->mid, arc->end);
+            break;
+        case ShapeType::RECTANGLE:
+            if (const auto *rect = dynamic_cast<const RectangleProperties *>(&props))
+                return sketch_service->create_rectangle_on_plane(plane, rect->local_u, rect->local_v, rect->width,
+                                                                 rect->height, rect->filled);
+            break;
+        case ShapeType::CIRCLE:
+            if (const auto *circle = dynamic_cast<const CircleProperties *>(&props))
+                return sketch_service->create_circle_on_plane(plane, circle->local_u, circle->local_v,
+                                                              circle->radius, circle->filled);
+            break;
+        case ShapeType::SKETCH_POLYLINE:
+            if (const auto *poly = dynamic_cast<const SketchPolylineProperties *>(&props))
+                return sketch_service->create_polyline_on_plane(plane, poly->points_uv, poly->closed, poly->filled);
+            break;
+        default:
+            break;
+        }
+        return {};
+    }
+
+    // Adds a figure made from `props` (its plane id set here); none when it cannot
+    // be built.
+    template<typename Record>
+    std::optional<QString> add(ShapeType type, std::shared_ptr<Record> props)
+    {
+        props->plane_id = plane_id;
+        TopoDS_Shape shape = build(type, *props);
+        if (shape.IsNull())
+            return std::nullopt;
+        auto record = std::make_shared<ManagedShape>();
+        record->shape_id = names.next_id(type);
+        record->shape_type = type;
+        record->name = names.next_name(type);
+        record->shape = std::move(shape);
+        record->properties = std::move(props);
+        QList<ManagedShapePtr> next = history.shapes();
+        next.append(record);
+        commit(std::move(next));
+        return record->shape_id;
+    }
+
+    void replace(const ManagedShapePtr &record)
+    {
+        QList<ManagedShapePtr> next = history.shapes();
+        next[history.index_of(record->shape_id)] = record;
+        commit(std::move(next));
+    }
+
+    CoreFigureRegistry *q;
+    QString plane_id;
+    std::shared_ptr<const PlaneProperties> plane_props;
+    std::shared_ptr<const SketchService> sketch_service;
+    detail::RegistryHistory history;
+    detail::NameSource names;
+};
+
+CoreFigureRegistry::CoreFigureRegistry(const QString &plane_id, std::shared_ptr<const PlaneProperties> plane_props,
+                                       std::shared_ptr<const SketchService> sketch_service)
+    : _d(std::make_unique<Private>(this, plane_id, std::move(plane_props), std::move(sketch_service)))
+{
+}
+
+CoreFigureRegistry::~CoreFigureRegistry() = default;
+
+QString CoreFigureRegistry::plane_id() const
+{
+    return _d->plane_id;
+}
+
+std::shared_ptr<const PlaneProperties> CoreFigureRegistry::plane_props() const
+{
+    return _d->plane_props;
+}
+
+std::shared_ptr<const SketchService> CoreFigureRegistry::sketch_service() const
+{
+    return _d->sketch_service;
+}
+
+ManagedShapePtr CoreFigureRegistry::get_shape(const QString &shape_id) const
+{
+    return _d->history.find_any(shape_id);
+}
+
+QStringList CoreFigureRegistry::shape_ids() const
+{
+    QStringList ids;
+    for (const ManagedShapePtr &record : _d->history.shapes())
+        ids.append(record->shape_id);
+    return ids;
+}
+
+QList<ManagedShapePtr> CoreFigureRegistry::get_all_shapes() const
+{
+    return _d->history.shapes();
+}
+
+int CoreFigureRegistry::shape_count() const
+{
+    return static_cast<int>(_d->history.shapes().size());
+}
+
+bool CoreFigureRegistry::update_shape(const QString &shape_id, const ShapePropertiesPtr &new_props)
+{
+    const ManagedShapePtr current = _d->history.find(shape_id);
+    if (!current || !new_props || !current->shape_type)
+        return false;
+    if (current->properties == new_props)
+        return true;
+    TopoDS_Shape shape = _d->build(*current->shape_type, *new_props);
+    if (shape.IsNull())
+        return false;
+    auto record = std::make_shared<ManagedShape>(*current);
+    record->properties = new_props;
+    record->shape = std::move(shape);
+    _d->replace(record);
+    return true;
+}
+
+std::optional<QString> CoreFigureRegistry::create_rectangle(double u, double v, double width, double height)
+{
+    auto props = std::make_shared<RectangleProperties>();
+    props->local_u = u;
+    props->local_v = v;
+    props->width = width;
+    props->height = height;
+    return _d->add(ShapeType::RECTANGLE, std::move(props));
+}
+
+std::optional<QString> CoreFigureRegistry::create_circle(double u, double v, double radius)
+{
+    auto props = std::make_shared<CircleProperties>();
+    props->local_u = u;
+    props->local_v = v;
+    props->radius = radius;
+    return _d->add(ShapeType::CIRCLE, std::move(props));
+}
+
+std::optional<QString> CoreFigureRegistry::create_line(const QPointF &p1, const QPointF &p2)
+{
+    auto props = std::make_shared<LineProperties>();
+    props->p1 = p1;
+    props->p2 = p2;
+    return _d->add(ShapeType::LINE, std::move(props));
+}
+
+std::optional<QString> CoreFigureRegistry::create_arc(const QPointF &start, const QPointF &mid, const QPointF &end)
+{
+    auto props = std::make_shared<ArcProperties>();
+    props->start = start;
+    props->mid = mid;
+    props->end = end;
+    return _d->add(ShapeType::ARC, std::move(props));
+}
+
+std::optional<QString> CoreFigureRegistry::create_sketch_polyline(const QList<QPointF> &points, bool closed,
+                                                                  bool filled)
+{
+    auto props = std::make_shared<SketchPolylineProperties>();
+    props->points_uv = points;
+    props->closed = closed;
+    props->filled = filled;
+    return _d->add(ShapeType::SKETCH_POLYLINE, std::move(props));
+}
+
+bool CoreFigureRegistry::rename_shape(const QString &shape_id, const QString &name)
+{
+    const ManagedShapePtr current = _d->history.find(shape_id);
+    if (!current || name.trimmed().isEmpty())
+        return false;
+    if (current->name == name) {
+        _notify_shape_updated(shape_id, current);
+        return true;
+    }
+    auto record = std::make_shared<ManagedShape>(*current);
+    record->name = name;
+    _d->replace(record);
+    return true;
+}
+
+bool CoreFigureRegistry::remove_shape(const QString &shape_id)
+{
+    const int index = _d->history.index_of(shape_id);
+    if (index < 0)
+        return false;
+    QList<ManagedShapePtr> next = _d->history.shapes();
+    next.removeAt(index);
+    _d->commit(std::move(next));
+    return true;
+}
+
+void CoreFigureRegistry::clear()
+{
+    if (_d->history.shapes().isEmpty()) {
+        _notify_all_cleared();
+        return;
+    }
+    _d->commit({}, true);
+}
+
+bool CoreFigureRegistry::can_undo() const
+{
+    return _d->history.can_undo();
+}
+
+bool CoreFigureRegistry::can_redo() const
+{
+    return _d->history.can_redo();
+}
+
+bool CoreFigureRegistry::undo()
+{
+    if (!_d->history.can_undo())
+        return false;
+    const auto before = _d->history.flags();
+    _d->publish(_d->history.undo(), before);
+    return true;
+}
+
+bool CoreFigureRegistry::redo()
+{
+    if (!_d->history.can_redo())
+        return false;
+    const auto before = _d->history.flags();
+    _d->publish(_d->history.redo(), before);
+    return true;
+}
+
+void CoreFigureRegistry::_notify_shape_created(const QString &, const ManagedShapePtr &) {}
+void CoreFigureRegistry::_notify_shape_updated(const QString &, const ManagedShapePtr &) {}
+void CoreFigureRegistry::_notify_shape_removed(const QString &) {}
+void CoreFigureRegistry::_notify_all_cleared() {}
+void CoreFigureRegistry::_notify_undo_redo_changed(bool, bool) {}
+
+} // namespace ormund

@@ -1,4 +1,148 @@
 #pragma once
 
+#include <ormund/models/managed_shape.h>
+#include <ormund/models/shape_properties.h>
+#include <ormund/models/value_types.h>
+#include <ormund/ormund_export.h>
+#include <ormund/services/geometry_service.h>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
 namespace ormund {
+
+/// The registry of the 3D shapes of a model.
+///
+/// Holds the top-level shape records in creation order; a blend (fillet, corner round)
+/// holds the shape it was made from as its one component, whose `parent_id` is the
+/// blend's id. Ids are unique for the registry's life ("box_1", "fillet_4", ...), never
+/// empty and never begin with two underscores. Records are immutable: every change
+/// makes a new record under the same id.
+///
+/// Each change is reported through the protected `_notify_*` hooks, which do nothing
+/// here and are overridden by an adapter (see tessaly::ShapeRegistry). A change
+/// reports, in this order: removed shapes, updated shapes, created shapes, then
+/// `_notify_undo_redo_changed` when the availability of undo or redo changed.
+///
+/// Failures: an operation that cannot do what it is asked (unknown id, invalid
+/// properties, geometry that OCCT cannot build) changes nothing, calls
+/// `_notify_operation_failed(operation, message)` and returns none or false; it never
+/// throws. The slow operations (fillet, corner round, update of properties) run inside
+/// the scope `_operation(message, work)`; when such an operation fails, the failure
+/// leaves the scope first and is reported after it, so a listener sees the scope's
+/// start, then its end, then the failure.
+///
+/// Every change can be undone and redone (up to 100 steps back); a new change drops
+/// the redo steps.
+class ORMUND_EXPORT CoreShapeRegistry
+{
+public:
+    /// An empty registry that keeps @p geo_service (may be null) for its owner; the
+    /// registry itself calls none of its operations.
+    explicit CoreShapeRegistry(std::shared_ptr<GeometryServiceProtocol> geo_service = nullptr);
+    virtual ~CoreShapeRegistry();
+
+    CoreShapeRegistry(const CoreShapeRegistry &) = delete;
+    CoreShapeRegistry &operator=(const CoreShapeRegistry &) = delete;
+
+    /// The geometry back end given at construction, or null.
+    std::shared_ptr<GeometryServiceProtocol> geo_service() const;
+
+    /// The record with this id, top-level or component; null for an unknown id.
+    ManagedShapePtr get_shape(const QString &shape_id) const;
+    /// Ids of the top-level shapes, in order.
+    QStringList shape_ids() const;
+    /// The top-level records, in order.
+    QList<ManagedShapePtr> get_all_shapes() const;
+    /// Number of top-level shapes.
+    int shape_count() const;
+
+    /// Creation: a new top-level shape from @p props, named @p name (a default name
+    /// such as "Box 1" when none or blank). Returns the new id, or none when the
+    /// properties are invalid (a size not greater than 0, a cone with equal radii, a
+    /// torus whose minor radius is not below its major radius, a zero plane normal).
+    std::optional<QString> create_box(const BoxProperties &props = BoxProperties(),
+                                      const std::optional<QString> &name = std::nullopt);
+    std::optional<QString> create_sphere(const SphereProperties &props = SphereProperties(),
+                                         const std::optional<QString> &name = std::nullopt);
+    std::optional<QString> create_cylinder(const CylinderProperties &props = CylinderProperties(),
+                                           const std::optional<QString> &name = std::nullopt);
+    std::optional<QString> create_cone(const ConeProperties &props = ConeProperties(),
+                                       const std::optional<QString> &name = std::nullopt);
+    std::optional<QString> create_torus(const TorusProperties &props = TorusProperties(),
+                                        const std::optional<QString> &name = std::nullopt);
+    /// A reference plane; its record has no shape (viewers show planes themselves).
+    std::optional<QString> create_plane(const PlaneProperties &props = PlaneProperties(),
+                                        const std::optional<QString> &name = std::nullopt);
+    /// A 3D polyline (a wire) through @p points, closed when @p closed and there are
+    /// at least three distinct points; none with fewer than two distinct points.
+    std::optional<QString> create_polyline(const QList<Vec3> &points, bool closed = false,
+                                           const std::optional<QString> &name = std::nullopt);
+
+    /// Fillets edges of the top-level shape @p shape_id: `edge_indices` count from 0
+    /// in TopExp::MapShapes order of the shape (an empty list takes every edge between
+    /// two faces). The result is a new top-level FILLET shape in place of the source,
+    /// which becomes its component; the source is reported removed, then the fillet
+    /// created. Returns the new id, or none on failure.
+    std::optional<QString> fillet_shape(const QString &shape_id, const FilletProperties &props,
+                                        const std::optional<QString> &name = std::nullopt);
+    /// Rounds corners of a closed planar outline or face (@p shape_id, top-level):
+    /// `vertex_indices` count from 0 in TopExp::MapShapes order of the shape (an
+    /// empty list takes every corner). The result is a new top-level CORNER_ROUND face
+    /// in place of the source, as for fillet_shape().
+    std::optional<QString> corner_round_shape(const QString &shape_id, const CornerRoundProperties &props,
+                                              const std::optional<QString> &name = std::nullopt);
+
+    /// Renames a top-level shape. False for an unknown id or a blank name. A name
+    /// equal to the current one changes nothing but is still answered with
+    /// `_notify_shape_updated`, so that a view that edited the name in place can
+    /// restore it.
+    bool rename_shape(const QString &shape_id, const QString &name);
+    /// Sets the colour of a top-level shape (none: the default colour). False for an
+    /// unknown id or a component outside 0..1. The same colour changes nothing.
+    bool set_shape_color(const QString &shape_id, const std::optional<Color> &color);
+    /// Gives a top-level shape a new property record of its kind and rebuilds its
+    /// geometry. False for an unknown id, a null record, a record of another kind or
+    /// geometry that cannot be built. The record the shape holds changes nothing.
+    bool update_properties(const QString &shape_id, const ShapePropertiesPtr &props);
+    /// Removes a top-level shape with its components. False for an unknown id.
+    bool remove_shape(const QString &shape_id);
+    /// Removes every shape at once (`_notify_all_cleared`); can be undone.
+    void clear();
+
+    bool can_undo() const;
+    bool can_redo() const;
+    /// Steps back or forward; false when there is no such step.
+    bool undo();
+    bool redo();
+
+protected:
+    /// A shape was added (also when undo or redo brings it back).
+    virtual void _notify_shape_created(const QString &shape_id, const ManagedShapePtr &ms);
+    /// A shape's record changed.
+    virtual void _notify_shape_updated(const QString &shape_id, const ManagedShapePtr &ms);
+    /// A shape was taken out.
+    virtual void _notify_shape_removed(const QString &shape_id);
+    /// Every shape was removed by clear().
+    virtual void _notify_all_cleared();
+    /// Undo or redo became available or unavailable; both flags are the new state.
+    virtual void _notify_undo_redo_changed(bool can_undo, bool can_redo);
+    /// A user-facing operation failed: its name ("Fillet", "Rename", ...) and why.
+    virtual void _notify_operation_failed(const QString &operation, const QString &message);
+
+    /// The scope around a slow operation: runs @p work, described by @p message. An
+    /// override announces the start, calls @p work exactly once, announces the end
+    /// however @p work ends, and lets an exception from @p work pass on unchanged.
+    virtual void _operation(const QString &message, const std::function<void()> &work);
+
+private:
+    class Private;
+    std::unique_ptr<Private> _d;
+};
+
 } // namespace ormund

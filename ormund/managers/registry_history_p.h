@@ -1,0 +1,98 @@
+#pragma once
+
+// Internal to the core layer: the state, history, naming and failure type that both
+// registries share. Not installed.
+
+#include <ormund/enums.h>
+#include <ormund/models/managed_shape.h>
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <stdexcept>
+#include <utility>
+
+namespace ormund::detail {
+
+/// What turns one list of top-level records into another: ids that went (in the old
+/// order), records whose id stayed but whose record changed, and new records (both
+/// in the new order).
+struct RegistryDiff {
+    QList<QString> removed;
+    QList<ManagedShapePtr> updated;
+    QList<ManagedShapePtr> created;
+};
+
+RegistryDiff diff_shapes(const QList<ManagedShapePtr> &from, const QList<ManagedShapePtr> &to);
+
+/// The top-level records of a registry, in order, with snapshot undo and redo. Records
+/// are immutable and shared, so a snapshot is a list of pointers.
+class RegistryHistory
+{
+public:
+    /// Undo steps kept; the oldest goes first.
+    static constexpr int UNDO_LIMIT = 100;
+
+    const QList<ManagedShapePtr> &shapes() const { return _shapes; }
+
+    /// The top-level record with this id, or null.
+    ManagedShapePtr find(const QString &shape_id) const;
+    /// The record with this id at any depth (top level first, then components), or null.
+    ManagedShapePtr find_any(const QString &shape_id) const;
+    /// Position of a top-level id, or -1.
+    int index_of(const QString &shape_id) const;
+
+    bool can_undo() const { return !_undo.isEmpty(); }
+    bool can_redo() const { return !_redo.isEmpty(); }
+    std::pair<bool, bool> flags() const { return {can_undo(), can_redo()}; }
+
+    /// Makes @p next current; the current list becomes an undo step and redo steps go.
+    RegistryDiff commit(QList<ManagedShapePtr> next);
+    /// Steps back or forward; call only when can_undo() or can_redo().
+    RegistryDiff undo();
+    RegistryDiff redo();
+
+private:
+    QList<ManagedShapePtr> _shapes;
+    QList<QList<ManagedShapePtr>> _undo;
+    QList<QList<ManagedShapePtr>> _redo;
+};
+
+/// Makes unique ids ("box_1", "line_2", ...) and default names ("Box 1", ...). Ids
+/// come from one serial that never goes back, so they stay unique through removal,
+/// clearing, undo and redo; names are numbered per type.
+class NameSource
+{
+public:
+    QString next_id(ShapeType type);
+    QString next_name(ShapeType type);
+
+private:
+    int _serial = 0;
+    QHash<ShapeType, int> _per_type;
+};
+
+/// Label of a type in default names ("Box", "Corner round", "Polyline").
+QString type_label(ShapeType type);
+
+/// A copy of @p record with another parent.
+ManagedShapePtr with_parent(const ManagedShapePtr &record, const std::optional<QString> &parent_id);
+
+/// Fails the operation in progress with a message for people.
+class OperationError : public std::runtime_error
+{
+public:
+    explicit OperationError(const QString &message)
+        : std::runtime_error(message.toStdString())
+        , _message(message)
+    {
+    }
+
+    const QString &message() const { return _message; }
+
+private:
+    QString _message;
+};
+
+} // namespace ormund::detail
