@@ -1,1 +1,557 @@
 #include <ormund/services/view_service.h>
+
+#include <ormund/models/managed_shape.h>
+#include <ormund/services/service_presentation.h>
+
+#include <AIS_DisplayMode.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <Graphic3d_Camera.hxx>
+#include <Prs3d_Drawer.hxx>
+#include <Quantity_Color.hxx>
+#include <Standard_Failure.hxx>
+#include <TopoDS_Face.hxx>
+#include <gp_Pln.hxx>
+
+#include <QLoggingCategory>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ormund {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcViewService, "ormund.services.view_service")
+
+/// Look of reference planes: a light blue, mostly transparent square with its border.
+constexpr Color PLANE_COLOR{0.55, 0.72, 0.95};
+constexpr double PLANE_TRANSPARENCY = 0.7;
+/// Side of a plane square as a fraction of the larger view dimension.
+constexpr double PLANE_VIEW_FRACTION = 0.5;
+/// Side used while the view reports no usable size.
+constexpr double PLANE_FALLBACK_SIZE = 100.0;
+/// A plane is rebuilt only when its wanted size differs by more than this fraction.
+constexpr double PLANE_RESIZE_TOLERANCE = 1e-3;
+constexpr double FIT_MARGIN = 0.01;
+
+Quantity_Color to_quantity(const Color &color)
+{
+    return Quantity_Color(std::clamp(color.r, 0.0, 1.0), std::clamp(color.g, 0.0, 1.0),
+                          std::clamp(color.b, 0.0, 1.0), Quantity_TOC_RGB);
+}
+
+int ais_display_mode(DisplayMode mode)
+{
+    return mode == DisplayMode::WIREFRAME ? AIS_WireFrame : AIS_Shaded;
+}
+
+V3d_TypeOfOrientation orientation_for(ViewDirection direction)
+{
+    switch (direction) {
+    case ViewDirection::ISO:
+        return V3d_TypeOfOrientation_Zup_AxoRight;
+    case ViewDirection::TOP:
+        return V3d_TypeOfOrientation_Zup_Top;
+    case ViewDirection::BOTTOM:
+        return V3d_TypeOfOrientation_Zup_Bottom;
+    case ViewDirection::RIGHT:
+        return V3d_TypeOfOrientation_Zup_Right;
+    case ViewDirection::LEFT:
+        return V3d_TypeOfOrientation_Zup_Left;
+    case ViewDirection::FRONT:
+        return V3d_TypeOfOrientation_Zup_Front;
+    case ViewDirection::BACK:
+        return V3d_TypeOfOrientation_Zup_Back;
+    }
+    return V3d_TypeOfOrientation_Zup_AxoRight;
+}
+
+/// A square face of side @p size on the plane through @p origin with @p normal,
+/// centred on the origin; null when it cannot be built.
+TopoDS_Shape make_plane_face(const gp_Pnt &origin, const gp_Dir &normal, double size)
+{
+    const double half = size / 2.0;
+    BRepBuilderAPI_MakeFace maker(gp_Pln(origin, normal), -half, half, -half, half);
+    if (!maker.IsDone()) {
+        return {};
+    }
+    return maker.Face();
+}
+
+bool is_finite(const Vec3 &v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+} // namespace
+
+ViewService::ViewService(const Handle(V3d_View) &view, const Handle(V3d_Viewer) &viewer,
+                         const Handle(AIS_InteractiveContext) &context)
+    : _view(view)
+    , _viewer(viewer)
+    , _context(context)
+{
+}
+
+ViewService::~ViewService() = default;
+
+bool ViewService::_has_window() const
+{
+    return !_view.IsNull() && _view->IfWindow();
+}
+
+void ViewService::_update_viewer()
+{
+    update_bound_views(_context);
+}
+
+void ViewService::must_be_resized()
+{
+    if (_has_window()) {
+        _view->MustBeResized();
+    }
+}
+
+void ViewService::redraw()
+{
+    if (_has_window()) {
+        _view->Redraw();
+    }
+}
+
+void ViewService::setup_initial_view()
+{
+    if (_view.IsNull()) {
+        return;
+    }
+    _view->SetProj(V3d_TypeOfOrientation_Zup_AxoRight, Standard_False);
+    _view->Camera()->SetProjectionType(Graphic3d_Camera::Projection_Orthographic);
+    fit_all();
+}
+
+void ViewService::_apply_look(const Handle(AIS_Shape) &ais) const
+{
+    ais->Attributes()->SetFaceBoundaryDraw(_display_mode == DisplayMode::BOTH);
+    if (_transparency > 0.0) {
+        ais->SetTransparency(_transparency);
+    } else {
+        ais->UnsetTransparency();
+    }
+}
+
+std::optional<QString> ViewService::display_shape(const TopoDS_Shape &shape, const QString &shape_id,
+                                                  const std::optional<Color> &color, bool update,
+                                                  std::optional<double> width)
+{
+    if (_context.IsNull() || shape.IsNull() || shape_id.isEmpty()) {
+        return std::nullopt;
+    }
+    Handle(ServicePresentation) ais = new ServicePresentation(shape);
+    try {
+        ais->SetColor(to_quantity(color.value_or(DEFAULT_SHAPE_COLOR)));
+        if (width && std::isfinite(*width) && *width > 0.0) {
+            ais->SetWidth(*width);
+        }
+        _apply_look(ais);
+        ais->SetDisplayMode(ais_display_mode(_display_mode));
+        _context->Display(ais, ais_display_mode(_display_mode), -1, Standard_False);
+        // Registered with the selector, with no mode active until the next activation.
+        _context->SelectionManager()->Load(ais);
+    } catch (const Standard_Failure &failure) {
+        qCWarning(lcViewService, "Cannot display shape %s: %s", qPrintable(shape_id),
+                  failure.GetMessageString());
+        if (_context->DisplayStatus(ais) != PrsMgr_DisplayStatus_None) {
+            _context->Remove(ais, Standard_False);
+        }
+        return std::nullopt;
+    }
+
+    const auto previous = _shapes.constFind(shape_id);
+    if (previous != _shapes.cend()) {
+        _remove_presentation(previous->ais_shape);
+    }
+    ShapeInfo info;
+    info.shape_id = shape_id;
+    info.ais_shape = ais;
+    info.shape = shape;
+    info.color = color;
+    info.visible = true;
+    _shapes.insert(shape_id, info);
+    _ids_by_presentation.insert(ais.get(), shape_id);
+    if (update) {
+        _update_viewer();
+    }
+    return shape_id;
+}
+
+double ViewService::_plane_display_size() const
+{
+    if (_view.IsNull()) {
+        return PLANE_FALLBACK_SIZE;
+    }
+    double width = 0.0;
+    double height = 0.0;
+    _view->Size(width, height);
+    const double size = std::max(width, height) * PLANE_VIEW_FRACTION;
+    return std::isfinite(size) && size > 0.0 ? size : PLANE_FALLBACK_SIZE;
+}
+
+bool ViewService::display_plane(const QString &shape_id, const Vec3 &origin, const Vec3 &normal)
+{
+    if (_context.IsNull() || shape_id.isEmpty() || !is_finite(origin) || !is_finite(normal)) {
+        return false;
+    }
+    const gp_Vec normal_vec(normal.x, normal.y, normal.z);
+    if (normal_vec.Magnitude() <= gp::Resolution()) {
+        return false;
+    }
+    PlaneEntry entry;
+    entry.origin = gp_Pnt(origin.x, origin.y, origin.z);
+    entry.normal = gp_Dir(normal_vec);
+    entry.size = _plane_display_size();
+    const TopoDS_Shape face = make_plane_face(entry.origin, entry.normal, entry.size);
+    if (face.IsNull()) {
+        return false;
+    }
+    Handle(ServicePresentation) ais = new ServicePresentation(face);
+    ais->SetColor(to_quantity(PLANE_COLOR));
+    ais->SetTransparency(PLANE_TRANSPARENCY);
+    ais->Attributes()->SetFaceBoundaryDraw(Standard_True);
+    // The plane follows the view scale, so it must not count in the fitted bounds.
+    ais->SetInfiniteState(Standard_True);
+    ais->SetDisplayMode(AIS_Shaded);
+    _context->Display(ais, AIS_Shaded, -1, Standard_False);
+    _context->SelectionManager()->Load(ais);
+    entry.ais = ais;
+
+    const auto previous = _planes.constFind(shape_id);
+    if (previous != _planes.cend()) {
+        _remove_presentation(previous->ais);
+    }
+    _planes.insert(shape_id, entry);
+    _ids_by_presentation.insert(ais.get(), shape_id);
+    _update_viewer();
+    return true;
+}
+
+void ViewService::_remove_presentation(const Handle(AIS_InteractiveObject) &ais)
+{
+    if (ais.IsNull()) {
+        return;
+    }
+    _ids_by_presentation.remove(ais.get());
+    if (!_context.IsNull()) {
+        _context->Remove(ais, Standard_False);
+    }
+}
+
+void ViewService::erase_shape(const QString &shape_id, bool update)
+{
+    const auto it = _shapes.find(shape_id);
+    if (it == _shapes.end()) {
+        return;
+    }
+    const Handle(AIS_Shape) ais = it->ais_shape;
+    _shapes.erase(it);
+    _remove_presentation(ais);
+    if (update) {
+        _update_viewer();
+    }
+}
+
+void ViewService::erase_plane(const QString &shape_id, bool update)
+{
+    const auto it = _planes.find(shape_id);
+    if (it == _planes.end()) {
+        return;
+    }
+    const Handle(AIS_Shape) ais = it->ais;
+    _planes.erase(it);
+    _remove_presentation(ais);
+    if (update) {
+        _update_viewer();
+    }
+}
+
+void ViewService::erase_all()
+{
+    const QMap<QString, ShapeInfo> shapes = std::exchange(_shapes, {});
+    const QMap<QString, PlaneEntry> planes = std::exchange(_planes, {});
+    for (const ShapeInfo &info : shapes) {
+        _remove_presentation(info.ais_shape);
+    }
+    for (const PlaneEntry &entry : planes) {
+        _remove_presentation(entry.ais);
+    }
+    _ids_by_presentation.clear();
+    _update_viewer();
+}
+
+void ViewService::fit_all()
+{
+    if (_view.IsNull()) {
+        return;
+    }
+    _view->FitAll(FIT_MARGIN, Standard_False);
+    _view->ZFitAll();
+    redraw();
+}
+
+void ViewService::update_plane_display_sizes()
+{
+    if (_context.IsNull() || _planes.isEmpty()) {
+        return;
+    }
+    const double size = _plane_display_size();
+    bool changed = false;
+    for (PlaneEntry &entry : _planes) {
+        if (std::abs(entry.size - size) <= PLANE_RESIZE_TOLERANCE * size) {
+            continue;
+        }
+        const TopoDS_Shape face = make_plane_face(entry.origin, entry.normal, size);
+        if (face.IsNull()) {
+            continue;
+        }
+        entry.ais->SetShape(face);
+        entry.size = size;
+        // Recomputes presentation and selection; the pick priority is re-applied by
+        // ServicePresentation::ComputeSelection.
+        _context->Redisplay(entry.ais, Standard_False, Standard_True);
+        changed = true;
+    }
+    if (changed) {
+        _update_viewer();
+    }
+}
+
+void ViewService::set_projection(ViewDirection direction)
+{
+    if (_view.IsNull()) {
+        return;
+    }
+    _view->SetProj(orientation_for(direction), Standard_False);
+    redraw();
+}
+
+void ViewService::set_projection_type(ProjectionType projection_type)
+{
+    if (_view.IsNull()) {
+        return;
+    }
+    _view->Camera()->SetProjectionType(projection_type == ProjectionType::PERSPECTIVE
+                                           ? Graphic3d_Camera::Projection_Perspective
+                                           : Graphic3d_Camera::Projection_Orthographic);
+}
+
+void ViewService::set_display_mode(DisplayMode mode)
+{
+    _display_mode = mode;
+    if (_context.IsNull()) {
+        return;
+    }
+    for (const ShapeInfo &info : std::as_const(_shapes)) {
+        info.ais_shape->Attributes()->SetFaceBoundaryDraw(mode == DisplayMode::BOTH);
+        _context->SetDisplayMode(info.ais_shape, ais_display_mode(mode), Standard_False);
+        _context->Redisplay(info.ais_shape, Standard_False);
+    }
+}
+
+void ViewService::set_background_color(const Color &color)
+{
+    if (_view.IsNull()) {
+        return;
+    }
+    const Quantity_Color solid = to_quantity(color);
+    _view->SetBgGradientColors(solid, solid, Aspect_GradientFillMethod_None, Standard_False);
+    _view->SetBackgroundColor(solid);
+    redraw();
+}
+
+void ViewService::set_background_gradient(const Color &color1, const Color &color2,
+                                          Aspect_GradientFillMethod method)
+{
+    if (_view.IsNull()) {
+        return;
+    }
+    _view->SetBgGradientColors(to_quantity(color1), to_quantity(color2), method, Standard_False);
+    redraw();
+}
+
+void ViewService::set_global_transparency(double transparency, bool update)
+{
+    if (!std::isfinite(transparency)) {
+        return;
+    }
+    _transparency = std::clamp(transparency, 0.0, 1.0);
+    if (_context.IsNull()) {
+        return;
+    }
+    for (const ShapeInfo &info : std::as_const(_shapes)) {
+        if (_transparency > 0.0) {
+            _context->SetTransparency(info.ais_shape, _transparency, Standard_False);
+        } else {
+            _context->UnsetTransparency(info.ais_shape, Standard_False);
+        }
+    }
+    if (update) {
+        _update_viewer();
+    }
+}
+
+void ViewService::start_rotation(int x, int y)
+{
+    if (_has_window()) {
+        _view->StartRotation(x, y);
+    }
+}
+
+void ViewService::rotate(int x, int y)
+{
+    if (_has_window()) {
+        _view->Rotation(x, y);
+    }
+}
+
+void ViewService::pan(int dx, int dy)
+{
+    // V3d_View::Pan takes y upward; Qt's pixel deltas grow downward.
+    if (_has_window()) {
+        _view->Pan(dx, -dy, 1.0, Standard_True);
+    }
+}
+
+void ViewService::zoom(double factor)
+{
+    if (_view.IsNull() || !std::isfinite(factor) || factor <= 0.0) {
+        return;
+    }
+    _view->SetZoom(factor, Standard_True);
+}
+
+Handle(AIS_InteractiveObject) ViewService::_find_presentation(const QString &shape_id) const
+{
+    const auto shape = _shapes.constFind(shape_id);
+    if (shape != _shapes.cend()) {
+        return Handle(AIS_InteractiveObject)(shape->ais_shape);
+    }
+    const auto plane = _planes.constFind(shape_id);
+    if (plane != _planes.cend()) {
+        return Handle(AIS_InteractiveObject)(plane->ais);
+    }
+    return {};
+}
+
+void ViewService::select_shapes(const QStringList &shape_ids)
+{
+    if (_context.IsNull()) {
+        return;
+    }
+    _context->ClearSelected(Standard_False);
+    QSet<const AIS_InteractiveObject *> selected;
+    for (const QString &shape_id : shape_ids) {
+        const Handle(AIS_InteractiveObject) ais = _find_presentation(shape_id);
+        if (ais.IsNull() || !_context->IsDisplayed(ais) || selected.contains(ais.get())) {
+            continue;
+        }
+        // Whole-object selection goes through the owner of selection mode 0, which
+        // exists only once that mode has been computed: in another pick mode, compute it
+        // by activating mode 0 for a moment.
+        if (ais->GlobalSelOwner().IsNull()) {
+            _context->SetSelectionModeActive(ais, 0, Standard_True, AIS_SelectionModesConcurrency_Multiple);
+            _context->SetSelectionModeActive(ais, 0, Standard_False);
+        }
+        if (ais->GlobalSelOwner().IsNull()) {
+            continue;
+        }
+        _context->AddOrRemoveSelected(ais, Standard_False);
+        selected.insert(ais.get());
+    }
+    _update_viewer();
+}
+
+QMap<QString, ShapeInfo> ViewService::get_all_shapes() const
+{
+    return _shapes;
+}
+
+std::optional<ShapeInfo> ViewService::get_shape_info(const QString &shape_id) const
+{
+    const auto it = _shapes.constFind(shape_id);
+    if (it == _shapes.cend()) {
+        return std::nullopt;
+    }
+    return *it;
+}
+
+int ViewService::get_shape_count() const
+{
+    return static_cast<int>(_shapes.size());
+}
+
+void ViewService::set_shape_visibility(const QString &shape_id, bool visible, bool update)
+{
+    if (_context.IsNull()) {
+        return;
+    }
+    Handle(AIS_InteractiveObject) ais;
+    bool *visible_flag = nullptr;
+    if (const auto shape = _shapes.find(shape_id); shape != _shapes.end()) {
+        ais = shape->ais_shape;
+        visible_flag = &shape->visible;
+    } else if (const auto plane = _planes.find(shape_id); plane != _planes.end()) {
+        ais = plane->ais;
+        visible_flag = &plane->visible;
+    } else {
+        return;
+    }
+    if (*visible_flag == visible) {
+        return;
+    }
+    *visible_flag = visible;
+    if (visible) {
+        // No selection mode given: the object gets back the modes it had when hidden.
+        _context->Display(ais, ais->DisplayMode(), -1, Standard_False);
+    } else {
+        _context->Erase(ais, Standard_False);
+    }
+    if (update) {
+        _update_viewer();
+    }
+}
+
+bool ViewService::is_shape_visible(const QString &shape_id) const
+{
+    if (const auto shape = _shapes.constFind(shape_id); shape != _shapes.cend()) {
+        return shape->visible;
+    }
+    if (const auto plane = _planes.constFind(shape_id); plane != _planes.cend()) {
+        return plane->visible;
+    }
+    return false;
+}
+
+Handle(AIS_InteractiveObject) ViewService::get_plane_ais(const QString &shape_id) const
+{
+    const auto it = _planes.constFind(shape_id);
+    return it == _planes.cend() ? Handle(AIS_InteractiveObject)() : Handle(AIS_InteractiveObject)(it->ais);
+}
+
+std::optional<QString> ViewService::get_shape_id_for_ais_shape(const Handle(AIS_InteractiveObject) &ais) const
+{
+    if (ais.IsNull()) {
+        return std::nullopt;
+    }
+    const auto it = _ids_by_presentation.constFind(ais.get());
+    if (it == _ids_by_presentation.cend()) {
+        return std::nullopt;
+    }
+    return *it;
+}
+
+Handle(AIS_InteractiveContext) ViewService::get_context() const
+{
+    return _context;
+}
+
+} // namespace ormund
