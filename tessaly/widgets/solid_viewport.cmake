@@ -1,1 +1,19 @@
-# The solid_viewport library.
+# The solid_viewport library: SolidViewport, the 3D viewport widget.
+tessaly_add_library(solid_viewport OCCT
+  HEADER_DIR tessaly/widgets
+  HEADERS
+    solid_viewport.h
+  SOURCES
+    solid_viewport_p.h
+    solid_viewport.cpp
+    solid_viewport_display.cpp
+    solid_viewport_input.cpp
+    solid_viewport_modes.cpp
+  PUBLIC_LINKS
+    triad_manipulator
+    ormund
+    Qt6::Widgets
+    TKernel TKMath TKBRep TKService TKV3d
+  PRIVATE_LINKS
+    TKOpenGl
+)

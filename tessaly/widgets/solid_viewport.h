@@ -1,0 +1,321 @@
+#pragma once
+
+#include <tessaly/widgets/solid_viewport_export.h>
+#include <tessaly/widgets/triad_manipulator.h>
+
+#include <ormund/enums.h>
+#include <ormund/models/managed_shape.h>
+#include <ormund/models/shape_info.h>
+#include <ormund/models/value_types.h>
+
+#include <AIS_InteractiveContext.hxx>
+#include <AIS_InteractiveObject.hxx>
+#include <AIS_Shape.hxx>
+#include <Aspect_DisplayConnection.hxx>
+#include <Aspect_GradientFillMethod.hxx>
+#include <Graphic3d_GraphicDriver.hxx>
+#include <TopoDS_Shape.hxx>
+#include <V3d_View.hxx>
+#include <V3d_Viewer.hxx>
+
+#include <QList>
+#include <QMap>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+
+namespace ormund {
+class SelectionService;
+class ViewService;
+} // namespace ormund
+
+namespace tessaly {
+
+/**
+ * The 3D viewport: a widget painted by OCCT alone, over a viewer stack of its own (display
+ * connection, OpenGL driver, viewer, one view, one interactive context) and the view and
+ * selection services built on it.
+ *
+ * The view is bound to the widget's native window after the first show (on X11 only when
+ * Qt runs on the "xcb" platform; never when QT_QPA_PLATFORM is "offscreen"). Until then,
+ * and where no window can be bound, every operation still reaches the services, which
+ * skip what needs pixels.
+ *
+ * The viewport orbits with the right button, pans with the middle button and zooms with
+ * the wheel. A left click selects through the selection service (Ctrl or Shift adds to the
+ * selection) and reports the selected ids through shape_selection_changed(); a right click
+ * asks the host for a context menu through context_menu_requested(). Programmatic
+ * selection (select_shapes(), select_shape(), clear_selection()) emits nothing, so both
+ * directions of an outline's selection can be connected at once.
+ *
+ * The viewport follows a shape registry through the slots on_shape_created(),
+ * on_shape_updated(), on_shape_removed() and on_all_cleared(). It never changes the model.
+ *
+ * Errors: public methods let a Standard_Failure raised by OCCT reach their caller; Qt
+ * event handlers, slots and timer callbacks catch every error and log it through the
+ * logging category "tessaly.widgets.solid_viewport".
+ */
+class SOLID_VIEWPORT_EXPORT SolidViewport : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /**
+     * Builds the viewer stack, the services, the manipulator and the hidden overlay labels.
+     * Nothing is drawn before the first show.
+     *
+     * @throws std::runtime_error "Viewer failed to initialize" when no viewer could be made
+     *         (no display connection or OpenGL driver), or "Context failed to initialize"
+     *         when the viewer was made but its view or interactive context was not. The
+     *         cause is logged first.
+     */
+    explicit SolidViewport(QWidget *parent = nullptr);
+    ~SolidViewport() override;
+
+    /// No paint engine: OCCT paints the native window.
+    QPaintEngine *paintEngine() const override;
+
+    // Display and camera
+
+    /// Shows @p shape under @p shape_id in @p color (none: the service's default colour);
+    /// a true @p update redraws at once. Returns the id, or none when nothing was shown.
+    std::optional<QString> display_shape(const TopoDS_Shape &shape, const QString &shape_id,
+                                         const std::optional<ormund::Color> &color = std::nullopt,
+                                         bool update = true);
+    /// Erases the shape and the reference plane shown under @p shape_id (either, both or
+    /// neither may exist), then redraws.
+    void erase_shape(const QString &shape_id);
+    /// Erases everything the view service shows. Does not redraw by itself.
+    void erase_all();
+    /// Fits the camera to what is shown, resizes the reference planes to the new scale and
+    /// redraws.
+    void fit_all();
+    /// Redraws the view.
+    void update_display();
+    /// Turns the camera to a standard view direction.
+    void set_projection(ormund::ViewDirection direction);
+    /// Switches the projection and redraws.
+    void set_projection_type(ormund::ProjectionType projection_type = ormund::ProjectionType::PERSPECTIVE);
+    /// Switches how shapes are drawn and redraws.
+    void set_display_mode(ormund::DisplayMode mode = ormund::DisplayMode::SHADED);
+    /// A solid background, replacing any gradient.
+    void set_background_color(const ormund::Color &color);
+    /// A two-colour background; for the vertical method (the default) @p color1 is the top
+    /// colour and @p color2 the bottom colour.
+    void set_background_gradient(const ormund::Color &color1, const ormund::Color &color2,
+                                 std::optional<Aspect_GradientFillMethod> method = std::nullopt);
+    /// One transparency for every shape, 0.0 opaque to 1.0 transparent; redraws.
+    void set_global_transparency(double transparency);
+
+    // Shapes on display
+
+    /// Hides or shows the shape or plane shown under @p shape_id and redraws.
+    void set_shape_visibility(const QString &shape_id, bool visible);
+    /// Whether the shape or plane under @p shape_id is shown; false for an unknown id.
+    bool is_shape_visible(const QString &shape_id) const;
+    /// The view service's record of @p shape_id, or none.
+    std::optional<ormund::ShapeInfo> get_shape_info(const QString &shape_id) const;
+    /// Every shown shape by id.
+    QMap<QString, ormund::ShapeInfo> get_all_shapes() const;
+    /// Number of shown shapes.
+    int get_shape_count() const;
+
+    // Selection
+
+    /// Makes the shapes of @p shape_ids the selection. Emits nothing and does not redraw
+    /// by itself.
+    void select_shapes(const QStringList &shape_ids);
+    /// Makes the one shape @p shape_id the selection. Emits nothing.
+    void select_shape(const QString &shape_id);
+    /// Empties the selection. Emits nothing.
+    void clear_selection();
+    /// The selected presentations, in selection order.
+    QList<Handle(AIS_InteractiveObject)> get_selected_shapes() const;
+    /// The selected sub-shapes of the current pick mode, unfiltered (faces in the SURFACE
+    /// mode).
+    QList<TopoDS_Shape> get_selected_face_shapes() const;
+    /// Switches click selection and hover detection on or off.
+    void set_selection_enabled(bool enabled);
+    /// Whether click selection and hover detection are on.
+    bool is_selection_enabled() const;
+    /// Sets the pick granularity and redraws.
+    void set_selection_mode(ormund::SelectionMode mode);
+    /// The pick granularity (VOLUME when there is no selection service).
+    ormund::SelectionMode get_selection_mode() const;
+
+    // Accessors
+
+    /// The view service of this viewport.
+    std::shared_ptr<ormund::ViewService> get_view_service() const;
+    /// The selection service of this viewport; hand it to the blend prompts.
+    std::shared_ptr<ormund::SelectionService> get_selection_service() const;
+    /// The viewer.
+    Handle(V3d_Viewer) get_viewer() const;
+    /// The one view of the viewer.
+    Handle(V3d_View) get_view() const;
+    /// The interactive context in which shapes, previews and the manipulator are shown.
+    Handle(AIS_InteractiveContext) get_context() const;
+
+    // Interactive modes
+
+    /// Detaches the manipulator from the shape it moves or turns and hides it, unless a
+    /// polyline is being drawn or edited (the manipulator then serves the polyline).
+    void hide_shape_gizmo();
+
+public Q_SLOTS:
+    /// Shows a new registry shape: a reference plane from its plane properties, any other
+    /// shape from its geometry; then makes it pickable with its pick priority (0 for a
+    /// plane, 5 for any other shape).
+    void on_shape_created(const QString &shape_id, const ormund::ManagedShapePtr &managed_shape);
+    /// Shows a changed registry shape anew, with the pick activation and priority of a new one.
+    void on_shape_updated(const QString &shape_id, const ormund::ManagedShapePtr &managed_shape);
+    /// Erases a removed registry shape; lets the manipulator go when it was attached to it.
+    void on_shape_removed(const QString &shape_id);
+    /// Erases everything and lets the manipulator go of any shape.
+    void on_all_cleared();
+
+Q_SIGNALS:
+    /// A click selection or a right-click re-selection changed the selection; @p shape_ids
+    /// may be empty.
+    void shape_selection_changed(const QStringList &shape_ids);
+    /// A right click asks for a context menu for @p shape_ids (may be empty) at the global
+    /// screen position @p global_pos.
+    void context_menu_requested(const QStringList &shape_ids, const QPoint &global_pos);
+    /// A 3D polyline was drawn through @p points.
+    void polyline_drawing_completed(const QList<ormund::Vec3> &points);
+    /// Drawing a 3D polyline was cancelled.
+    void polyline_drawing_cancelled();
+    /// The vertices of the polyline @p shape_id were edited to @p points.
+    void polyline_edit_completed(const QString &shape_id, const QList<ormund::Vec3> &points);
+    /// Editing the polyline @p shape_id was cancelled.
+    void polyline_edit_cancelled(const QString &shape_id);
+    /// The manipulator moved @p shape_id to the absolute translation (@p x, @p y, @p z).
+    void shape_gizmo_translated(const QString &shape_id, double x, double y, double z);
+    /// The manipulator turned @p shape_id to the absolute XYZ Euler angles, in degrees.
+    void shape_gizmo_rotated(const QString &shape_id, double rx, double ry, double rz);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    /// Radius in pixels within which a polyline vertex is picked on screen.
+    static constexpr int VERTEX_PICK_PX = 18;
+
+    /// Hints while drawing before the first point.
+    static constexpr const char *HINTS_FIRST = "Left-click              Place first point\n"
+                                               "Double-click            Finish polyline\n"
+                                               "Esc                     Cancel";
+    /// Hints while drawing once the polyline has a point.
+    static constexpr const char *HINTS_NORMAL = "Drag X/Y/Z arrow        Move along axis\n"
+                                                "Drag XY/YZ/XZ ring      Rotate around axis\n"
+                                                "Double-click            Finish polyline\n"
+                                                "Backspace               Undo vertex\n"
+                                                "R                       Reset gizmo orientation\n"
+                                                "Esc                     Cancel";
+    /// Hints while editing with no vertex selected.
+    static constexpr const char *HINTS_EDIT_SELECT = "Click vertex            Select to move\n"
+                                                     "Double-click            Confirm edits\n"
+                                                     "Esc                     Cancel";
+    /// Hints while editing with a vertex selected.
+    static constexpr const char *HINTS_EDIT_MOVE = "Drag X/Y/Z arrow        Move vertex along axis\n"
+                                                   "Drag ring               Rotate gizmo frame\n"
+                                                   "R                       Reset gizmo orientation\n"
+                                                   "Click another vertex    Switch selection\n"
+                                                   "Double-click            Confirm edits\n"
+                                                   "Esc                     Cancel";
+
+    // Construction, set-up and window binding
+    void _init_viewer();
+    void _setup_view();
+    void _create_occ_window();
+    void _sync_viewport();
+
+    // Shapes, selection and registry helpers
+    void _reactivate_selection();
+    void _emit_selection_changed();
+    QStringList _selected_ids() const;
+    void _display_plane_managed(const ormund::ManagedShape &managed_shape);
+    void _apply_shape_priority(const QString &shape_id, const std::optional<ormund::ShapeType> &shape_type);
+
+    // Pointer input
+    void _handle_press(QMouseEvent *event);
+    void _handle_release(QMouseEvent *event);
+    void _handle_motion(QMouseEvent *event);
+    void _handle_wheel(QWheelEvent *event);
+    void _handle_context_request(const QPoint &pos, const QPoint &global_pos);
+    bool _gizmo_follows() const;
+    void _set_hover_cursor(const std::optional<QString> &tag);
+
+    // Interactive modes
+    std::optional<ormund::Vec3> _pick_3d_point(int x, int y);
+    std::optional<int> _pick_vertex_screen(int sx, int sy);
+    void _select_edit_vertex(int idx);
+    void _deselect_edit_vertex();
+    void _update_vertex_markers();
+    void _update_hints_label();
+    void _show_preview_info(const ormund::Vec3 &cursor_pt, const ormund::Vec3 &last_pt,
+                            const std::optional<QPoint> &screen_xy = std::nullopt);
+    void _reposition_overlays();
+
+    void _on_gizmo_axis_drag(double offset, const tessaly::TriadVector &preview_pt);
+    void _on_gizmo_axis_committed(const tessaly::TriadVector &new_origin);
+    void _on_gizmo_ring_drag_started(const QString &ring_name);
+    void _on_gizmo_ring_drag(const QString &ring_name, double angle_deg);
+    void _on_gizmo_ring_committed(const tessaly::TriadVector &x_dir, const tessaly::TriadVector &y_dir,
+                                  const tessaly::TriadVector &z_dir);
+    void _on_gizmo_drag_cancelled();
+
+    // Viewer stack
+    Handle(Graphic3d_GraphicDriver) _graphic_driver;
+    Handle(V3d_Viewer) _viewer;
+    Handle(AIS_InteractiveContext) _context;
+    Handle(Aspect_DisplayConnection) _display_connection;
+    Handle(V3d_View) _view;
+
+    // Pointer state: the previous pointer position (none after a release) and whether the
+    // current press has turned into a drag.
+    std::optional<QPoint> _last_pos;
+    bool _mouse_moved = false;
+    bool _setup_done = false;
+
+    std::shared_ptr<ormund::SelectionService> _selection_service;
+    std::shared_ptr<ormund::ViewService> _view_service;
+
+    // Interactive mode state
+    bool _polyline_drawing = false;
+    QList<ormund::Vec3> _polyline_points;
+    Handle(AIS_Shape) _preview_ais;
+    Handle(AIS_Shape) _committed_ais;
+    Handle(AIS_Shape) _vertices_ais;
+    TriadManipulator *_gizmo = nullptr;
+    bool _polyline_edit_mode = false;
+    std::optional<QString> _edit_shape_id;
+    std::optional<int> _edit_selected_idx;
+    Handle(AIS_Shape) _selected_vertex_ais;
+    std::optional<QString> _shape_gizmo_id;
+    std::optional<ormund::Vec3> _drag_ring_axis_world;
+    std::optional<ormund::Vec3> _drag_preview_origin;
+
+    // Overlay labels (top-level tool windows owned by the viewport)
+    QLabel *_rotation_label = nullptr;
+    QLabel *_preview_info_label = nullptr;
+    QLabel *_segment_length_label = nullptr;
+    QLabel *_hints_label = nullptr;
+};
+
+} // namespace tessaly

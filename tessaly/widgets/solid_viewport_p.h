@@ -1,0 +1,88 @@
+#pragma once
+
+// Internal to the solid_viewport library and its tests; not installed.
+
+#include <tessaly/widgets/solid_viewport_export.h>
+#include <tessaly/widgets/triad_manipulator.h>
+
+#include <ormund/models/value_types.h>
+
+#include <QLoggingCategory>
+#include <QPoint>
+#include <QString>
+
+#include <optional>
+
+class Standard_Failure;
+
+Q_DECLARE_LOGGING_CATEGORY(lcSolidViewport)
+
+namespace tessaly::viewport {
+
+/// Text and stack of an error caught at an entry point.
+struct ErrorReport {
+    /// "<type>: <message>" for an OCCT failure, the message of any other error.
+    QString text;
+    /// The stack OCCT recorded with the failure, or empty.
+    QString trace;
+};
+
+SOLID_VIEWPORT_EXPORT ErrorReport report_of(const Standard_Failure &failure);
+SOLID_VIEWPORT_EXPORT ErrorReport report_of(const std::exception &error);
+
+/// @p message followed by the trace on the next lines, when there is one.
+SOLID_VIEWPORT_EXPORT QString with_trace(const QString &message, const ErrorReport &report);
+
+/// Whether a window-binding error text points at missing OpenGL acceleration.
+SOLID_VIEWPORT_EXPORT bool is_opengl_failure(const QString &error_text);
+
+/// Zoom factor of one wheel event: 1.2 for a positive vertical angle delta, 0.8 otherwise.
+SOLID_VIEWPORT_EXPORT double wheel_zoom_factor(int angle_delta_y);
+
+/// Whether one pointer step from @p previous to @p current turns a press into a drag:
+/// strictly more than 2 px along x or along y.
+SOLID_VIEWPORT_EXPORT bool is_drag_step(const QPoint &previous, const QPoint &current);
+
+/// Whether the pointer at (@p x, @p y) is strictly more than 2 px (straight-line distance)
+/// from where a manipulator drag began.
+SOLID_VIEWPORT_EXPORT bool is_beyond_drag_start(int start_x, int start_y, int x, int y);
+
+/// Whether a click with @p modifiers replaces the selection (neither Ctrl nor Shift held).
+SOLID_VIEWPORT_EXPORT bool replaces_selection(Qt::KeyboardModifiers modifiers);
+
+/// Cursor over a manipulator hover tag: an arrow moves, a ring turns; none for no tag.
+SOLID_VIEWPORT_EXPORT std::optional<Qt::CursorShape> hover_cursor(const std::optional<QString> &tag);
+
+/// A point rounded per coordinate to whole model units, ties to the even one.
+SOLID_VIEWPORT_EXPORT ormund::Vec3 round_point(const ormund::Vec3 &point);
+
+inline TriadVector to_triad(const ormund::Vec3 &v) { return {v.x, v.y, v.z}; }
+inline ormund::Vec3 to_vec3(const TriadVector &v) { return {v.x, v.y, v.z}; }
+
+/// Runs @p body; an error it raises is logged as a warning naming @p where and goes no
+/// further. For Qt event handlers, slots and timer callbacks.
+template<typename Body>
+void guarded(const char *where, Body &&body) noexcept;
+
+/// Logs an error caught at @p where as a warning.
+SOLID_VIEWPORT_EXPORT void log_caught(const char *where, const ErrorReport &report) noexcept;
+
+} // namespace tessaly::viewport
+
+#include <Standard_Failure.hxx>
+
+#include <exception>
+
+template<typename Body>
+void tessaly::viewport::guarded(const char *where, Body &&body) noexcept
+{
+    try {
+        body();
+    } catch (const Standard_Failure &failure) {
+        log_caught(where, report_of(failure));
+    } catch (const std::exception &error) {
+        log_caught(where, report_of(error));
+    } catch (...) {
+        log_caught(where, {QStringLiteral("unknown error"), {}});
+    }
+}

@@ -1,0 +1,277 @@
+// SolidViewport on Qt's offscreen platform, where no native window is bound; its
+// construction failure; and the pure input rules.
+
+#include "viewport_test_support.h"
+
+#include <tessaly/widgets/solid_viewport.h>
+#include <tessaly/widgets/solid_viewport_p.h>
+
+#include <ormund/models/shape_properties.h>
+#include <ormund/services/selection_service.h>
+#include <ormund/services/view_service.h>
+
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <stdexcept>
+
+using namespace viewport_test;
+using tessaly::SolidViewport;
+namespace vp = tessaly::viewport;
+
+class TestSolidViewportOffscreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void bindsNothingAndLogsNothing();
+    void constructionFailsWithoutDisplay();
+
+    void wheelZoomFactor_data();
+    void wheelZoomFactor();
+    void dragStep_data();
+    void dragStep();
+    void dragStartDistance_data();
+    void dragStartDistance();
+    void selectionReplacement_data();
+    void selectionReplacement();
+    void hoverCursor_data();
+    void hoverCursor();
+    void openGlFailureText_data();
+    void openGlFailureText();
+    void wholeUnits_data();
+    void wholeUnits();
+};
+
+void TestSolidViewportOffscreen::bindsNothingAndLogsNothing()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+    LogCapture log;
+    SolidViewport viewport;
+    QSignalSpy selections(&viewport, &SolidViewport::shape_selection_changed);
+    QSignalSpy requests(&viewport, &SolidViewport::context_menu_requested);
+    viewport.resize(800, 600);
+    viewport.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewport));
+    QTest::qWait(50);
+    QVERIFY(!has_window(viewport.get_view()));
+
+    // Every public call, and pointer input, goes through without a window.
+    const QString id = QStringLiteral("box");
+    QCOMPARE(viewport.display_shape(make_box(), id, ormund::Color{1.0, 0.0, 0.0}), std::optional<QString>(id));
+    viewport.fit_all();
+    viewport.update_display();
+    viewport.set_projection(ormund::ViewDirection::FRONT);
+    viewport.set_projection_type();
+    viewport.set_display_mode(ormund::DisplayMode::BOTH);
+    viewport.set_background_color(ormund::Color{0.1, 0.1, 0.1});
+    viewport.set_background_gradient(ormund::Color{0.2, 0.2, 0.3}, ormund::Color{0.8, 0.8, 0.9});
+    viewport.set_global_transparency(0.5);
+    viewport.set_shape_visibility(id, false);
+    QVERIFY(!viewport.is_shape_visible(id));
+    viewport.set_shape_visibility(id, true);
+    viewport.set_selection_mode(ormund::SelectionMode::SURFACE);
+    QCOMPARE(viewport.get_selection_mode(), ormund::SelectionMode::SURFACE);
+    viewport.set_selection_enabled(true);
+    viewport.select_shape(id);
+    viewport.select_shapes({id});
+    viewport.get_selected_shapes();
+    viewport.get_selected_face_shapes();
+    viewport.clear_selection();
+    QVERIFY(viewport.get_shape_info(id));
+    QCOMPARE(viewport.get_all_shapes().size(), 1);
+    QCOMPARE(viewport.get_shape_count(), 1);
+
+    auto plane = std::make_shared<ormund::ManagedShape>();
+    plane->shape_id = QStringLiteral("plane");
+    plane->shape_type = ormund::ShapeType::PLANE;
+    plane->properties = std::make_shared<ormund::PlaneProperties>();
+    viewport.on_shape_created(plane->shape_id, plane);
+    viewport.on_shape_updated(plane->shape_id, plane);
+    viewport.on_shape_removed(plane->shape_id);
+    viewport.hide_shape_gizmo();
+
+    const QPoint centre(400, 300);
+    QTest::mouseMove(&viewport, centre);
+    QTest::mouseClick(&viewport, Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseClick(&viewport, Qt::LeftButton, Qt::ShiftModifier, centre);
+    QTest::mouseClick(&viewport, Qt::RightButton, Qt::NoModifier, centre);
+    QTest::mousePress(&viewport, Qt::MiddleButton, Qt::NoModifier, centre);
+    QTest::mouseMove(&viewport, centre + QPoint(30, 20));
+    QTest::mouseRelease(&viewport, Qt::MiddleButton, Qt::NoModifier, centre + QPoint(30, 20));
+    QWheelEvent wheel(QPointF(centre), QPointF(viewport.mapToGlobal(centre)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&viewport, &wheel);
+    viewport.resize(900, 650);
+    viewport.erase_shape(id);
+    viewport.on_all_cleared();
+    viewport.erase_all();
+    QCOMPARE(viewport.get_shape_count(), 0);
+
+    // Picks need a window: the clicks selected nothing, and reported that.
+    QCOMPARE(selections.count(), 3);
+    for (const auto &args : selections) {
+        QVERIFY(args.at(0).toStringList().isEmpty());
+    }
+    QCOMPARE(requests.count(), 1);
+    QVERIFY(log.messages().isEmpty());
+}
+
+void TestSolidViewportOffscreen::constructionFailsWithoutDisplay()
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    qunsetenv("DISPLAY");
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^Error initializing viewer: .+")));
+    QString error;
+    try {
+        SolidViewport viewport;
+    } catch (const std::runtime_error &e) {
+        error = QString::fromUtf8(e.what());
+    }
+    if (!display.isNull()) {
+        qputenv("DISPLAY", display);
+    }
+    QCOMPARE(error, QStringLiteral("Viewer failed to initialize"));
+}
+
+void TestSolidViewportOffscreen::wheelZoomFactor_data()
+{
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<double>("factor");
+    QTest::newRow("up") << 120 << 1.2;
+    QTest::newRow("fast up") << 720 << 1.2;
+    QTest::newRow("smallest up") << 1 << 1.2;
+    QTest::newRow("down") << -120 << 0.8;
+    QTest::newRow("horizontal only") << 0 << 0.8;
+}
+
+void TestSolidViewportOffscreen::wheelZoomFactor()
+{
+    QFETCH(int, delta);
+    QFETCH(double, factor);
+    QCOMPARE(vp::wheel_zoom_factor(delta), factor);
+}
+
+void TestSolidViewportOffscreen::dragStep_data()
+{
+    QTest::addColumn<QPoint>("step");
+    QTest::addColumn<bool>("drag");
+    QTest::newRow("still") << QPoint(0, 0) << false;
+    QTest::newRow("2 px both ways") << QPoint(2, 2) << false;
+    QTest::newRow("-2 px both ways") << QPoint(-2, -2) << false;
+    QTest::newRow("3 px right") << QPoint(3, 0) << true;
+    QTest::newRow("3 px up") << QPoint(0, -3) << true;
+    QTest::newRow("3 px left, 1 down") << QPoint(-3, 1) << true;
+}
+
+void TestSolidViewportOffscreen::dragStep()
+{
+    QFETCH(QPoint, step);
+    QFETCH(bool, drag);
+    const QPoint from(50, 60);
+    QCOMPARE(vp::is_drag_step(from, from + step), drag);
+}
+
+void TestSolidViewportOffscreen::dragStartDistance_data()
+{
+    QTest::addColumn<QPoint>("offset");
+    QTest::addColumn<bool>("beyond");
+    QTest::newRow("2 px right") << QPoint(2, 0) << false;
+    QTest::newRow("1 px diagonal") << QPoint(1, 1) << false;
+    QTest::newRow("2 px diagonal") << QPoint(2, 2) << true;
+    QTest::newRow("3 px down") << QPoint(0, 3) << true;
+}
+
+void TestSolidViewportOffscreen::dragStartDistance()
+{
+    QFETCH(QPoint, offset);
+    QFETCH(bool, beyond);
+    QCOMPARE(vp::is_beyond_drag_start(10, 20, 10 + offset.x(), 20 + offset.y()), beyond);
+}
+
+void TestSolidViewportOffscreen::selectionReplacement_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("none") << Qt::KeyboardModifiers(Qt::NoModifier) << true;
+    QTest::newRow("ctrl") << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+    QTest::newRow("shift") << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
+    QTest::newRow("ctrl+shift") << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier) << false;
+    QTest::newRow("alt") << Qt::KeyboardModifiers(Qt::AltModifier) << true;
+    QTest::newRow("alt+ctrl") << Qt::KeyboardModifiers(Qt::AltModifier | Qt::ControlModifier) << false;
+}
+
+void TestSolidViewportOffscreen::selectionReplacement()
+{
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, replace);
+    QCOMPARE(vp::replaces_selection(modifiers), replace);
+}
+
+void TestSolidViewportOffscreen::hoverCursor_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<int>("cursor");
+    QTest::newRow("x arrow") << "x" << int(Qt::SizeAllCursor);
+    QTest::newRow("y arrow") << "y" << int(Qt::SizeAllCursor);
+    QTest::newRow("z arrow") << "z" << int(Qt::SizeAllCursor);
+    QTest::newRow("ring xy") << "ring_xy" << int(Qt::OpenHandCursor);
+    QTest::newRow("ring yz") << "ring_yz" << int(Qt::OpenHandCursor);
+    QTest::newRow("nothing") << QString() << -1;
+}
+
+void TestSolidViewportOffscreen::hoverCursor()
+{
+    QFETCH(QString, tag);
+    QFETCH(int, cursor);
+    const auto shape = vp::hover_cursor(tag.isNull() ? std::nullopt : std::optional<QString>(tag));
+    QCOMPARE(shape ? int(*shape) : -1, cursor);
+}
+
+void TestSolidViewportOffscreen::openGlFailureText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("opengl");
+    QTest::newRow("glx") << "OpenGl_Window: glXCreateContext failed" << true;
+    QTest::newRow("device") << "Aspect_GraphicDeviceDefinitionError: no visual" << true;
+    QTest::newRow("other") << "Aspect_WindowDefinitionError: bad window" << false;
+    QTest::newRow("case differs") << "glxcreatecontext failed" << false;
+}
+
+void TestSolidViewportOffscreen::openGlFailureText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, opengl);
+    QCOMPARE(vp::is_opengl_failure(text), opengl);
+}
+
+void TestSolidViewportOffscreen::wholeUnits_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("y");
+    QTest::addColumn<double>("z");
+    QTest::addColumn<double>("rx");
+    QTest::addColumn<double>("ry");
+    QTest::addColumn<double>("rz");
+    QTest::newRow("halves to even") << 12.5 << 13.5 << -0.5 << 12.0 << 14.0 << 0.0;
+    QTest::newRow("plain") << 2.4 << -2.6 << 7.0 << 2.0 << -3.0 << 7.0;
+}
+
+void TestSolidViewportOffscreen::wholeUnits()
+{
+    QFETCH(double, x);
+    QFETCH(double, y);
+    QFETCH(double, z);
+    QFETCH(double, rx);
+    QFETCH(double, ry);
+    QFETCH(double, rz);
+    const ormund::Vec3 rounded = vp::round_point({x, y, z});
+    QCOMPARE(rounded.x, rx);
+    QCOMPARE(rounded.y, ry);
+    QCOMPARE(rounded.z, rz);
+    QVERIFY(!std::signbit(rounded.z));
+}
+
+QTEST_MAIN(TestSolidViewportOffscreen)
+#include "test_solid_viewport_offscreen.moc"
