@@ -1,1 +1,7 @@
-# The vertex_blend_prompt library.
+# The vertex_blend_prompt library: the corner round prompt with interactive vertex picking.
+tessaly_add_library(vertex_blend_prompt
+  HEADER_DIR tessaly/widgets
+  HEADERS vertex_blend_prompt.h
+  SOURCES vertex_blend_prompt.cpp
+  PUBLIC_LINKS ormund Qt6::Widgets
+)

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <tessaly/widgets/vertex_blend_prompt_export.h>
+
+#include <ormund/enums.h>
+#include <ormund/models/shape_properties.h>
+
+#include <TopoDS_Shape.hxx>
+
+#include <QDialog>
+
+#include <memory>
+
+class QDoubleSpinBox;
+class QLabel;
+
+namespace ormund {
+class SelectionService;
+}
+
+namespace tessaly {
+
+/**
+ * Dialog that parameterises the rounding of a planar shape's or a polyline's corners
+ * while the user picks the corner vertices in a 3D viewer.
+ *
+ * The constructor switches the viewer's selection service to vertex picking and empties
+ * its selection; the prompt gives the previous pick mode back, with an empty selection,
+ * exactly once: when it is accepted, when it is rejected (Cancel, Escape, the window's
+ * close button or reject()), or when it is destroyed while still open.
+ *
+ * OK builds a CornerRoundProperties record from the radius and the indices of the selected
+ * vertices within the base shape; the host reads it with get_properties() once the dialog
+ * has finished and destroys the dialog itself (it does not delete itself on close). The
+ * prompt sets no modality: show() keeps the viewer clickable while it is open, and the
+ * host calls refresh_vertex_count() after every selection change.
+ *
+ * The selection service is held weakly: once the viewer has dropped it, the prompt no
+ * longer touches it, and OK does nothing (the dialog stays open; Cancel closes it).
+ */
+class VERTEX_BLEND_PROMPT_EXPORT VertexBlendPrompt : public QDialog
+{
+    Q_OBJECT
+
+public:
+    /**
+     * Builds the prompt for the corners of @p base_shape, switches @p selection_service to
+     * vertex picking and empties its selection; @p previous_mode is the pick mode given
+     * back when the prompt closes. Does not show the dialog. A null or expired service
+     * gives a prompt that touches no service. Throws what the service throws.
+     */
+    VertexBlendPrompt(const TopoDS_Shape &base_shape,
+                    std::weak_ptr<ormund::SelectionService> selection_service,
+                    ormund::SelectionMode previous_mode, QWidget *parent = nullptr);
+    /// Gives the previous pick mode back when the prompt is still open.
+    ~VertexBlendPrompt() override;
+
+    /// The record built by the last OK, or null while the prompt has not been accepted.
+    std::shared_ptr<const ormund::CornerRoundProperties> get_properties() const;
+
+    /// The corner radius, 0.01 to 10000.0 with two decimals, 1.0 at first.
+    QDoubleSpinBox *radius_spin() const { return _radius_spin; }
+
+    /// The label that shows how many sub-shapes are selected.
+    QLabel *vertex_status_label() const { return _vertex_status_label; }
+
+public Q_SLOTS:
+    /// Shows how many sub-shapes the selection service has selected ("0 vertices selected
+    /// — will round all corners" for none). Does nothing once the service is gone.
+    void refresh_vertex_count();
+
+    /// Gives the previous pick mode back (once), then closes the dialog as rejected.
+    /// Cancel, Escape and the window's close button all come here. When the service
+    /// fails to give the mode back, the failure is logged and the dialog stays open.
+    void reject() override;
+
+private:
+    void _setup_ui();
+    void _on_accept();
+    void _restore_selection_mode();
+
+    TopoDS_Shape _base_shape;
+    std::weak_ptr<ormund::SelectionService> _sel_service;
+    ormund::SelectionMode _previous_mode;
+    bool _holds_selection = false;
+    std::shared_ptr<const ormund::CornerRoundProperties> _result;
+    QDoubleSpinBox *_radius_spin = nullptr;
+    QLabel *_vertex_status_label = nullptr;
+};
+
+} // namespace tessaly
