@@ -1,13 +1,202 @@
 #include "workbench_window.h"
 
+#include <ormund/enums.h>
+#include <tessaly/managers/shape_registry.h>
+#include <tessaly/widgets/camera_bar.h>
+#include <tessaly/widgets/edge_blend_prompt.h>
+#include <tessaly/widgets/pick_bar.h>
+#include <tessaly/widgets/solid_viewport.h>
+#include <tessaly/widgets/triad_manipulator.h>
+
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include <exception>
+
+using ormund::from_value;
 
 WorkbenchWindow::WorkbenchWindow(QWidget *parent)
     : QMainWindow(parent)
+    , _registry(std::make_unique<tessaly::ShapeRegistry>())
 {
     setWindowTitle(tr("Tessaly Workbench"));
-    auto *placeholder = new QLabel(tr("Tessaly Workbench"), this);
-    placeholder->setAlignment(Qt::AlignCenter);
-    setCentralWidget(placeholder);
+    _build_viewport_area();
+    _build_menus();
+    _connect_registry();
+    _connect_bars();
+    _populate_scene();
+    _show_origin_manipulator();
     resize(1100, 760);
+}
+
+WorkbenchWindow::~WorkbenchWindow()
+{
+    // The viewport's slots follow the registry: cut them before either goes.
+    if (_registry)
+        _registry->disconnect(this);
+    delete _fillet_prompt;
+}
+
+void WorkbenchWindow::_build_viewport_area()
+{
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *bars = new QHBoxLayout;
+    _camera_bar = new tessaly::CameraBar(central);
+    _pick_bar = new tessaly::PickBar(central);
+    bars->addWidget(_camera_bar);
+    bars->addWidget(_pick_bar);
+    bars->addStretch(1);
+    layout->addLayout(bars);
+
+    try {
+        _viewport = new tessaly::SolidViewport(central);
+        layout->addWidget(_viewport, 1);
+    } catch (const std::exception &error) {
+        auto *message = new QLabel(tr("The 3D viewport is not available: %1").arg(QString::fromUtf8(error.what())),
+                                   central);
+        message->setAlignment(Qt::AlignCenter);
+        layout->addWidget(message, 1);
+    }
+    setCentralWidget(central);
+}
+
+void WorkbenchWindow::_build_menus()
+{
+    QMenu *model = menuBar()->addMenu(tr("&Model"));
+    model->addAction(tr("Add &Box"), this, [this] { _registry->create_box(); });
+    model->addAction(tr("Add &Cylinder"), this, [this] { _registry->create_cylinder(); });
+    model->addAction(tr("Apply &Fillet..."), this, &WorkbenchWindow::_open_fillet_prompt);
+    model->addSeparator();
+    QAction *undo = model->addAction(tr("&Undo"), this, [this] { _registry->undo(); });
+    QAction *redo = model->addAction(tr("&Redo"), this, [this] { _registry->redo(); });
+    undo->setEnabled(false);
+    redo->setEnabled(false);
+    connect(_registry.get(), &tessaly::ShapeRegistry::undo_redo_changed, this, [undo, redo](bool can_undo, bool can_redo) {
+        undo->setEnabled(can_undo);
+        redo->setEnabled(can_redo);
+    });
+}
+
+void WorkbenchWindow::_connect_registry()
+{
+    tessaly::ShapeRegistry *registry = _registry.get();
+    connect(registry, &tessaly::ShapeRegistry::operation_failed, this,
+            [this](const QString &operation, const QString &message) {
+                statusBar()->showMessage(tr("%1 failed: %2").arg(operation, message), 5000);
+            });
+    if (!_viewport)
+        return;
+    connect(registry, &tessaly::ShapeRegistry::shape_created, _viewport, &tessaly::SolidViewport::on_shape_created);
+    connect(registry, &tessaly::ShapeRegistry::shape_updated, _viewport, &tessaly::SolidViewport::on_shape_updated);
+    connect(registry, &tessaly::ShapeRegistry::shape_removed, _viewport, &tessaly::SolidViewport::on_shape_removed);
+    connect(registry, &tessaly::ShapeRegistry::all_cleared, _viewport, &tessaly::SolidViewport::on_all_cleared);
+    connect(_viewport, &tessaly::SolidViewport::shape_selection_changed, this, [this](const QStringList &ids) {
+        _selected_ids = ids;
+        statusBar()->showMessage(ids.isEmpty() ? tr("Nothing selected") : tr("Selected: %1").arg(ids.join(QStringLiteral(", "))));
+    });
+}
+
+void WorkbenchWindow::_connect_bars()
+{
+    if (!_viewport)
+        return;
+    tessaly::SolidViewport *viewport = _viewport;
+    connect(_camera_bar, &tessaly::CameraBar::transparency_changed, viewport, &tessaly::SolidViewport::set_global_transparency);
+    connect(_camera_bar, &tessaly::CameraBar::fit_all_requested, viewport, &tessaly::SolidViewport::fit_all);
+    connect(_camera_bar, &tessaly::CameraBar::projection_changed, viewport, [viewport](const QString &value) {
+        if (const auto direction = from_value<ormund::ViewDirection>(value))
+            viewport->set_projection(*direction);
+    });
+    connect(_camera_bar, &tessaly::CameraBar::display_mode_changed, viewport, [viewport](const QString &value) {
+        if (const auto mode = from_value<ormund::DisplayMode>(value))
+            viewport->set_display_mode(*mode);
+    });
+    connect(_camera_bar, &tessaly::CameraBar::projection_type_changed, viewport, [viewport](const QString &value) {
+        if (const auto type = from_value<ormund::ProjectionType>(value))
+            viewport->set_projection_type(*type);
+    });
+    connect(_pick_bar, &tessaly::PickBar::selection_mode_changed, viewport, [viewport](const QString &value) {
+        if (const auto mode = from_value<ormund::SelectionMode>(value))
+            viewport->set_selection_mode(*mode);
+    });
+}
+
+void WorkbenchWindow::_populate_scene()
+{
+    ormund::BoxProperties box;
+    box.width = 40;
+    box.depth = 30;
+    box.height = 20;
+    _registry->create_box(box, QStringLiteral("Base block"));
+
+    ormund::CylinderProperties cylinder;
+    cylinder.radius = 8;
+    cylinder.height = 35;
+    cylinder.translation = {60, 15, 0};
+    _registry->create_cylinder(cylinder, QStringLiteral("Post"));
+
+    ormund::SphereProperties sphere;
+    sphere.radius = 10;
+    sphere.translation = {20, 15, 35};
+    _registry->create_sphere(sphere, QStringLiteral("Ball"));
+
+    ormund::ConeProperties cone;
+    cone.base_radius = 10;
+    cone.top_radius = 3;
+    cone.height = 25;
+    cone.translation = {-30, 15, 0};
+    _registry->create_cone(cone, QStringLiteral("Cone"));
+
+    ormund::PlaneProperties plane;
+    _registry->create_plane(plane, QStringLiteral("XY Plane"));
+
+    if (_viewport && _camera_bar->get_projection_type() == ormund::to_value(ormund::ProjectionType::ORTHOGRAPHIC))
+        _viewport->set_projection_type(ormund::ProjectionType::ORTHOGRAPHIC);
+}
+
+void WorkbenchWindow::_show_origin_manipulator()
+{
+    if (!_viewport)
+        return;
+    // A manipulator of the host's own, borrowing the viewport's context and view.
+    _origin_manipulator = new tessaly::TriadManipulator(_viewport->get_context(), _viewport->get_view(), this);
+    _origin_manipulator->show({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+}
+
+void WorkbenchWindow::_open_fillet_prompt()
+{
+    if (!_viewport || _fillet_prompt)
+        return;
+    if (_selected_ids.size() != 1) {
+        QMessageBox::information(this, tr("Apply Fillet"), tr("Select one shape to fillet."));
+        return;
+    }
+    const QString shape_id = _selected_ids.first();
+    const ormund::ManagedShapePtr shape = _registry->get_shape(shape_id);
+    if (!shape || shape->shape.IsNull())
+        return;
+
+    _fillet_prompt = new tessaly::EdgeBlendPrompt(shape->shape, _viewport->get_selection_service(),
+                                                  _viewport->get_selection_mode(), this);
+    connect(_viewport, &tessaly::SolidViewport::shape_selection_changed, _fillet_prompt.data(),
+            &tessaly::EdgeBlendPrompt::refresh_edge_count);
+    connect(_fillet_prompt.data(), &QDialog::accepted, this, [this, shape_id] { _apply_fillet(shape_id); });
+    connect(_fillet_prompt.data(), &QDialog::finished, _fillet_prompt.data(), &QObject::deleteLater);
+    _fillet_prompt->show();
+}
+
+void WorkbenchWindow::_apply_fillet(const QString &shape_id)
+{
+    if (!_fillet_prompt)
+        return;
+    if (const auto props = _fillet_prompt->get_properties())
+        _registry->fillet_shape(shape_id, *props);
 }

@@ -1,6 +1,19 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+
+namespace tessaly {
+class CameraBar;
+class EdgeBlendPrompt;
+class PickBar;
+class ShapeRegistry;
+class SolidViewport;
+class TriadManipulator;
+} // namespace tessaly
 
 /// The example host: builds the library's widgets and wires them together.
 class WorkbenchWindow : public QMainWindow
@@ -9,4 +22,26 @@ class WorkbenchWindow : public QMainWindow
 
 public:
     explicit WorkbenchWindow(QWidget *parent = nullptr);
+    ~WorkbenchWindow() override;
+
+    /// The viewport, or null when no viewer could be made on this display.
+    tessaly::SolidViewport *viewport() const { return _viewport; }
+
+private:
+    void _build_viewport_area();
+    void _build_menus();
+    void _connect_registry();
+    void _connect_bars();
+    void _populate_scene();
+    void _show_origin_manipulator();
+    void _open_fillet_prompt();
+    void _apply_fillet(const QString &shape_id);
+
+    std::unique_ptr<tessaly::ShapeRegistry> _registry;
+    tessaly::SolidViewport *_viewport = nullptr;
+    tessaly::CameraBar *_camera_bar = nullptr;
+    tessaly::PickBar *_pick_bar = nullptr;
+    tessaly::TriadManipulator *_origin_manipulator = nullptr;
+    QPointer<tessaly::EdgeBlendPrompt> _fillet_prompt;
+    QStringList _selected_ids;
 };
