@@ -1,18 +1,11 @@
 #include <tessaly/widgets/edge_blend_prompt.h>
 
+#include "blend_prompt_p.h"
+
 #include <ormund/services/selection_service.h>
 
-#include <Standard_Failure.hxx>
-
 #include <QDialogButtonBox>
-#include <QDoubleSpinBox>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLoggingCategory>
-#include <QVBoxLayout>
-
-#include <exception>
 
 namespace tessaly {
 
@@ -20,20 +13,19 @@ namespace {
 
 Q_LOGGING_CATEGORY(lc, "tessaly.widgets.edge_blend_prompt")
 
-// Runs @p step; a failure is logged as a warning about @p what and reported as false.
-template<typename Step>
-bool guarded(const char *what, Step &&step)
-{
-    try {
-        step();
-        return true;
-    } catch (const Standard_Failure &failure) {
-        qCWarning(lc, "Error %s: %s", what, failure.GetMessageString());
-    } catch (const std::exception &failure) {
-        qCWarning(lc, "Error %s: %s", what, failure.what());
-    }
-    return false;
-}
+constexpr blend_prompt::Texts TEXTS{
+    "Apply Fillet",
+    "Fillet Radius:",
+    "Edge Selection",
+    "0 edges selected — click edges in the 3D viewer",
+    "Tip: click an edge to select it. Hold Ctrl/Shift to select multiple. Leave empty to "
+    "fillet all edges.",
+    "0 edges selected — will fillet all edges",
+    " edge(s) selected",
+    "counting the selected edges",
+    "building the fillet record",
+    "No fillet record built: the selection service is gone",
+};
 
 } // namespace
 
@@ -45,54 +37,22 @@ EdgeBlendPrompt::EdgeBlendPrompt(const TopoDS_Shape &base_shape,
     , _sel_service(std::move(selection_service))
     , _previous_mode(previous_mode)
 {
-    setWindowTitle(QStringLiteral("Apply Fillet"));
-    setMinimumWidth(320);
     _setup_ui();
-
-    if (const auto service = _sel_service.lock()) {
-        service->set_mode(ormund::SelectionMode::EDGE);
-        service->clear();
-        _holds_selection = true;
-    }
+    _holds_selection = blend_prompt::take_pick_mode(_sel_service, ormund::SelectionMode::EDGE);
 }
 
 EdgeBlendPrompt::~EdgeBlendPrompt()
 {
-    guarded("giving the pick mode back", [this] { _restore_selection_mode(); });
+    blend_prompt::give_back_pick_mode_logged(lc(), _sel_service, _previous_mode, _holds_selection);
 }
 
 void EdgeBlendPrompt::_setup_ui()
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setSpacing(10);
-
-    auto *form = new QFormLayout;
-    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
-    _radius_spin = new QDoubleSpinBox;
-    _radius_spin->setRange(0.01, 10000.0);
-    _radius_spin->setDecimals(2);
-    _radius_spin->setValue(1.0);
-    form->addRow(QStringLiteral("Fillet Radius:"), _radius_spin);
-    layout->addLayout(form);
-
-    auto *edge_group = new QGroupBox(QStringLiteral("Edge Selection"));
-    auto *edge_layout = new QVBoxLayout(edge_group);
-    _edge_status_label =
-        new QLabel(QStringLiteral("0 edges selected — click edges in the 3D viewer"));
-    _edge_status_label->setWordWrap(true);
-    edge_layout->addWidget(_edge_status_label);
-    layout->addWidget(edge_group);
-
-    auto *info = new QLabel(QStringLiteral("Tip: click an edge to select it. Hold Ctrl/Shift to "
-                                           "select multiple. Leave empty to fillet all edges."));
-    info->setStyleSheet(QStringLiteral("color: gray; font-size: 11px;"));
-    info->setWordWrap(true);
-    layout->addWidget(info);
-
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &EdgeBlendPrompt::_on_accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &EdgeBlendPrompt::reject);
-    layout->addWidget(buttons);
+    const blend_prompt::Form form = blend_prompt::build_form(*this, TEXTS);
+    _radius_spin = form.radius_spin;
+    _edge_status_label = form.status_label;
+    connect(form.buttons, &QDialogButtonBox::accepted, this, &EdgeBlendPrompt::_on_accept);
+    connect(form.buttons, &QDialogButtonBox::rejected, this, &EdgeBlendPrompt::reject);
 }
 
 std::shared_ptr<const ormund::FilletProperties> EdgeBlendPrompt::get_properties() const
@@ -102,51 +62,33 @@ std::shared_ptr<const ormund::FilletProperties> EdgeBlendPrompt::get_properties(
 
 void EdgeBlendPrompt::refresh_edge_count()
 {
-    const auto service = _sel_service.lock();
-    if (!service)
-        return;
-    guarded("counting the selected edges", [&] {
-        const qsizetype count = service->get_selected_subshapes().size();
-        const QString text = count == 0
-            ? QStringLiteral("0 edges selected — will fillet all edges")
-            : QString::number(count) + QStringLiteral(" edge(s) selected");
-        _edge_status_label->setText(text);
-    });
+    blend_prompt::refresh_count(lc(), TEXTS, _sel_service, *_edge_status_label);
 }
 
 void EdgeBlendPrompt::_on_accept()
 {
-    const auto service = _sel_service.lock();
-    if (!service) {
-        qCWarning(lc, "No fillet record built: the selection service is gone");
-        return;
-    }
-    const bool done = guarded("building the fillet record", [&] {
-        auto record = std::make_shared<ormund::FilletProperties>();
-        record->fillet_radius = _radius_spin->value();
-        record->edge_indices = service->get_selected_edge_indices(_base_shape);
-        _result = std::move(record);
-        _restore_selection_mode();
-    });
+    const bool done = blend_prompt::build_record(
+        lc(), TEXTS, _sel_service, [this](const ormund::SelectionService &service) {
+            auto record = std::make_shared<ormund::FilletProperties>();
+            record->fillet_radius = _radius_spin->value();
+            record->edge_indices = service.get_selected_edge_indices(_base_shape);
+            _result = std::move(record);
+            _restore_selection_mode();
+        });
     if (done)
         QDialog::accept();
 }
 
 void EdgeBlendPrompt::reject()
 {
-    if (guarded("giving the pick mode back", [this] { _restore_selection_mode(); }))
+    if (blend_prompt::give_back_pick_mode_logged(lc(), _sel_service, _previous_mode,
+                                                 _holds_selection))
         QDialog::reject();
 }
 
 void EdgeBlendPrompt::_restore_selection_mode()
 {
-    if (!_holds_selection)
-        return;
-    if (const auto service = _sel_service.lock()) {
-        service->clear();
-        service->set_mode(_previous_mode);
-    }
-    _holds_selection = false;
+    blend_prompt::give_back_pick_mode(_sel_service, _previous_mode, _holds_selection);
 }
 
 } // namespace tessaly

@@ -26,7 +26,8 @@ namespace blend_test {
 struct PickScene
 {
     PickScene()
-        : view_service(std::make_shared<ormund::ViewService>(viewer.view, viewer.viewer, viewer.context))
+        : view_service(
+              std::make_shared<ormund::ViewService>(viewer.view, viewer.viewer, viewer.context))
         , selection_service(std::make_shared<ormund::SelectionService>(viewer.context))
     {
         viewer.view->SetProj(V3d_XposYnegZpos);
