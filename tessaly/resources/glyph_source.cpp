@@ -105,6 +105,9 @@ QPixmap render_svg(const QString &source, int size)
 
 QIcon get_icon(const QString &name, int size, const std::optional<QColor> &color)
 {
+    if (size < 1) {
+        return QIcon();
+    }
     const QColor resolved = color ? *color : _default_color();
     IconKey key{name, size, resolved.name()};
 

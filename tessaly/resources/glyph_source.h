@@ -34,7 +34,8 @@ inline constexpr QLatin1String ICON_OVERRIDE_QRC_PREFIX{"tessaly_icons"};
  * Rendered icons are cached by name, size and colour until clear_icon_cache().
  * A name with no readable resource gives a null QIcon and is not cached; a
  * resource whose bytes are not valid UTF-8 counts as absent. An empty or
- * unparsable document gives a fully transparent icon.
+ * unparsable document gives a fully transparent icon. A @p size below 1 gives
+ * a null QIcon; nothing is read, rendered or cached.
  *
  * Must be called from the GUI thread of a running QGuiApplication.
  */

@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include <cmath>
+
 namespace tessaly {
 
 RasterBar::RasterBar(QWidget *parent)
@@ -70,6 +72,10 @@ void RasterBar::set_snap_to_grid(bool snap)
 
 void RasterBar::set_spacing(double spacing)
 {
+    // QDoubleSpinBox would turn a NaN into its maximum.
+    if (std::isnan(spacing)) {
+        return;
+    }
     _spacing_spin->setValue(spacing);
 }
 

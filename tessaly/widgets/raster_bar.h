@@ -34,6 +34,8 @@ public:
     /**
      * Sets the spacing box to @p spacing, rounded to one decimal and bounded to 0.1..100.0
      * by the box; emits grid_spacing_changed() when its value changed.
+     *
+     * A NaN is ignored: the spacing stays as it is and nothing is emitted.
      */
     void set_spacing(double spacing);
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPalette>
+#include <QRegularExpression>
 #include <QResource>
 #include <QTest>
 
@@ -68,6 +69,8 @@ private Q_SLOTS:
     void placeholder_is_case_sensitive();
     void unknown_name_data();
     void unknown_name();
+    void non_positive_size_data();
+    void non_positive_size();
     void unknown_name_not_cached();
     void every_widget_icon_data();
     void every_widget_icon();
@@ -249,6 +252,24 @@ void TestGlyphSource::unknown_name()
 
     QVERIFY(get_icon(name).isNull());
     QVERIFY(get_icon(name, 32, RED).isNull());
+}
+
+void TestGlyphSource::non_positive_size_data()
+{
+    QTest::addColumn<int>("size");
+
+    QTest::newRow("zero") << 0;
+    QTest::newRow("negative") << -16;
+}
+
+// An existing icon at a size that has no pixels: a null icon, without painting on nothing.
+void TestGlyphSource::non_positive_size()
+{
+    QFETCH(int, size);
+
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("QPainter")));
+    QVERIFY(get_icon(QStringLiteral("box"), size, RED).isNull());
+    QVERIFY(!get_icon(QStringLiteral("box"), 16, RED).isNull());
 }
 
 void TestGlyphSource::unknown_name_not_cached()

@@ -202,6 +202,8 @@ void TestRasterBar::set_spacing_data()
     QTest::newRow("above maximum at maximum") << 100.0 << 250.0 << 100.0 << false;
     QTest::newRow("inf") << 10.0 << std::numeric_limits<double>::infinity() << 100.0 << true;
     QTest::newRow("-inf") << 10.0 << -std::numeric_limits<double>::infinity() << 0.1 << true;
+    QTest::newRow("nan ignored") << 10.0 << std::numeric_limits<double>::quiet_NaN() << 10.0
+                                 << false;
 }
 
 void TestRasterBar::set_spacing()
