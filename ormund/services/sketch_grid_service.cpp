@@ -73,9 +73,10 @@ TopoDS_Shape SketchGridService::grid(const PlaneProperties &plane_props, double 
     // A small allowance so that an extent that is a multiple of the step keeps its
     // outermost lines despite rounding.
     const double lines_per_side = std::floor(extent / step + 1e-9);
-    if (lines_per_side > MAX_LINES_PER_SIDE)
-        return {};
-    const int count = static_cast<int>(lines_per_side);
+    // Too dense for the extent: keep the lines nearest the origin, in a smaller square.
+    const bool capped = lines_per_side > MAX_LINES_PER_SIDE;
+    const int count = capped ? MAX_LINES_PER_SIDE : static_cast<int>(lines_per_side);
+    const double reach = capped ? count * step : extent;
 
     try {
         const auto [u_axis, v_axis] = _sketch_service->plane_local_axes(plane_props);
@@ -92,8 +93,8 @@ TopoDS_Shape SketchGridService::grid(const PlaneProperties &plane_props, double 
         builder.MakeCompound(compound);
         for (int i = -count; i <= count; ++i) {
             const double offset = i * step;
-            builder.Add(compound, BRepBuilderAPI_MakeEdge(at(offset, -extent), at(offset, extent)).Edge());
-            builder.Add(compound, BRepBuilderAPI_MakeEdge(at(-extent, offset), at(extent, offset)).Edge());
+            builder.Add(compound, BRepBuilderAPI_MakeEdge(at(offset, -reach), at(offset, reach)).Edge());
+            builder.Add(compound, BRepBuilderAPI_MakeEdge(at(-reach, offset), at(reach, offset)).Edge());
         }
         return compound;
     } catch (const Standard_Failure &) {

@@ -19,12 +19,13 @@ class SketchService;
 /// origin: lines of constant u and of constant v at every multiple of the spacing
 /// from -extent to +extent (extent is the half-width), each running the full width.
 /// A grid that would need more than MAX_LINES_PER_SIDE lines on one side of the
-/// origin is not built (null), nor is one with a spacing or extent that is not a
-/// finite number greater than 0. The plane is read as SketchService reads it.
+/// origin keeps the MAX_LINES_PER_SIDE lines nearest to it, and its square shrinks to
+/// their reach. A spacing or extent that is not a finite number greater than 0 gives
+/// no grid (null). The plane is read as SketchService reads it.
 class ORMUND_EXPORT SketchGridService
 {
 public:
-    /// Lines per side of the origin beyond which a grid is too dense to build.
+    /// Lines per side of the origin that a grid holds at most.
     static constexpr int MAX_LINES_PER_SIDE = 1000;
 
     /// A grid service over @p sketch_service, which gives the plane's axes; a null one

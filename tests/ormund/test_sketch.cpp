@@ -2,7 +2,9 @@
 #include <ormund/services/sketch_grid_service.h>
 #include <ormund/services/sketch_service.h>
 
+#include <BRepBndLib.hxx>
 #include <BRepGProp.hxx>
+#include <Bnd_Box.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <Geom_Curve.hxx>
@@ -378,20 +380,25 @@ void TestSketch::grids_data()
     QTest::addColumn<int>("factor");
     QTest::addColumn<double>("extent");
     QTest::addColumn<int>("edges"); // -1: no grid
+    QTest::addColumn<double>("reach"); // half-width of the grid's square
 
-    QTest::newRow("minor 10 of 50") << false << 10.0 << 0 << 50.0 << 22;
-    QTest::newRow("minor, extent not a multiple") << false << 30.0 << 0 << 50.0 << 6;
-    QTest::newRow("minor wider than the extent") << false << 80.0 << 0 << 50.0 << 2;
-    QTest::newRow("minor default extent") << false << 10.0 << 0 << 500.0 << 202;
-    QTest::newRow("major 10 x 5 of 50") << true << 10.0 << 5 << 50.0 << 6;
-    QTest::newRow("major factor 1 is the minor grid") << true << 10.0 << 1 << 50.0 << 22;
-    QTest::newRow("spacing 0") << false << 0.0 << 0 << 50.0 << -1;
-    QTest::newRow("negative spacing") << true << -10.0 << 5 << 50.0 << -1;
-    QTest::newRow("nan spacing") << false << NaN << 0 << 50.0 << -1;
-    QTest::newRow("extent 0") << false << 10.0 << 0 << 0.0 << -1;
-    QTest::newRow("major factor 0") << true << 10.0 << 0 << 50.0 << -1;
-    QTest::newRow("too dense") << false << 0.1 << 0 << 500.0 << -1;
-    QTest::newRow("densest allowed") << false << 0.5 << 0 << 500.0 << 4002;
+    QTest::newRow("minor 10 of 50") << false << 10.0 << 0 << 50.0 << 22 << 50.0;
+    QTest::newRow("minor, extent not a multiple") << false << 30.0 << 0 << 50.0 << 6 << 50.0;
+    QTest::newRow("minor wider than the extent") << false << 80.0 << 0 << 50.0 << 2 << 50.0;
+    QTest::newRow("minor default extent") << false << 10.0 << 0 << 500.0 << 202 << 500.0;
+    QTest::newRow("major 10 x 5 of 50") << true << 10.0 << 5 << 50.0 << 6 << 50.0;
+    QTest::newRow("major factor 1 is the minor grid") << true << 10.0 << 1 << 50.0 << 22 << 50.0;
+    QTest::newRow("spacing 0") << false << 0.0 << 0 << 50.0 << -1 << 0.0;
+    QTest::newRow("negative spacing") << true << -10.0 << 5 << 50.0 << -1 << 0.0;
+    QTest::newRow("nan spacing") << false << NaN << 0 << 50.0 << -1 << 0.0;
+    QTest::newRow("extent 0") << false << 10.0 << 0 << 0.0 << -1 << 0.0;
+    QTest::newRow("major factor 0") << true << 10.0 << 0 << 50.0 << -1 << 0.0;
+    QTest::newRow("densest full grid") << false << 0.5 << 0 << 500.0 << 4002 << 500.0;
+    // The smallest spacing the sketch toolbar offers still gives a grid, around the origin.
+    QTest::newRow("too dense keeps the lines near the origin") << false << 0.1 << 0 << 500.0 << 4002 << 100.0;
+    QTest::newRow("too dense major") << true << 0.01 << 5 << 500.0 << 4002 << 50.0;
+    QTest::newRow("huge extent") << false << 10.0 << 0 << 1e12 << 4002 << 10000.0;
+    QTest::newRow("infinite extent") << false << 10.0 << 0 << std::numeric_limits<double>::infinity() << -1 << 0.0;
 }
 
 void TestSketch::grids()
@@ -401,6 +408,7 @@ void TestSketch::grids()
     QFETCH(int, factor);
     QFETCH(double, extent);
     QFETCH(int, edges);
+    QFETCH(double, reach);
     const SketchGridService grid(std::make_shared<SketchService>());
     const TopoDS_Shape shape = major ? grid.create_major_grid(XY, spacing, factor, extent)
                                      : grid.create_minor_grid(XY, spacing, extent);
@@ -411,6 +419,13 @@ void TestSketch::grids()
     QVERIFY(!shape.IsNull());
     QCOMPARE(shape.ShapeType(), TopAbs_COMPOUND);
     QCOMPARE(count(shape, TopAbs_EDGE), edges);
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box, false);
+    double x0, y0, z0, x1, y1, z1;
+    box.SetGap(0.0);
+    box.Get(x0, y0, z0, x1, y1, z1);
+    QVERIFY2(close(x0, -reach, 1e-6) && close(x1, reach, 1e-6) && close(y0, -reach, 1e-6) && close(y1, reach, 1e-6),
+             qPrintable(QStringLiteral("%1 .. %2").arg(x0).arg(x1)));
 }
 
 void TestSketch::grid_lines_on_the_plane()
