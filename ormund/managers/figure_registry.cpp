@@ -161,8 +161,6 @@ bool CoreFigureRegistry::update_shape(const QString &shape_id, const ShapeProper
     const ManagedShapePtr current = _d->history.find(shape_id);
     if (!current || !new_props || !current->shape_type)
         return false;
-    if (current->properties == new_props)
-        return true;
     TopoDS_Shape shape = _d->build(*current->shape_type, *new_props);
     if (shape.IsNull())
         return false;

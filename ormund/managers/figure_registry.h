@@ -58,8 +58,9 @@ public:
 
     /// Gives a figure a new record of its kind (usually a changed copy of its current
     /// one) and rebuilds it; the record is stored as given. False for an unknown id, a
-    /// null record, a record of another kind or a figure that cannot be built. The
-    /// record the figure holds changes nothing.
+    /// null record, a record of another kind or a figure that cannot be built. Every
+    /// success, also with the record the figure already holds, ends in
+    /// _notify_shape_updated().
     bool update_shape(const QString &shape_id, const ShapePropertiesPtr &new_props);
 
     /// Creation, in plane coordinates; each returns the new id, or none when the

@@ -736,9 +736,9 @@ void TestRegistries::update_figure()
     QVERIFY(!registry.update_shape(id, nullptr));
     QVERIFY(registry.log.isEmpty());
     QCOMPARE(registry.get_shape(id), ms);
-    // The record it holds: nothing to do.
+    // The record it holds: a success too, so it is reported like any update.
     QVERIFY(registry.update_shape(id, moved));
-    QVERIFY(registry.log.isEmpty());
+    QCOMPARE(registry.log, QStringList{"updated " + id});
 }
 
 void TestRegistries::figure_services()
