@@ -124,7 +124,25 @@ TriadManipulator::TriadManipulator(const Handle(AIS_InteractiveContext) &context
 {
 }
 
-TriadManipulator::~TriadManipulator() = default;
+TriadManipulator::~TriadManipulator()
+{
+    // Takes its own presentations out of the borrowed context, without a viewer update: the owner may be
+    // tearing its window down, and its next redraw no longer shows them.
+    if (_context.IsNull())
+        return;
+    try {
+        for (const Handle(AIS_InteractiveObject) &presentation :
+             {Handle(AIS_InteractiveObject)(_rotation_arc_ais), Handle(AIS_InteractiveObject)(_ring_xy_ais),
+              Handle(AIS_InteractiveObject)(_ring_yz_ais), Handle(AIS_InteractiveObject)(_ring_xz_ais),
+              Handle(AIS_InteractiveObject)(_ax_x_ais), Handle(AIS_InteractiveObject)(_ax_y_ais),
+              Handle(AIS_InteractiveObject)(_ax_z_ais), Handle(AIS_InteractiveObject)(_trihedron)}) {
+            if (!presentation.IsNull())
+                _context->Remove(presentation, false);
+        }
+    } catch (...) {
+        // Nothing may leave a destructor; the context still releases them when it goes.
+    }
+}
 
 void TriadManipulator::show(const TriadVector &origin, const TriadVector &x_dir, const TriadVector &y_dir,
                             const TriadVector &z_dir)

@@ -120,6 +120,8 @@ public:
      */
     TriadManipulator(const Handle(AIS_InteractiveContext) &context, const Handle(V3d_View) &view,
                      QObject *parent = nullptr);
+    /// Removes the manipulator's own presentations from the context without updating the viewer; the
+    /// owner's next redraw no longer shows them.
     ~TriadManipulator() override;
 
     /// Stores @p origin and the frame unchanged, becomes visible and redraws. A running drag and the

@@ -5,6 +5,7 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <Geom_Axis2Placement.hxx>
 
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 
@@ -15,6 +16,41 @@ using tessaly::TriadManipulator;
 namespace {
 
 const double STEEP_ANGLE = 43.0 * 3.14159265358979323846 / 180.0;
+
+/// A widget that owns a viewer stack over its native window and a manipulator as Qt child, torn down
+/// as a viewport is: its own members go first, then the child, which then holds the last handles to
+/// the context and the view.
+class StackOwner : public QWidget
+{
+public:
+    StackOwner()
+    {
+        setAttribute(Qt::WA_NativeWindow);
+        resize(VIEW_WIDTH, VIEW_HEIGHT);
+        show();
+        if (!QTest::qWaitForWindowExposed(this))
+            qWarning("owner window not exposed");
+        const Handle(Aspect_DisplayConnection) display = new Aspect_DisplayConnection();
+        _viewer = new V3d_Viewer(new OpenGl_GraphicDriver(display));
+        view = _viewer->CreateView();
+        context = new AIS_InteractiveContext(_viewer);
+        _window = new Xw_Window(display, static_cast<Aspect_Drawable>(winId()));
+        view->SetWindow(_window);
+        if (!_window->IsMapped())
+            _window->Map();
+        view->SetProj(V3d_Zpos);
+        view->Camera()->SetScale(VIEW_HEIGHT * UNITS_PER_PX);
+        manipulator = new TriadManipulator(context, view, this);
+    }
+
+    Handle(V3d_View) view;
+    Handle(AIS_InteractiveContext) context;
+    TriadManipulator *manipulator = nullptr;
+
+private:
+    Handle(V3d_Viewer) _viewer;
+    Handle(Xw_Window) _window;
+};
 
 struct Frame {
     TriadVector x;
@@ -558,6 +594,61 @@ private Q_SLOTS:
         QVERIFY(!m.handle_press(320, 240));
         m.hide();
         QVERIFY(LogCapture::messages().isEmpty());
+    }
+
+    // Destroying the manipulator takes its own presentations out of the context, and only those.
+    void destruction_removes_own_presentations_data()
+    {
+        QTest::addColumn<QString>("state");
+
+        QTest::newRow("never shown") << "never shown";
+        QTest::newRow("shown") << "shown";
+        QTest::newRow("hidden") << "hidden";
+        QTest::newRow("during a ring drag with its sector") << "ring drag";
+    }
+
+    void destruction_removes_own_presentations()
+    {
+        QFETCH(QString, state);
+
+        const Handle(AIS_Shape) box = new AIS_Shape(BRepPrimAPI_MakeBox(2.0, 2.0, 2.0).Shape());
+        _tv->context->Display(box, false);
+        auto m = std::make_unique<TriadManipulator>(_tv->context, _tv->view);
+        if (state != QLatin1String("never shown"))
+            m->show({1.0, 1.0, 0.0}, X_AXIS, Y_AXIS, Z_AXIS);
+        if (state == QLatin1String("hidden"))
+            m->hide();
+        if (state == QLatin1String("ring drag")) {
+            const QPoint press = anchor(*m, "ring_xy");
+            QVERIFY(m->handle_press(press.x(), press.y()));
+            m->handle_drag(press.x(), press.y() - 40);
+            QVERIFY(!_tv->sector().IsNull());
+            QCOMPARE(_tv->displayed().size(), size_t(9));
+        }
+
+        m.reset();
+        const auto left = _tv->displayed();
+        QCOMPARE(left.size(), size_t(1));
+        QCOMPARE(left.front(), Handle(AIS_InteractiveObject)(box));
+    }
+
+    void destroyed_with_its_owner()
+    {
+        auto *owner = new StackOwner;
+        const QPointer<TriadManipulator> manipulator = owner->manipulator;
+        manipulator->show({}, X_AXIS, Y_AXIS, Z_AXIS);
+        // The middle of the ring about z, as the arrows are 110 px of 0.125 units long.
+        const double ring_middle = 0.6 * 110 * UNITS_PER_PX * std::sqrt(0.5);
+        int x = 0;
+        int y = 0;
+        owner->view->Convert(ring_middle, ring_middle, 0.0, x, y);
+        QCOMPARE(manipulator->handle_hover(x, y), std::optional<QString>("ring_xy"));
+        QVERIFY(manipulator->handle_press(x, y));
+        manipulator->handle_drag(x + 30, y - 30);
+        QVERIFY(manipulator->is_dragging_ring());
+
+        delete owner;
+        QVERIFY(manipulator.isNull());
     }
 
     void view_without_window()

@@ -190,6 +190,52 @@ private Q_SLOTS:
         QCOMPARE(m.drag_start_y(), press.y());
     }
 
+    // Offsets use the scale at the depth of the origin: in a perspective view a pixel along the arrow
+    // moves the same share of the arrow as in an orthographic one. The origin sits on the line of sight
+    // at a depth where one pixel spans depth_factor * 0.125 model units.
+    void axis_drag_at_the_depth_of_the_origin_data()
+    {
+        QTest::addColumn<bool>("perspective");
+        QTest::addColumn<double>("depth_factor");
+        QTest::addColumn<QString>("anchor_name");
+        QTest::addColumn<QPoint>("move");
+        QTest::addColumn<double>("offset");
+
+        QTest::newRow("orthographic") << false << 1.0 << "tip_x" << QPoint(40, 0) << 5.0;
+        QTest::newRow("perspective") << true << 1.0 << "tip_x" << QPoint(40, 0) << 5.0;
+        QTest::newRow("perspective, twice as deep") << true << 2.0 << "tip_x" << QPoint(40, 0) << 10.0;
+        QTest::newRow("perspective, half as deep") << true << 0.5 << "tip_y" << QPoint(0, 48) << -3.0;
+    }
+
+    void axis_drag_at_the_depth_of_the_origin()
+    {
+        QFETCH(bool, perspective);
+        QFETCH(double, depth_factor);
+        QFETCH(QString, anchor_name);
+        QFETCH(QPoint, move);
+        QFETCH(double, offset);
+
+        TriadVector o{};
+        if (perspective) {
+            const double eye_distance = 100.0;
+            _tv->perspective_top_view(eye_distance);
+            const double half_fov = _tv->view->Camera()->FOVy() / 2.0 * PI / 180.0;
+            const double depth = depth_factor * UNITS_PER_PX * VIEW_HEIGHT / (2.0 * std::tan(half_fov));
+            o = {0.0, 0.0, eye_distance - depth};
+        }
+        TriadManipulator m(_tv->context, _tv->view);
+        m.show(o, X_AXIS, Y_AXIS, Z_AXIS);
+        const double expected_length = 110 * UNITS_PER_PX * depth_factor;
+        QVERIFY(std::abs(_tv->arrow_length() - expected_length) < 1e-6 * expected_length);
+
+        QSignalSpy updated(&m, &TriadManipulator::axis_drag_updated);
+        const QPoint press = _tv->anchor(m, anchor_name);
+        QVERIFY(m.handle_press(press.x(), press.y()));
+        m.handle_drag(press.x() + move.x(), press.y() + move.y());
+        QCOMPARE(updated.count(), 1);
+        QCOMPARE(updated.at(0).at(0).toDouble(), offset);
+    }
+
     void axis_press_and_release_without_motion()
     {
         TriadManipulator m(_tv->context, _tv->view);
