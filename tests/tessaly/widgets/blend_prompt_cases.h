@@ -29,6 +29,15 @@
 #include <utility>
 #include <vector>
 
+/// Skips the calling test function when @p picks (a list of pick point indices) needs
+/// pixel picks and @p viewer has no window to pick in. Written as a macro because QSKIP
+/// only leaves the function it is written in.
+#define BLEND_SKIP_UNLESS_PICKABLE(viewer, picks)                                       \
+    do {                                                                                \
+        if (!(picks).isEmpty() && !(viewer).has_window())                               \
+            QSKIP("Picking needs a bound window (the xcb platform)");                   \
+    } while (false)
+
 namespace blend_test {
 
 /// A row of the count test: the picks, then the count label's text after a refresh.
@@ -122,7 +131,7 @@ private Q_SLOTS:
     void no_service();
 
 private:
-    void pick_all(const QList<int> &picks);
+    qsizetype pick_all(const QList<int> &picks);
     QList<int> base_indices(const QList<int> &picks) const;
 
     const PromptFacts _facts;
@@ -203,16 +212,18 @@ inline void BlendPromptCases::cleanupTestCase()
     _scene.reset();
 }
 
-inline void BlendPromptCases::pick_all(const QList<int> &picks)
+/// Click-selects the pick points @p picks, the first replacing the selection and the
+/// others adding to it, and returns how many sub-shapes are selected then. The caller
+/// skips first with BLEND_SKIP_UNLESS_PICKABLE and compares the result with the number
+/// of picks in the test function itself.
+inline qsizetype BlendPromptCases::pick_all(const QList<int> &picks)
 {
-    if (!picks.isEmpty() && !_scene->viewer.has_window())
-        QSKIP("Picking needs a bound window (the xcb platform)");
     bool first = true;
     for (const int pick : picks) {
         _scene->pick(_facts.pick_points.at(pick), first);
         first = false;
     }
-    QCOMPARE(_scene->selection_service->get_selected_subshapes().size(), picks.size());
+    return _scene->selection_service->get_selected_subshapes().size();
 }
 
 inline QList<int> BlendPromptCases::base_indices(const QList<int> &picks) const
@@ -311,10 +322,11 @@ inline void BlendPromptCases::refresh_texts()
 {
     QFETCH(QList<int>, picks);
     QFETCH(QString, text);
+    BLEND_SKIP_UNLESS_PICKABLE(_scene->viewer, picks);
 
     const auto prompt =
         make_prompt(_facts.base, _scene->selection_service, ormund::SelectionMode::VOLUME);
-    pick_all(picks);
+    QCOMPARE(pick_all(picks), picks.size());
     refresh_count(*prompt);
     QCOMPARE(status_label(*prompt)->text(), text);
 }
@@ -336,12 +348,13 @@ inline void BlendPromptCases::accept_builds_record()
     QFETCH(QString, typed);
     QFETCH(double, radius);
     QFETCH(bool, return_key);
+    BLEND_SKIP_UNLESS_PICKABLE(_scene->viewer, picks);
 
     const auto prompt =
         make_prompt(_facts.base, _scene->selection_service, ormund::SelectionMode::SURFACE);
     prompt->show();
     QVERIFY(QTest::qWaitForWindowExposed(prompt.get()));
-    pick_all(picks);
+    QCOMPARE(pick_all(picks), picks.size());
 
     QSignalSpy accepted(prompt.get(), &QDialog::accepted);
     QSignalSpy finished(prompt.get(), &QDialog::finished);
@@ -374,18 +387,21 @@ inline void BlendPromptCases::reject_ways_data()
     QTest::addColumn<QString>("way");
     QTest::newRow("cancel button") << QStringLiteral("cancel");
     QTest::newRow("escape key") << QStringLiteral("escape");
+    QTest::newRow("escape key in the radius field") << QStringLiteral("escape in field");
     QTest::newRow("window close") << QStringLiteral("close");
 }
 
 inline void BlendPromptCases::reject_ways()
 {
     QFETCH(QString, way);
+    const QList<int> picks{0, 1};
+    BLEND_SKIP_UNLESS_PICKABLE(_scene->viewer, picks);
 
     auto prompt =
         make_prompt(_facts.base, _scene->selection_service, ormund::SelectionMode::SURFACE);
     prompt->show();
     QVERIFY(QTest::qWaitForWindowExposed(prompt.get()));
-    pick_all({0, 1});
+    QCOMPARE(pick_all(picks), picks.size());
     // A mode set elsewhere while the prompt is open is replaced too.
     _scene->selection_service->set_mode(_facts.foreign_mode);
 
@@ -396,6 +412,8 @@ inline void BlendPromptCases::reject_ways()
         QTest::mouseClick(button(*prompt, QDialogButtonBox::Cancel), Qt::LeftButton);
     else if (way == QLatin1String("escape"))
         QTest::keyClick(prompt.get(), Qt::Key_Escape);
+    else if (way == QLatin1String("escape in field"))
+        QTest::keyClick(radius_spin(*prompt), Qt::Key_Escape);
     else
         QVERIFY(prompt->close());
 
@@ -420,11 +438,13 @@ inline void BlendPromptCases::reject_ways()
 
 inline void BlendPromptCases::destroyed_while_open_gives_mode_back()
 {
+    const QList<int> picks{0};
+    BLEND_SKIP_UNLESS_PICKABLE(_scene->viewer, picks);
     {
         const auto prompt =
             make_prompt(_facts.base, _scene->selection_service, ormund::SelectionMode::SURFACE);
         prompt->show();
-        pick_all({0});
+        QCOMPARE(pick_all(picks), picks.size());
     }
     QCOMPARE(_scene->selection_service->get_mode(), ormund::SelectionMode::SURFACE);
     QVERIFY(_scene->selection_service->get_selected_shapes().isEmpty());

@@ -58,6 +58,10 @@ void TestPathPrompt::point_text_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("plain") << QPointF(12.5, -3.0) << QStringLiteral("(12.500,  -3.000)");
+    QTest::newRow("rounded to three decimals") << QPointF(1.23456, 987.6543)
+                                               << QStringLiteral("(1.235,  987.654)");
+    QTest::newRow("negative keeps its sign") << QPointF(-0.0004, 2.0)
+                                             << QStringLiteral("(-0.000,  2.000)");
     QTest::newRow("origin") << QPointF(0.0, 0.0) << QStringLiteral("(0.000,  0.000)");
     // 2.0625 is an exact binary tie: it rounds to the even digit.
     QTest::newRow("exact tie to even") << QPointF(2.0625, -2.0625) << QStringLiteral("(2.062,  -2.062)");
