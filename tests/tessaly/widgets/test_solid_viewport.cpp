@@ -185,6 +185,8 @@ private Q_SLOTS:
     void registryFollowsShapes_data();
     void registryFollowsShapes();
     void registryClear();
+    void registryRemovalAndTheManipulator_data();
+    void registryRemovalAndTheManipulator();
     void createdRecords_data();
     void createdRecords();
     void updateWithoutPresentationWarns();
@@ -549,6 +551,43 @@ void TestSolidViewport::registryClear()
     registry.clear();
     QCOMPARE(vp->get_shape_count(), 0);
     QVERIFY(vp->get_view_service()->get_plane_ais(*plane).IsNull());
+}
+
+void TestSolidViewport::registryRemovalAndTheManipulator_data()
+{
+    QTest::addColumn<bool>("clear");
+    QTest::addColumn<bool>("gizmo_visible");
+    QTest::newRow("removing a shape it is not attached to") << false << true;
+    QTest::newRow("clearing with no shape attached") << true << false;
+}
+
+void TestSolidViewport::registryRemovalAndTheManipulator()
+{
+    QFETCH(bool, clear);
+    QFETCH(bool, gizmo_visible);
+
+    Host host;
+    QVERIFY(host.show_and_set_up());
+    SolidViewport *vp = host.viewport;
+    tessaly::ShapeRegistry registry;
+    connect(&registry, &tessaly::ShapeRegistry::shape_created, vp, &SolidViewport::on_shape_created);
+    connect(&registry, &tessaly::ShapeRegistry::shape_removed, vp, &SolidViewport::on_shape_removed);
+    connect(&registry, &tessaly::ShapeRegistry::all_cleared, vp, &SolidViewport::on_all_cleared);
+    const auto id = registry.create_box();
+    QVERIFY(id);
+
+    auto *gizmo = vp->findChild<tessaly::TriadManipulator *>();
+    QVERIFY(gizmo);
+    gizmo->show({0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0});
+    QVERIFY(gizmo->is_visible());
+
+    if (clear) {
+        registry.clear();
+    } else {
+        QVERIFY(registry.remove_shape(*id));
+    }
+    QVERIFY(!vp->get_shape_info(*id));
+    QCOMPARE(gizmo->is_visible(), gizmo_visible);
 }
 
 void TestSolidViewport::createdRecords_data()

@@ -26,6 +26,7 @@ class TestSolidViewportOffscreen : public QObject
 
 private Q_SLOTS:
     void bindsNothingAndLogsNothing();
+    void bindsOnlyOnThePlatformOfItsWindowClass();
     void constructionFailsWithoutDisplay();
 
     void wheelZoomFactor_data();
@@ -116,6 +117,34 @@ void TestSolidViewportOffscreen::bindsNothingAndLogsNothing()
     }
     QCOMPARE(requests.count(), 1);
     QVERIFY(log.messages().isEmpty());
+}
+
+void TestSolidViewportOffscreen::bindsOnlyOnThePlatformOfItsWindowClass()
+{
+    // The environment no longer says "offscreen", but Qt still runs offscreen: its window
+    // ids are no X windows, and binding one would take the process down.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    LogCapture log;
+    SolidViewport viewport;
+    viewport.display_shape(make_box(20.0, gp_Pnt(300.0, -200.0, 150.0)), QStringLiteral("far"));
+    const Handle(AIS_InteractiveObject) box = viewport.get_shape_info(QStringLiteral("far"))->ais_shape;
+    const bool pickable_before = is_mode_active(viewport.get_context(), box);
+    viewport.resize(800, 600);
+    viewport.show();
+    const bool exposed = QTest::qWaitForWindowExposed(&viewport);
+    const bool logged = QTest::qWaitFor([] { return !LogCapture::messages().isEmpty(); });
+    QTest::qWait(50);
+    qputenv("QT_QPA_PLATFORM", platform);
+    QVERIFY(exposed && logged);
+    QVERIFY(!pickable_before);
+
+    QVERIFY(!has_window(viewport.get_view()));
+    QCOMPARE(log.messages().size(), 1);
+    QVERIFY2(log.messages().first().startsWith(QStringLiteral("Error creating OCC window: ")),
+             qPrintable(log.messages().first()));
+    // The set-up went on after the skipped binding: its re-activation made the box pickable.
+    QVERIFY(is_mode_active(viewport.get_context(), box));
 }
 
 void TestSolidViewportOffscreen::constructionFailsWithoutDisplay()
