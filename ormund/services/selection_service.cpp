@@ -117,9 +117,16 @@ void SelectionService::set_mode(SelectionMode mode)
         }
         // Single concurrency: the mode ends up the only active one; a mode already active
         // stays so, which keeps its selected owners. Forced so that hidden presentations
-        // come back with the current mode when they are shown again.
+        // record the current mode, which ViewService::set_shape_visibility activates when
+        // they are shown again.
+        const bool hidden = _context->DisplayStatus(object) != PrsMgr_DisplayStatus_Displayed;
         _context->SetSelectionModeActive(object, ais_mode, Standard_True,
                                          AIS_SelectionModesConcurrency_Single, Standard_True);
+        if (hidden) {
+            // The forced activation reaches the selector too: keep a hidden presentation
+            // out of picking until it is shown.
+            _context->SelectionManager()->Deactivate(object, ais_mode);
+        }
     }
 }
 

@@ -47,7 +47,8 @@ public:
 
     /// Makes @p mode the pick mode and activates it, and it alone, on every presentation
     /// a view service displays in the context, except the excluded ones, which end up with
-    /// no pick mode. Setting the current mode again re-runs this activation, so
+    /// no pick mode; a hidden presentation takes the mode once it is shown again and is
+    /// not picked before. Setting the current mode again re-runs this activation, so
     /// presentations displayed since become pickable. Modes already active are kept, so
     /// the current selection survives a re-run. Pick priorities given with
     /// `set_shape_selection_priority` survive it too.

@@ -8,7 +8,9 @@
 #include <Graphic3d_Camera.hxx>
 #include <Prs3d_Drawer.hxx>
 #include <Quantity_Color.hxx>
+#include <SelectMgr_SelectionManager.hxx>
 #include <Standard_Failure.hxx>
+#include <TColStd_ListOfInteger.hxx>
 #include <TopoDS_Face.hxx>
 #include <gp_Pln.hxx>
 
@@ -509,11 +511,27 @@ void ViewService::set_shape_visibility(const QString &shape_id, bool visible, bo
         return;
     }
     *visible_flag = visible;
+    // Erase drops the object's pick modes and Display restores none, so the modes are kept
+    // in the context's record of the object, out of the selector, while it is hidden
+    // (SelectionService::set_mode keeps that record current), and activated again when it
+    // is shown.
+    TColStd_ListOfInteger modes;
+    _context->ActivatedModes(ais, modes);
     if (visible) {
-        // No selection mode given: the object gets back the modes it had when hidden.
         _context->Display(ais, ais->DisplayMode(), -1, Standard_False);
+        _context->Deactivate(ais);
+        // A redisplay while hidden can leave stale pick entities in the selector.
+        _context->SelectionManager()->RecomputeSelection(ais, Standard_True);
+        for (const Standard_Integer mode : modes) {
+            _context->SetSelectionModeActive(ais, mode, Standard_True, AIS_SelectionModesConcurrency_Multiple);
+        }
     } else {
         _context->Erase(ais, Standard_False);
+        for (const Standard_Integer mode : modes) {
+            _context->SetSelectionModeActive(ais, mode, Standard_True, AIS_SelectionModesConcurrency_Multiple,
+                                             Standard_True);
+            _context->SelectionManager()->Deactivate(ais, mode);
+        }
     }
     if (update) {
         _update_viewer();

@@ -138,8 +138,9 @@ public:
     int get_shape_count() const;
 
     /// Hides or shows the shape, or else the plane, shown under @p shape_id. A hidden
-    /// presentation stays in the context and keeps its id. Unknown ids are ignored. A
-    /// true @p update redraws.
+    /// presentation stays in the context and keeps its id, but is not picked; shown again,
+    /// it is picked in the mode it had, or in the one `SelectionService::set_mode`
+    /// activated meanwhile. Unknown ids are ignored. A true @p update redraws.
     void set_shape_visibility(const QString &shape_id, bool visible, bool update = true);
     /// Whether the shape, or else the plane, under @p shape_id is shown and not hidden;
     /// false for an unknown id.

@@ -39,6 +39,22 @@ QList<int> active_modes(const Handle(AIS_InteractiveContext) &context, const Han
     return result;
 }
 
+/// The AIS_Shape selection mode of a pick mode.
+int ais_mode(SelectionMode mode)
+{
+    switch (mode) {
+    case SelectionMode::SURFACE:
+        return AIS_Shape::SelectionMode(TopAbs_FACE);
+    case SelectionMode::EDGE:
+        return AIS_Shape::SelectionMode(TopAbs_EDGE);
+    case SelectionMode::VERTEX:
+        return AIS_Shape::SelectionMode(TopAbs_VERTEX);
+    case SelectionMode::VOLUME:
+        break;
+    }
+    return AIS_Shape::SelectionMode(TopAbs_SHAPE);
+}
+
 /// 0-based index, in TopExp::MapShapes order, of the sub-shape of @p type of @p base
 /// that passes through @p point (an edge's midpoint or a vertex); -1 when none does.
 int index_through(const TopoDS_Shape &base, TopAbs_ShapeEnum type, const gp_Pnt &point)
@@ -81,6 +97,8 @@ private Q_SLOTS:
     void setMode_activatesOnlyServicePresentations();
     void setMode_rerunKeepsSelection();
     void setEnabled_isOnlyAFlag();
+    void hiddenShape_notPickedAndBackInCurrentMode_data();
+    void hiddenShape_notPickedAndBackInCurrentMode();
     void exclusions();
     void subshapeIndices_data();
     void subshapeIndices();
@@ -290,6 +308,55 @@ void TestSelectionService::setEnabled_isOnlyAFlag()
 
     _service->set_enabled(true);
     QVERIFY(_service->is_enabled());
+}
+
+void TestSelectionService::hiddenShape_notPickedAndBackInCurrentMode_data()
+{
+    QTest::addColumn<QList<SelectionMode>>("modes_while_hidden");
+    QTest::addColumn<bool>("redrawn_while_hidden");
+    QTest::newRow("shown again") << QList<SelectionMode>{} << false;
+    QTest::newRow("mode set again while hidden") << QList<SelectionMode>{SelectionMode::VOLUME} << false;
+    QTest::newRow("mode changed while hidden") << QList<SelectionMode>{SelectionMode::SURFACE} << false;
+    QTest::newRow("mode changed twice while hidden")
+        << QList<SelectionMode>{SelectionMode::EDGE, SelectionMode::SURFACE} << false;
+    QTest::newRow("display mode changed while hidden") << QList<SelectionMode>{} << true;
+    QTest::newRow("pick and display mode changed while hidden")
+        << QList<SelectionMode>{SelectionMode::SURFACE} << true;
+}
+
+void TestSelectionService::hiddenShape_notPickedAndBackInCurrentMode()
+{
+    ORMUND_REQUIRE_WINDOW(*_viewer);
+    QFETCH(QList<SelectionMode>, modes_while_hidden);
+    QFETCH(bool, redrawn_while_hidden);
+    showTwoBoxesFromAbove();
+    const Handle(AIS_InteractiveObject) a = _view_service->get_shape_info(QStringLiteral("a"))->ais_shape;
+    const QPoint on_a = _viewer->project(gp_Pnt(5, 5, 10));
+    auto hovered = [&] {
+        _service->move_to(on_a.x(), on_a.y(), _viewer->view, true);
+        return _service->get_hovered_shape_id(*_view_service).value_or(QString());
+    };
+
+    _view_service->set_shape_visibility(QStringLiteral("a"), false);
+    for (const SelectionMode mode : modes_while_hidden) {
+        _service->set_mode(mode);
+    }
+    // A hidden shape is neither hovered nor selected.
+    QCOMPARE(hovered(), QString());
+    if (redrawn_while_hidden) {
+        // Recomputes the hidden presentation, and its pick entities.
+        _view_service->set_display_mode(DisplayMode::WIREFRAME);
+        QCOMPARE(hovered(), QString());
+    }
+    _service->select(on_a.x(), on_a.y(), _viewer->view, true);
+    QVERIFY(_service->get_selected_shapes().isEmpty());
+
+    // Shown again, it is picked in the current mode, and in that mode alone.
+    _view_service->set_shape_visibility(QStringLiteral("a"), true);
+    QCOMPARE(active_modes(_viewer->context, a), QList<int>{ais_mode(_service->get_mode())});
+    QCOMPARE(hovered(), QStringLiteral("a"));
+    _service->select(on_a.x(), on_a.y(), _viewer->view, true);
+    QCOMPARE(selectedIds(), QStringLiteral("a"));
 }
 
 void TestSelectionService::exclusions()

@@ -453,6 +453,11 @@ void TestViewService::backgroundColor_replacesGradient()
     _service->set_background_gradient(Color{1, 0, 0}, Color{0, 0, 1}, Aspect_GradientFillMethod_Vertical);
     QImage image = _viewer->dump();
     QVERIFY(ormund::testing::colors_differ(image.pixelColor(1, 1), image.pixelColor(1, image.height() - 2)));
+    // Vertical: the first colour at the top, the second at the bottom.
+    QVERIFY2(!ormund::testing::colors_differ(image.pixelColor(1, 1), Qt::red, 32),
+             qPrintable(image.pixelColor(1, 1).name()));
+    QVERIFY2(!ormund::testing::colors_differ(image.pixelColor(1, image.height() - 2), Qt::blue, 32),
+             qPrintable(image.pixelColor(1, image.height() - 2).name()));
 
     _service->set_background_color(Color{0, 1, 0});
     image = _viewer->dump();
