@@ -140,10 +140,7 @@ ManagedShapePtr CoreFigureRegistry::get_shape(const QString &shape_id) const
 
 QStringList CoreFigureRegistry::shape_ids() const
 {
-    QStringList ids;
-    for (const ManagedShapePtr &record : _d->history.shapes())
-        ids.append(record->shape_id);
-    return ids;
+    return _d->history.ids();
 }
 
 QList<ManagedShapePtr> CoreFigureRegistry::get_all_shapes() const

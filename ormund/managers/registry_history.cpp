@@ -44,6 +44,15 @@ RegistryDiff diff_shapes(const QList<ManagedShapePtr> &from, const QList<Managed
     return diff;
 }
 
+QStringList RegistryHistory::ids() const
+{
+    QStringList result;
+    result.reserve(_shapes.size());
+    for (const ManagedShapePtr &record : _shapes)
+        result.append(record->shape_id);
+    return result;
+}
+
 ManagedShapePtr RegistryHistory::find(const QString &shape_id) const
 {
     const int index = index_of(shape_id);

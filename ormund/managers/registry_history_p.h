@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <stdexcept>
@@ -35,6 +36,8 @@ public:
     static constexpr int UNDO_LIMIT = 100;
 
     const QList<ManagedShapePtr> &shapes() const { return _shapes; }
+    /// Ids of the top-level records, in order.
+    QStringList ids() const;
 
     /// The top-level record with this id, or null.
     ManagedShapePtr find(const QString &shape_id) const;

@@ -186,10 +186,7 @@ ManagedShapePtr CoreShapeRegistry::get_shape(const QString &shape_id) const
 
 QStringList CoreShapeRegistry::shape_ids() const
 {
-    QStringList ids;
-    for (const ManagedShapePtr &record : _d->history.shapes())
-        ids.append(record->shape_id);
-    return ids;
+    return _d->history.ids();
 }
 
 QList<ManagedShapePtr> CoreShapeRegistry::get_all_shapes() const

@@ -86,7 +86,6 @@ void log_caught(const char *where, const ErrorReport &report) noexcept
 } // namespace viewport
 
 using viewport::guarded;
-using viewport::report_of;
 using viewport::with_trace;
 
 SolidViewport::SolidViewport(QWidget *parent)
@@ -138,23 +137,20 @@ SolidViewport::~SolidViewport() = default;
 
 void SolidViewport::_init_viewer()
 {
-    try {
-        _display_connection = new Aspect_DisplayConnection();
-        _graphic_driver = new OpenGl_GraphicDriver(_display_connection);
-        _viewer = new V3d_Viewer(_graphic_driver);
-        _viewer->SetDefaultLights();
-        _viewer->SetLightOn();
-        _view = _viewer->CreateView();
-        _context = new AIS_InteractiveContext(_viewer);
-    } catch (const Standard_Failure &failure) {
-        const auto report = report_of(failure);
-        qCCritical(lcSolidViewport).noquote()
-            << with_trace(QStringLiteral("Error initializing viewer: %1").arg(report.text), report);
-    } catch (const std::exception &error) {
-        const auto report = report_of(error);
-        qCCritical(lcSolidViewport).noquote()
-            << with_trace(QStringLiteral("Error initializing viewer: %1").arg(report.text), report);
-    }
+    viewport::catching(
+        [this] {
+            _display_connection = new Aspect_DisplayConnection();
+            _graphic_driver = new OpenGl_GraphicDriver(_display_connection);
+            _viewer = new V3d_Viewer(_graphic_driver);
+            _viewer->SetDefaultLights();
+            _viewer->SetLightOn();
+            _view = _viewer->CreateView();
+            _context = new AIS_InteractiveContext(_viewer);
+        },
+        [](const viewport::ErrorReport &report) {
+            qCCritical(lcSolidViewport).noquote()
+                << with_trace(QStringLiteral("Error initializing viewer: %1").arg(report.text), report);
+        });
 }
 
 QPaintEngine *SolidViewport::paintEngine() const
@@ -225,27 +221,22 @@ void SolidViewport::_setup_view()
     if (_view.IsNull() || !_view_service) {
         return;
     }
-    const auto fail = [](const viewport::ErrorReport &report) {
-        qCCritical(lcSolidViewport).noquote()
-            << with_trace(QStringLiteral("Error setting up view: %1").arg(report.text), report);
-    };
-    try {
-        _create_occ_window();
-        _view_service->must_be_resized();
-        _view_service->setup_initial_view();
-        if (_selection_service) {
-            _selection_service->configure_selection_colors();
-        }
-        _reactivate_selection();
-        fit_all();
-        QTimer::singleShot(0, this, [this] { guarded("_sync_viewport", [this] { _sync_viewport(); }); });
-    } catch (const Standard_Failure &failure) {
-        fail(report_of(failure));
-    } catch (const std::exception &error) {
-        fail(report_of(error));
-    } catch (...) {
-        fail({QStringLiteral("unknown error"), {}});
-    }
+    viewport::catching(
+        [this] {
+            _create_occ_window();
+            _view_service->must_be_resized();
+            _view_service->setup_initial_view();
+            if (_selection_service) {
+                _selection_service->configure_selection_colors();
+            }
+            _reactivate_selection();
+            fit_all();
+            QTimer::singleShot(0, this, [this] { guarded("_sync_viewport", [this] { _sync_viewport(); }); });
+        },
+        [](const viewport::ErrorReport &report) {
+            qCCritical(lcSolidViewport).noquote()
+                << with_trace(QStringLiteral("Error setting up view: %1").arg(report.text), report);
+        });
 }
 
 void SolidViewport::_create_occ_window()
@@ -263,34 +254,30 @@ void SolidViewport::_create_occ_window()
                    .arg(platform, QLatin1String(NATIVE_PLATFORM));
         return;
     }
-    const auto fail = [](const viewport::ErrorReport &report) {
-        const QString message = QStringLiteral("Error creating OCC window: %1").arg(report.text);
-        if (viewport::is_opengl_failure(report.text)) {
-            qCCritical(lcSolidViewport).noquote() << message + QLatin1Char('\n') + QLatin1String(OPENGL_HINT);
-        } else {
-            qCCritical(lcSolidViewport).noquote() << with_trace(message, report);
-        }
-    };
-    try {
-        const WId window_id = winId();
+    viewport::catching(
+        [this] {
+            const WId window_id = winId();
 #if defined(_WIN32)
-        Handle(Aspect_Window) window = new WNT_Window(reinterpret_cast<Aspect_Handle>(window_id));
+            Handle(Aspect_Window) window = new WNT_Window(reinterpret_cast<Aspect_Handle>(window_id));
 #elif defined(__APPLE__)
-        Handle(Aspect_Window) window = new Cocoa_Window(reinterpret_cast<NSView *>(window_id));
+            Handle(Aspect_Window) window = new Cocoa_Window(reinterpret_cast<NSView *>(window_id));
 #else
-        Handle(Aspect_Window) window = new Xw_Window(_display_connection, static_cast<Aspect_Drawable>(window_id));
+            Handle(Aspect_Window) window =
+                new Xw_Window(_display_connection, static_cast<Aspect_Drawable>(window_id));
 #endif
-        _view->SetWindow(window);
-        if (!window->IsMapped()) {
-            window->Map();
-        }
-    } catch (const Standard_Failure &failure) {
-        fail(report_of(failure));
-    } catch (const std::exception &error) {
-        fail(report_of(error));
-    } catch (...) {
-        fail({QStringLiteral("unknown error"), {}});
-    }
+            _view->SetWindow(window);
+            if (!window->IsMapped()) {
+                window->Map();
+            }
+        },
+        [](const viewport::ErrorReport &report) {
+            const QString message = QStringLiteral("Error creating OCC window: %1").arg(report.text);
+            if (viewport::is_opengl_failure(report.text)) {
+                qCCritical(lcSolidViewport).noquote() << message + QLatin1Char('\n') + QLatin1String(OPENGL_HINT);
+            } else {
+                qCCritical(lcSolidViewport).noquote() << with_trace(message, report);
+            }
+        });
 }
 
 void SolidViewport::_sync_viewport()

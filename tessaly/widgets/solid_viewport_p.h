@@ -59,6 +59,10 @@ SOLID_VIEWPORT_EXPORT ormund::Vec3 round_point(const ormund::Vec3 &point);
 inline TriadVector to_triad(const ormund::Vec3 &v) { return {v.x, v.y, v.z}; }
 inline ormund::Vec3 to_vec3(const TriadVector &v) { return {v.x, v.y, v.z}; }
 
+/// Runs @p body; an error it raises goes no further: @p on_error receives its report.
+template<typename Body, typename OnError>
+void catching(Body &&body, OnError &&on_error) noexcept;
+
 /// Runs @p body; an error it raises is logged as a warning naming @p where and goes no
 /// further. For Qt event handlers, slots and timer callbacks.
 template<typename Body>
@@ -72,17 +76,24 @@ SOLID_VIEWPORT_EXPORT void log_caught(const char *where, const ErrorReport &repo
 #include <Standard_Failure.hxx>
 
 #include <exception>
+#include <utility>
 
-template<typename Body>
-void tessaly::viewport::guarded(const char *where, Body &&body) noexcept
+template<typename Body, typename OnError>
+void tessaly::viewport::catching(Body &&body, OnError &&on_error) noexcept
 {
     try {
         body();
     } catch (const Standard_Failure &failure) {
-        log_caught(where, report_of(failure));
+        on_error(report_of(failure));
     } catch (const std::exception &error) {
-        log_caught(where, report_of(error));
+        on_error(report_of(error));
     } catch (...) {
-        log_caught(where, {QStringLiteral("unknown error"), {}});
+        on_error(ErrorReport{QStringLiteral("unknown error"), {}});
     }
+}
+
+template<typename Body>
+void tessaly::viewport::guarded(const char *where, Body &&body) noexcept
+{
+    catching(std::forward<Body>(body), [where](const ErrorReport &report) { log_caught(where, report); });
 }
