@@ -73,7 +73,8 @@ void WorkbenchWindow::_build_menus()
     QMenu *model = menuBar()->addMenu(tr("&Model"));
     model->addAction(tr("Add &Box"), this, [this] { _registry->create_box(); });
     model->addAction(tr("Add &Cylinder"), this, [this] { _registry->create_cylinder(); });
-    model->addAction(tr("Apply &Fillet..."), this, &WorkbenchWindow::_open_fillet_prompt);
+    QAction *fillet = model->addAction(tr("Apply &Fillet..."), this, &WorkbenchWindow::_open_fillet_prompt);
+    fillet->setObjectName(QStringLiteral("apply_fillet"));
     model->addSeparator();
     QAction *undo = model->addAction(tr("&Undo"), this, [this] { _registry->undo(); });
     QAction *redo = model->addAction(tr("&Redo"), this, [this] { _registry->redo(); });

@@ -26,6 +26,8 @@ public:
 
     /// The viewport, or null when no viewer could be made on this display.
     tessaly::SolidViewport *viewport() const { return _viewport; }
+    /// The model the widgets follow.
+    tessaly::ShapeRegistry *registry() const { return _registry.get(); }
 
 private:
     void _build_viewport_area();
