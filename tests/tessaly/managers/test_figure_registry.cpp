@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "registry_signal_log.h"
+
 #include <functional>
 
 using namespace ormund;
@@ -26,30 +28,7 @@ public:
     using FigureRegistry::_notify_undo_redo_changed;
 };
 
-QString flag(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
-// Every signal of a registry as a line of text, in emission order.
-class SignalLog : public QObject
-{
-public:
-    explicit SignalLog(FigureRegistry *registry)
-    {
-        connect(registry, &FigureRegistry::shape_created, this,
-                [this](const QString &id, const ManagedShapePtr &) { lines << "created " + id; });
-        connect(registry, &FigureRegistry::shape_updated, this,
-                [this](const QString &id, const ManagedShapePtr &) { lines << "updated " + id; });
-        connect(registry, &FigureRegistry::shape_removed, this,
-                [this](const QString &id) { lines << "removed " + id; });
-        connect(registry, &FigureRegistry::all_cleared, this, [this] { lines << QStringLiteral("cleared"); });
-        connect(registry, &FigureRegistry::undo_redo_changed, this,
-                [this](bool u, bool r) { lines << QStringLiteral("undo_redo %1 %2").arg(flag(u), flag(r)); });
-    }
-
-    QStringList lines;
-};
+using SignalLog = tessaly::testing::RegistrySignalLog<FigureRegistry>;
 
 using Script = std::function<void(OpenFigureRegistry &)>;
 

@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "registry_signal_log.h"
+
 #include <functional>
 #include <stdexcept>
 
@@ -27,33 +29,19 @@ public:
     using ShapeRegistry::_operation;
 };
 
-QString flag(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
-// Every signal of a registry as a line of text, in emission order.
-class SignalLog : public QObject
+// Every signal of the shape registry as a line of text, in emission order.
+class SignalLog : public tessaly::testing::RegistrySignalLog<ShapeRegistry>
 {
 public:
     explicit SignalLog(ShapeRegistry *registry)
+        : RegistrySignalLog(registry)
     {
-        connect(registry, &ShapeRegistry::shape_created, this,
-                [this](const QString &id, const ManagedShapePtr &) { lines << "created " + id; });
-        connect(registry, &ShapeRegistry::shape_updated, this,
-                [this](const QString &id, const ManagedShapePtr &) { lines << "updated " + id; });
-        connect(registry, &ShapeRegistry::shape_removed, this, [this](const QString &id) { lines << "removed " + id; });
-        connect(registry, &ShapeRegistry::all_cleared, this, [this] { lines << QStringLiteral("cleared"); });
-        connect(registry, &ShapeRegistry::undo_redo_changed, this,
-                [this](bool u, bool r) { lines << QStringLiteral("undo_redo %1 %2").arg(flag(u), flag(r)); });
         connect(registry, &ShapeRegistry::operation_started, this,
                 [this](const QString &message) { lines << "started " + message; });
         connect(registry, &ShapeRegistry::operation_finished, this, [this] { lines << QStringLiteral("finished"); });
         connect(registry, &ShapeRegistry::operation_failed, this,
                 [this](const QString &operation, const QString &) { lines << "failed " + operation; });
     }
-
-    QStringList lines;
 };
 
 using Script = std::function<void(OpenShapeRegistry &)>;
