@@ -5,6 +5,10 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTest>
+
+#include <functional>
+#include <memory>
 
 namespace tessaly::testing {
 
@@ -33,5 +37,26 @@ public:
 
     QStringList lines;
 };
+
+/// The rows every adapter shares in its hook table (columns "call", a
+/// std::function<void(Open &)>, and "expected", the signal log): each change hook
+/// becomes exactly one emission with the hook's arguments. @p Open exposes the hooks.
+template<typename Open>
+void add_change_hook_rows()
+{
+    using Script = std::function<void(Open &)>;
+    const auto record = std::make_shared<const ormund::ManagedShape>();
+    QTest::newRow("created") << Script([record](Open &r) { r._notify_shape_created("a", record); })
+                             << QStringList{"created a"};
+    QTest::newRow("updated") << Script([record](Open &r) { r._notify_shape_updated("a", record); })
+                             << QStringList{"updated a"};
+    QTest::newRow("removed, id never held") << Script([](Open &r) { r._notify_shape_removed("gone"); })
+                                            << QStringList{"removed gone"};
+    QTest::newRow("cleared") << Script([](Open &r) { r._notify_all_cleared(); }) << QStringList{"cleared"};
+    QTest::newRow("undo/redo, twice the same") << Script([](Open &r) {
+        r._notify_undo_redo_changed(false, true);
+        r._notify_undo_redo_changed(false, true);
+    }) << QStringList{"undo_redo false true", "undo_redo false true"};
+}
 
 } // namespace tessaly::testing

@@ -213,19 +213,7 @@ void TestFigureRegistry::hooks_data()
     QTest::addColumn<Script>("call");
     QTest::addColumn<QStringList>("expected");
 
-    const auto record = std::make_shared<const ManagedShape>();
-    QTest::newRow("created") << Script([record](OpenFigureRegistry &r) { r._notify_shape_created("a", record); })
-                             << QStringList{"created a"};
-    QTest::newRow("updated") << Script([record](OpenFigureRegistry &r) { r._notify_shape_updated("a", record); })
-                             << QStringList{"updated a"};
-    QTest::newRow("removed, id never held") << Script([](OpenFigureRegistry &r) { r._notify_shape_removed("gone"); })
-                                            << QStringList{"removed gone"};
-    QTest::newRow("cleared") << Script([](OpenFigureRegistry &r) { r._notify_all_cleared(); })
-                             << QStringList{"cleared"};
-    QTest::newRow("undo/redo, twice the same") << Script([](OpenFigureRegistry &r) {
-        r._notify_undo_redo_changed(false, true);
-        r._notify_undo_redo_changed(false, true);
-    }) << QStringList{"undo_redo false true", "undo_redo false true"};
+    tessaly::testing::add_change_hook_rows<OpenFigureRegistry>();
 }
 
 void TestFigureRegistry::hooks()

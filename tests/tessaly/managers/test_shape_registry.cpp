@@ -257,18 +257,7 @@ void TestShapeRegistry::hooks_data()
     QTest::addColumn<Script>("call");
     QTest::addColumn<QStringList>("expected");
 
-    const auto record = std::make_shared<const ManagedShape>();
-    QTest::newRow("created") << Script([record](OpenShapeRegistry &r) { r._notify_shape_created("a", record); })
-                             << QStringList{"created a"};
-    QTest::newRow("updated") << Script([record](OpenShapeRegistry &r) { r._notify_shape_updated("a", record); })
-                             << QStringList{"updated a"};
-    QTest::newRow("removed, id never held") << Script([](OpenShapeRegistry &r) { r._notify_shape_removed("gone"); })
-                                            << QStringList{"removed gone"};
-    QTest::newRow("cleared") << Script([](OpenShapeRegistry &r) { r._notify_all_cleared(); }) << QStringList{"cleared"};
-    QTest::newRow("undo/redo, twice the same") << Script([](OpenShapeRegistry &r) {
-        r._notify_undo_redo_changed(false, true);
-        r._notify_undo_redo_changed(false, true);
-    }) << QStringList{"undo_redo false true", "undo_redo false true"};
+    tessaly::testing::add_change_hook_rows<OpenShapeRegistry>();
     QTest::newRow("operation failed") << Script([](OpenShapeRegistry &r) {
         r._notify_operation_failed("Extrude", "No face");
     }) << QStringList{"failed Extrude"};
