@@ -5,17 +5,10 @@
 
 #include <ormund/services/selection_service.h>
 #include <ormund/services/view_service.h>
+#include <ormund/support/native_window.h>
 
 #include <OpenGl_GraphicDriver.hxx>
 #include <Standard_Failure.hxx>
-
-#if defined(_WIN32)
-#include <WNT_Window.hxx>
-#elif defined(__APPLE__)
-#include <Cocoa_Window.hxx>
-#else
-#include <Xw_Window.hxx>
-#endif
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -34,59 +27,12 @@ namespace {
 constexpr auto OVERLAY_STYLE = "QLabel { background: rgb(255,255,255); color: black; border-radius: 6px; "
                                "padding: 4px 8px; font-family: monospace; }";
 
-constexpr auto OPENGL_HINT = "Hint: OpenGL hardware acceleration is unavailable. Try setting "
-                             "LIBGL_ALWAYS_SOFTWARE=1 to use Mesa software rendering.";
-
-// The Qt platform whose native windows the compiled window class can wrap.
-#if defined(_WIN32)
-constexpr auto NATIVE_PLATFORM = "windows";
-#elif defined(__APPLE__)
-constexpr auto NATIVE_PLATFORM = "cocoa";
-#else
-constexpr auto NATIVE_PLATFORM = "xcb";
-#endif
-
 } // namespace
 
 namespace tessaly {
 
-namespace viewport {
-
-ErrorReport report_of(const Standard_Failure &failure)
-{
-    const char *message = failure.GetMessageString();
-    const char *stack = failure.GetStackString();
-    return {QStringLiteral("%1: %2").arg(QString::fromLatin1(failure.DynamicType()->Name()),
-                                         QString::fromLocal8Bit(message ? message : "")),
-            QString::fromLocal8Bit(stack ? stack : "")};
-}
-
-ErrorReport report_of(const std::exception &error)
-{
-    return {QString::fromLocal8Bit(error.what()), {}};
-}
-
-QString with_trace(const QString &message, const ErrorReport &report)
-{
-    return report.trace.isEmpty() ? message : message + QLatin1Char('\n') + report.trace;
-}
-
-bool is_opengl_failure(const QString &error_text)
-{
-    return error_text.contains(QLatin1String("glXCreateContext"))
-           || error_text.contains(QLatin1String("GraphicDeviceDefinition"));
-}
-
-void log_caught(const char *where, const ErrorReport &report) noexcept
-{
-    qCWarning(lcSolidViewport).noquote()
-        << with_trace(QStringLiteral("Error in %1: %2").arg(QLatin1String(where), report.text), report);
-}
-
-} // namespace viewport
-
 using viewport::guarded;
-using viewport::with_trace;
+using ormund::with_trace;
 
 SolidViewport::SolidViewport(QWidget *parent)
     : QWidget(parent)
@@ -137,7 +83,7 @@ SolidViewport::~SolidViewport() = default;
 
 void SolidViewport::_init_viewer()
 {
-    viewport::catching(
+    ormund::catching(
         [this] {
             _display_connection = new Aspect_DisplayConnection();
             _graphic_driver = new OpenGl_GraphicDriver(_display_connection);
@@ -147,7 +93,7 @@ void SolidViewport::_init_viewer()
             _view = _viewer->CreateView();
             _context = new AIS_InteractiveContext(_viewer);
         },
-        [](const viewport::ErrorReport &report) {
+        [](const ormund::ErrorReport &report) {
             qCCritical(lcSolidViewport).noquote()
                 << with_trace(QStringLiteral("Error initializing viewer: %1").arg(report.text), report);
         });
@@ -221,7 +167,7 @@ void SolidViewport::_setup_view()
     if (_view.IsNull() || !_view_service) {
         return;
     }
-    viewport::catching(
+    ormund::catching(
         [this] {
             _create_occ_window();
             _view_service->must_be_resized();
@@ -233,7 +179,7 @@ void SolidViewport::_setup_view()
             fit_all();
             QTimer::singleShot(0, this, [this] { guarded("_sync_viewport", [this] { _sync_viewport(); }); });
         },
-        [](const viewport::ErrorReport &report) {
+        [](const ormund::ErrorReport &report) {
             qCCritical(lcSolidViewport).noquote()
                 << with_trace(QStringLiteral("Error setting up view: %1").arg(report.text), report);
         });
@@ -241,43 +187,13 @@ void SolidViewport::_setup_view()
 
 void SolidViewport::_create_occ_window()
 {
-    if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen")) {
+    if (!ormund::native_binding_wanted()) {
         return;
     }
-    // A window class bound to a window id of another windowing system takes the process
-    // down (Xlib aborts), so bind only on the platform the class serves.
-    const QString platform = QGuiApplication::platformName();
-    if (platform != QLatin1String(NATIVE_PLATFORM)) {
-        qCCritical(lcSolidViewport).noquote()
-            << QStringLiteral("Error creating OCC window: the Qt platform \"%1\" has no %2 window to bind; "
-                              "run with QT_QPA_PLATFORM=%2")
-                   .arg(platform, QLatin1String(NATIVE_PLATFORM));
-        return;
+    if (const auto error = ormund::bind_native_window(_view, _display_connection, winId(),
+                                                      QGuiApplication::platformName())) {
+        qCCritical(lcSolidViewport).noquote() << QStringLiteral("Error creating OCC window: %1").arg(*error);
     }
-    viewport::catching(
-        [this] {
-            const WId window_id = winId();
-#if defined(_WIN32)
-            Handle(Aspect_Window) window = new WNT_Window(reinterpret_cast<Aspect_Handle>(window_id));
-#elif defined(__APPLE__)
-            Handle(Aspect_Window) window = new Cocoa_Window(reinterpret_cast<NSView *>(window_id));
-#else
-            Handle(Aspect_Window) window =
-                new Xw_Window(_display_connection, static_cast<Aspect_Drawable>(window_id));
-#endif
-            _view->SetWindow(window);
-            if (!window->IsMapped()) {
-                window->Map();
-            }
-        },
-        [](const viewport::ErrorReport &report) {
-            const QString message = QStringLiteral("Error creating OCC window: %1").arg(report.text);
-            if (viewport::is_opengl_failure(report.text)) {
-                qCCritical(lcSolidViewport).noquote() << message + QLatin1Char('\n') + QLatin1String(OPENGL_HINT);
-            } else {
-                qCCritical(lcSolidViewport).noquote() << with_trace(message, report);
-            }
-        });
 }
 
 void SolidViewport::_sync_viewport()

@@ -6,35 +6,18 @@
 #include <tessaly/widgets/triad_manipulator.h>
 
 #include <ormund/models/value_types.h>
+#include <ormund/support/error_guard.h>
 
 #include <QLoggingCategory>
 #include <QPoint>
 #include <QString>
 
 #include <optional>
-
-class Standard_Failure;
+#include <utility>
 
 Q_DECLARE_LOGGING_CATEGORY(lcSolidViewport)
 
 namespace tessaly::viewport {
-
-/// Text and stack of an error caught at an entry point.
-struct ErrorReport {
-    /// "<type>: <message>" for an OCCT failure, the message of any other error.
-    QString text;
-    /// The stack OCCT recorded with the failure, or empty.
-    QString trace;
-};
-
-SOLID_VIEWPORT_EXPORT ErrorReport report_of(const Standard_Failure &failure);
-SOLID_VIEWPORT_EXPORT ErrorReport report_of(const std::exception &error);
-
-/// @p message followed by the trace on the next lines, when there is one.
-SOLID_VIEWPORT_EXPORT QString with_trace(const QString &message, const ErrorReport &report);
-
-/// Whether a window-binding error text points at missing OpenGL acceleration.
-SOLID_VIEWPORT_EXPORT bool is_opengl_failure(const QString &error_text);
 
 /// Zoom factor of one wheel event: 1.2 for a positive vertical angle delta, 0.8 otherwise.
 SOLID_VIEWPORT_EXPORT double wheel_zoom_factor(int angle_delta_y);
@@ -59,41 +42,12 @@ SOLID_VIEWPORT_EXPORT ormund::Vec3 round_point(const ormund::Vec3 &point);
 inline TriadVector to_triad(const ormund::Vec3 &v) { return {v.x, v.y, v.z}; }
 inline ormund::Vec3 to_vec3(const TriadVector &v) { return {v.x, v.y, v.z}; }
 
-/// Runs @p body; an error it raises goes no further: @p on_error receives its report.
-template<typename Body, typename OnError>
-void catching(Body &&body, OnError &&on_error) noexcept;
-
 /// Runs @p body; an error it raises is logged as a warning naming @p where and goes no
 /// further. For Qt event handlers, slots and timer callbacks.
 template<typename Body>
-void guarded(const char *where, Body &&body) noexcept;
-
-/// Logs an error caught at @p where as a warning.
-SOLID_VIEWPORT_EXPORT void log_caught(const char *where, const ErrorReport &report) noexcept;
+void guarded(const char *where, Body &&body) noexcept
+{
+    ormund::guarded(lcSolidViewport(), where, std::forward<Body>(body));
+}
 
 } // namespace tessaly::viewport
-
-#include <Standard_Failure.hxx>
-
-#include <exception>
-#include <utility>
-
-template<typename Body, typename OnError>
-void tessaly::viewport::catching(Body &&body, OnError &&on_error) noexcept
-{
-    try {
-        body();
-    } catch (const Standard_Failure &failure) {
-        on_error(report_of(failure));
-    } catch (const std::exception &error) {
-        on_error(report_of(error));
-    } catch (...) {
-        on_error(ErrorReport{QStringLiteral("unknown error"), {}});
-    }
-}
-
-template<typename Body>
-void tessaly::viewport::guarded(const char *where, Body &&body) noexcept
-{
-    catching(std::forward<Body>(body), [where](const ErrorReport &report) { log_caught(where, report); });
-}

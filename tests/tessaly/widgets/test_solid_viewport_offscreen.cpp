@@ -9,6 +9,7 @@
 #include <ormund/models/shape_properties.h>
 #include <ormund/services/selection_service.h>
 #include <ormund/services/view_service.h>
+#include <ormund/support/native_window.h>
 
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -272,7 +273,7 @@ void TestSolidViewportOffscreen::openGlFailureText()
 {
     QFETCH(QString, text);
     QFETCH(bool, opengl);
-    QCOMPARE(vp::is_opengl_failure(text), opengl);
+    QCOMPARE(ormund::is_opengl_failure(text), opengl);
 }
 
 void TestSolidViewportOffscreen::wholeUnits_data()

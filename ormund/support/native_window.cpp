@@ -1,0 +1,85 @@
+#include <ormund/support/error_guard.h>
+#include <ormund/support/native_window.h>
+
+#if defined(_WIN32)
+#include <WNT_Window.hxx>
+#elif defined(__APPLE__)
+#include <Cocoa_Window.hxx>
+#else
+#include <Xw_Window.hxx>
+#endif
+
+namespace ormund {
+
+namespace {
+
+#if defined(_WIN32)
+constexpr auto NATIVE_PLATFORM = "windows";
+#elif defined(__APPLE__)
+constexpr auto NATIVE_PLATFORM = "cocoa";
+#else
+constexpr auto NATIVE_PLATFORM = "xcb";
+#endif
+
+constexpr auto OPENGL_HINT = "Hint: OpenGL hardware acceleration is unavailable. Try setting "
+                             "LIBGL_ALWAYS_SOFTWARE=1 to use Mesa software rendering.";
+
+} // namespace
+
+QString native_platform_name()
+{
+    return QString::fromLatin1(NATIVE_PLATFORM);
+}
+
+bool is_opengl_failure(const QString &error_text)
+{
+    return error_text.contains(QLatin1String("glXCreateContext"))
+           || error_text.contains(QLatin1String("GraphicDeviceDefinition"));
+}
+
+QString opengl_hint()
+{
+    return QString::fromLatin1(OPENGL_HINT);
+}
+
+bool native_binding_wanted()
+{
+    return qEnvironmentVariable("QT_QPA_PLATFORM") != QLatin1String("offscreen");
+}
+
+std::optional<QString> bind_native_window(const Handle(V3d_View) &view,
+                                          const Handle(Aspect_DisplayConnection) &connection,
+                                          quintptr window_id, const QString &platform_name)
+{
+    if (view.IsNull()) {
+        return QStringLiteral("no view to bind");
+    }
+    if (platform_name != native_platform_name()) {
+        return QStringLiteral("the Qt platform \"%1\" has no %2 window to bind; run with QT_QPA_PLATFORM=%2")
+            .arg(platform_name, native_platform_name());
+    }
+    std::optional<QString> error;
+    catching(
+        [&] {
+#if defined(_WIN32)
+            Q_UNUSED(connection);
+            Handle(Aspect_Window) window = new WNT_Window(reinterpret_cast<Aspect_Handle>(window_id));
+#elif defined(__APPLE__)
+            Q_UNUSED(connection);
+            Handle(Aspect_Window) window = new Cocoa_Window(reinterpret_cast<NSView *>(window_id));
+#else
+            Handle(Aspect_Window) window = new Xw_Window(connection, static_cast<Aspect_Drawable>(window_id));
+#endif
+            view->SetWindow(window);
+            if (!window->IsMapped()) {
+                window->Map();
+            }
+        },
+        [&error](const ErrorReport &report) {
+            error = is_opengl_failure(report.text) ? report.text + QLatin1Char('\n') + opengl_hint()
+                                                   : with_trace(report.text, report);
+        });
+    return error;
+}
+
+} // namespace ormund

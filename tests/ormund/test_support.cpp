@@ -1,0 +1,99 @@
+// The error guard and the native window binding the viewers share.
+
+#include <ormund/support/error_guard.h>
+#include <ormund/support/native_window.h>
+
+#include <Aspect_DisplayConnection.hxx>
+#include <OpenGl_GraphicDriver.hxx>
+#include <Standard_ConstructionError.hxx>
+#include <V3d_Viewer.hxx>
+
+#include <QGuiApplication>
+#include <QTest>
+#include <QWindow>
+
+#include <stdexcept>
+
+Q_LOGGING_CATEGORY(lcSupportTest, "tessaly.tests.support")
+
+class TestSupport : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void guard_catches_and_logs_data();
+    void guard_catches_and_logs();
+    void guard_reports_a_clean_run();
+    void binding_refuses_a_foreign_platform();
+    void binding_maps_a_native_window();
+};
+
+void TestSupport::guard_catches_and_logs_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("occt") << 0 << QStringLiteral("Error in slot: Standard_ConstructionError: bad frame");
+    QTest::newRow("std") << 1 << QStringLiteral("Error in slot: out of range");
+    QTest::newRow("other") << 2 << QStringLiteral("Error in slot: unknown error");
+}
+
+void TestSupport::guard_catches_and_logs()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, logged);
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(logged));
+    const bool ran = ormund::guarded(lcSupportTest(), "slot", [kind] {
+        if (kind == 0) {
+            throw Standard_ConstructionError("bad frame");
+        }
+        if (kind == 1) {
+            throw std::out_of_range("out of range");
+        }
+        throw 42;
+    });
+    QVERIFY(!ran);
+}
+
+void TestSupport::guard_reports_a_clean_run()
+{
+    int calls = 0;
+    QVERIFY(ormund::guarded(lcSupportTest(), "slot", [&calls] { ++calls; }));
+    QCOMPARE(calls, 1);
+}
+
+void TestSupport::binding_refuses_a_foreign_platform()
+{
+    // A window id of another windowing system must never reach the window class.
+    Handle(V3d_View) view;
+    const auto error = ormund::bind_native_window(view, nullptr, 0, QStringLiteral("offscreen"));
+    QVERIFY(error.has_value());
+    Handle(Aspect_DisplayConnection) connection = new Aspect_DisplayConnection();
+    Handle(V3d_Viewer) viewer = new V3d_Viewer(new OpenGl_GraphicDriver(connection));
+    view = viewer->CreateView();
+    const auto foreign = ormund::bind_native_window(view, connection, 12345, QStringLiteral("wayland"));
+    QVERIFY(foreign.has_value());
+    QVERIFY(foreign->contains(QLatin1String("\"wayland\"")));
+    QVERIFY(view->Window().IsNull());
+}
+
+void TestSupport::binding_maps_a_native_window()
+{
+    if (QGuiApplication::platformName() != ormund::native_platform_name()) {
+        QSKIP("needs the native platform");
+    }
+    QWindow window;
+    window.resize(200, 150);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Handle(Aspect_DisplayConnection) connection = new Aspect_DisplayConnection();
+    Handle(V3d_Viewer) viewer = new V3d_Viewer(new OpenGl_GraphicDriver(connection));
+    Handle(V3d_View) view = viewer->CreateView();
+    const auto error = ormund::bind_native_window(view, connection, window.winId(), QGuiApplication::platformName());
+    QVERIFY2(!error.has_value(), qPrintable(error.value_or(QString())));
+    QVERIFY(!view->Window().IsNull());
+    QVERIFY(view->Window()->IsMapped());
+    view->Remove();
+}
+
+QTEST_MAIN(TestSupport)
+#include "test_support.moc"
