@@ -1,6 +1,6 @@
 #include <ormund/managers/figure_registry.h>
 
-#include "registry_history_p.h"
+#include "registry_core_p.h"
 
 #include <utility>
 
@@ -11,33 +11,11 @@ class CoreFigureRegistry::Private
 public:
     Private(CoreFigureRegistry *owner, QString plane, std::shared_ptr<const PlaneProperties> plane_record,
             std::shared_ptr<const SketchService> service)
-        : q(owner)
+        : core(owner->_state())
         , plane_id(std::move(plane))
         , plane_props(plane_record ? std::move(plane_record) : std::make_shared<const PlaneProperties>())
         , sketch_service(service ? std::move(service) : std::make_shared<const SketchService>())
     {
-    }
-
-    void commit(QList<ManagedShapePtr> next, bool cleared = false)
-    {
-        const auto before = history.flags();
-        publish(history.commit(std::move(next)), before, cleared);
-    }
-
-    void publish(const detail::RegistryDiff &diff, std::pair<bool, bool> before, bool cleared = false)
-    {
-        if (cleared) {
-            q->_notify_all_cleared();
-        } else {
-            for (const QString &shape_id : diff.removed)
-                q->_notify_shape_removed(shape_id);
-        }
-        for (const ManagedShapePtr &record : diff.updated)
-            q->_notify_shape_updated(record->shape_id, record);
-        for (const ManagedShapePtr &record : diff.created)
-            q->_notify_shape_created(record->shape_id, record);
-        if (history.flags() != before)
-            q->_notify_undo_redo_changed(history.can_undo(), history.can_redo());
     }
 
     // The figure of a `type` record on the plane; null when `props` is of another
@@ -84,30 +62,19 @@ public:
         if (shape.IsNull())
             return std::nullopt;
         auto record = std::make_shared<ManagedShape>();
-        record->shape_id = names.next_id(type);
+        record->shape_id = core.names.next_id(type);
         record->shape_type = type;
-        record->name = names.next_name(type);
+        record->name = core.names.next_name(type);
         record->shape = std::move(shape);
         record->properties = std::move(props);
-        QList<ManagedShapePtr> next = history.shapes();
-        next.append(record);
-        commit(std::move(next));
+        core.append(record);
         return record->shape_id;
     }
 
-    void replace(const ManagedShapePtr &record)
-    {
-        QList<ManagedShapePtr> next = history.shapes();
-        next[history.index_of(record->shape_id)] = record;
-        commit(std::move(next));
-    }
-
-    CoreFigureRegistry *q;
+    detail::RegistryState &core;
     QString plane_id;
     std::shared_ptr<const PlaneProperties> plane_props;
     std::shared_ptr<const SketchService> sketch_service;
-    detail::RegistryHistory history;
-    detail::NameSource names;
 };
 
 CoreFigureRegistry::CoreFigureRegistry(const QString &plane_id, std::shared_ptr<const PlaneProperties> plane_props,
@@ -133,29 +100,9 @@ std::shared_ptr<const SketchService> CoreFigureRegistry::sketch_service() const
     return _d->sketch_service;
 }
 
-ManagedShapePtr CoreFigureRegistry::get_shape(const QString &shape_id) const
-{
-    return _d->history.find_any(shape_id);
-}
-
-QStringList CoreFigureRegistry::shape_ids() const
-{
-    return _d->history.ids();
-}
-
-QList<ManagedShapePtr> CoreFigureRegistry::get_all_shapes() const
-{
-    return _d->history.shapes();
-}
-
-int CoreFigureRegistry::shape_count() const
-{
-    return static_cast<int>(_d->history.shapes().size());
-}
-
 bool CoreFigureRegistry::update_shape(const QString &shape_id, const ShapePropertiesPtr &new_props)
 {
-    const ManagedShapePtr current = _d->history.find(shape_id);
+    const ManagedShapePtr current = _d->core.history.find(shape_id);
     if (!current || !new_props || !current->shape_type)
         return false;
     TopoDS_Shape shape = _d->build(*current->shape_type, *new_props);
@@ -164,7 +111,7 @@ bool CoreFigureRegistry::update_shape(const QString &shape_id, const ShapeProper
     auto record = std::make_shared<ManagedShape>(*current);
     record->properties = new_props;
     record->shape = std::move(shape);
-    _d->replace(record);
+    _d->core.replace(record);
     return true;
 }
 
@@ -213,74 +160,5 @@ std::optional<QString> CoreFigureRegistry::create_sketch_polyline(const QList<QP
     props->filled = filled;
     return _d->add(ShapeType::SKETCH_POLYLINE, std::move(props));
 }
-
-bool CoreFigureRegistry::rename_shape(const QString &shape_id, const QString &name)
-{
-    const ManagedShapePtr current = _d->history.find(shape_id);
-    if (!current || name.trimmed().isEmpty())
-        return false;
-    if (current->name == name) {
-        _notify_shape_updated(shape_id, current);
-        return true;
-    }
-    auto record = std::make_shared<ManagedShape>(*current);
-    record->name = name;
-    _d->replace(record);
-    return true;
-}
-
-bool CoreFigureRegistry::remove_shape(const QString &shape_id)
-{
-    const int index = _d->history.index_of(shape_id);
-    if (index < 0)
-        return false;
-    QList<ManagedShapePtr> next = _d->history.shapes();
-    next.removeAt(index);
-    _d->commit(std::move(next));
-    return true;
-}
-
-void CoreFigureRegistry::clear()
-{
-    if (_d->history.shapes().isEmpty()) {
-        _notify_all_cleared();
-        return;
-    }
-    _d->commit({}, true);
-}
-
-bool CoreFigureRegistry::can_undo() const
-{
-    return _d->history.can_undo();
-}
-
-bool CoreFigureRegistry::can_redo() const
-{
-    return _d->history.can_redo();
-}
-
-bool CoreFigureRegistry::undo()
-{
-    if (!_d->history.can_undo())
-        return false;
-    const auto before = _d->history.flags();
-    _d->publish(_d->history.undo(), before);
-    return true;
-}
-
-bool CoreFigureRegistry::redo()
-{
-    if (!_d->history.can_redo())
-        return false;
-    const auto before = _d->history.flags();
-    _d->publish(_d->history.redo(), before);
-    return true;
-}
-
-void CoreFigureRegistry::_notify_shape_created(const QString &, const ManagedShapePtr &) {}
-void CoreFigureRegistry::_notify_shape_updated(const QString &, const ManagedShapePtr &) {}
-void CoreFigureRegistry::_notify_shape_removed(const QString &) {}
-void CoreFigureRegistry::_notify_all_cleared() {}
-void CoreFigureRegistry::_notify_undo_redo_changed(bool, bool) {}
 
 } // namespace ormund

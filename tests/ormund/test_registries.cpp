@@ -11,36 +11,20 @@
 
 #include <QTest>
 
+#include "shape_measures.h"
+
 #include <cmath>
 #include <functional>
 #include <limits>
 
 using namespace ormund;
+using ormund::testing::area;
+using ormund::testing::count;
+using ormund::testing::volume;
 
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
-double volume(const TopoDS_Shape &shape)
-{
-    GProp_GProps props;
-    BRepGProp::VolumeProperties(shape, props);
-    return props.Mass();
-}
-
-double area(const TopoDS_Shape &shape)
-{
-    GProp_GProps props;
-    BRepGProp::SurfaceProperties(shape, props);
-    return props.Mass();
-}
-
-int count(const TopoDS_Shape &shape, TopAbs_ShapeEnum type)
-{
-    TopTools_IndexedMapOfShape map;
-    TopExp::MapShapes(shape, type, map);
-    return map.Extent();
-}
 
 bool close(double a, double b, double tolerance = 1e-6)
 {

@@ -19,10 +19,15 @@
 
 #include <QTest>
 
+#include "shape_measures.h"
+
 #include <cmath>
 #include <limits>
 
 using namespace ormund;
+using ormund::testing::area;
+using ormund::testing::count;
+using ormund::testing::length;
 
 namespace {
 
@@ -78,27 +83,6 @@ double distance_to_plane(const PlaneProperties &p, const gp_Pnt &point)
 {
     const gp_Vec n = gp_Vec(p.normal_x, p.normal_y, p.normal_z).Normalized();
     return std::abs(gp_Vec(gp_Pnt(p.origin_x, p.origin_y, p.origin_z), point).Dot(n));
-}
-
-int count(const TopoDS_Shape &shape, TopAbs_ShapeEnum type)
-{
-    TopTools_IndexedMapOfShape map;
-    TopExp::MapShapes(shape, type, map);
-    return map.Extent();
-}
-
-double area(const TopoDS_Shape &shape)
-{
-    GProp_GProps props;
-    BRepGProp::SurfaceProperties(shape, props);
-    return props.Mass();
-}
-
-double length(const TopoDS_Shape &shape)
-{
-    GProp_GProps props;
-    BRepGProp::LinearProperties(shape, props);
-    return props.Mass();
 }
 
 Handle(Graphic3d_Camera) camera(bool orthographic, const gp_Pnt &eye, const gp_Pnt &center, const gp_Dir &up)
