@@ -18,33 +18,55 @@ public:
     {
     }
 
-    // The figure of a `type` record on the plane; null when `props` is of another
-    // kind or the figure cannot be built.
-    TopoDS_Shape build(ShapeType type, const ShapeProperties &props) const
+    // A figure as the registry stores it: its shape and its record.
+    struct Figure {
+        TopoDS_Shape shape;
+        ShapePropertiesPtr props;
+    };
+
+    // `props` as a `Record` of this plane: the record itself when it carries the
+    // plane's id, else a copy that does; null when it is of another kind.
+    template<typename Record>
+    std::shared_ptr<const Record> on_plane(const ShapePropertiesPtr &props) const
+    {
+        auto record = std::dynamic_pointer_cast<const Record>(props);
+        if (!record || record->plane_id == plane_id)
+            return record;
+        auto copy = std::make_shared<Record>(*record);
+        copy->plane_id = plane_id;
+        return copy;
+    }
+
+    // The figure of a `type` record on the plane; its shape is null when `props` is
+    // of another kind or the figure cannot be built.
+    Figure build(ShapeType type, const ShapePropertiesPtr &props) const
     {
         const PlaneProperties &plane = *plane_props;
+        const SketchService &service = *sketch_service;
         switch (type) {
         case ShapeType::LINE:
-            if (const auto *line = dynamic_cast<const LineProperties *>(&props))
-                return sketch_service->create_line_on_plane(plane, line->p1, line->p2);
+            if (const auto line = on_plane<LineProperties>(props))
+                return {service.create_line_on_plane(plane, line->p1, line->p2), line};
             break;
         case ShapeType::ARC:
-            if (const auto *arc = dynamic_cast<const ArcProperties *>(&props))
-                return sketch_service->create_arc_on_plane(plane, arc->start, arc->mid, arc->end);
+            if (const auto arc = on_plane<ArcProperties>(props))
+                return {service.create_arc_on_plane(plane, arc->start, arc->mid, arc->end), arc};
             break;
         case ShapeType::RECTANGLE:
-            if (const auto *rect = dynamic_cast<const RectangleProperties *>(&props))
-                return sketch_service->create_rectangle_on_plane(plane, rect->local_u, rect->local_v, rect->width,
-                                                                 rect->height, rect->filled);
+            if (const auto rect = on_plane<RectangleProperties>(props))
+                return {service.create_rectangle_on_plane(plane, rect->local_u, rect->local_v, rect->width,
+                                                          rect->height, rect->filled),
+                        rect};
             break;
         case ShapeType::CIRCLE:
-            if (const auto *circle = dynamic_cast<const CircleProperties *>(&props))
-                return sketch_service->create_circle_on_plane(plane, circle->local_u, circle->local_v,
-                                                              circle->radius, circle->filled);
+            if (const auto circle = on_plane<CircleProperties>(props))
+                return {service.create_circle_on_plane(plane, circle->local_u, circle->local_v, circle->radius,
+                                                       circle->filled),
+                        circle};
             break;
         case ShapeType::SKETCH_POLYLINE:
-            if (const auto *poly = dynamic_cast<const SketchPolylineProperties *>(&props))
-                return sketch_service->create_polyline_on_plane(plane, poly->points_uv, poly->closed, poly->filled);
+            if (const auto poly = on_plane<SketchPolylineProperties>(props))
+                return {service.create_polyline_on_plane(plane, poly->points_uv, poly->closed, poly->filled), poly};
             break;
         default:
             break;
@@ -52,21 +74,18 @@ public:
         return {};
     }
 
-    // Adds a figure made from `props` (its plane id set here); none when it cannot
-    // be built.
-    template<typename Record>
-    std::optional<QString> add(ShapeType type, std::shared_ptr<Record> props)
+    // Adds a figure made from `props`; none when it cannot be built.
+    std::optional<QString> add(ShapeType type, const ShapePropertiesPtr &props)
     {
-        props->plane_id = plane_id;
-        TopoDS_Shape shape = build(type, *props);
-        if (shape.IsNull())
+        Figure figure = build(type, props);
+        if (figure.shape.IsNull())
             return std::nullopt;
         auto record = std::make_shared<ManagedShape>();
         record->shape_id = core.names.next_id(type);
         record->shape_type = type;
         record->name = core.names.next_name(type);
-        record->shape = std::move(shape);
-        record->properties = std::move(props);
+        record->shape = std::move(figure.shape);
+        record->properties = std::move(figure.props);
         core.append(record);
         return record->shape_id;
     }
@@ -105,12 +124,12 @@ bool CoreFigureRegistry::update_shape(const QString &shape_id, const ShapeProper
     const ManagedShapePtr current = _d->core.history.find(shape_id);
     if (!current || !new_props || !current->shape_type)
         return false;
-    TopoDS_Shape shape = _d->build(*current->shape_type, *new_props);
-    if (shape.IsNull())
+    Private::Figure figure = _d->build(*current->shape_type, new_props);
+    if (figure.shape.IsNull())
         return false;
     auto record = std::make_shared<ManagedShape>(*current);
-    record->properties = new_props;
-    record->shape = std::move(shape);
+    record->properties = std::move(figure.props);
+    record->shape = std::move(figure.shape);
     _d->core.replace(record);
     return true;
 }

@@ -45,10 +45,11 @@ public:
     std::shared_ptr<const SketchService> sketch_service() const;
 
     /// Gives a figure a new record of its kind (usually a changed copy of its current
-    /// one) and rebuilds it; the record is stored as given. False for an unknown id, a
-    /// null record, a record of another kind or a figure that cannot be built. Every
-    /// success, also with the record the figure already holds, ends in
-    /// _notify_shape_updated().
+    /// one) and rebuilds it. A record that carries the registry's `plane_id` is stored
+    /// itself; one without it, or with another plane's id, is stored as a copy that
+    /// carries the registry's. False for an unknown id, a null record, a record of
+    /// another kind or a figure that cannot be built. Every success, also with the
+    /// record the figure already holds, ends in _notify_shape_updated().
     bool update_shape(const QString &shape_id, const ShapePropertiesPtr &new_props);
 
     /// Creation, in plane coordinates; each returns the new id, or none when the

@@ -94,6 +94,7 @@ std::shared_ptr<Record> copy_of(const ManagedShapePtr &ms)
 
 Q_DECLARE_METATYPE(ShapeScript)
 Q_DECLARE_METATYPE(FigureScript)
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 class TestRegistries : public QObject
 {
@@ -124,6 +125,8 @@ private Q_SLOTS:
     void degenerate_figures_data();
     void degenerate_figures();
     void update_figure();
+    void updated_figures_keep_the_plane_data();
+    void updated_figures_keep_the_plane();
     void figure_services();
     void figure_history();
 };
@@ -723,6 +726,38 @@ void TestRegistries::update_figure()
     // The record it holds: a success too, so it is reported like any update.
     QVERIFY(registry.update_shape(id, moved));
     QCOMPARE(registry.log, QStringList{"updated " + id});
+}
+
+void TestRegistries::updated_figures_keep_the_plane_data()
+{
+    QTest::addColumn<std::optional<QString>>("given");
+    QTest::newRow("no plane id") << std::optional<QString>();
+    QTest::newRow("empty plane id") << std::optional<QString>(QString());
+    QTest::newRow("another plane") << std::optional<QString>(QStringLiteral("other"));
+    QTest::newRow("its own plane") << std::optional<QString>(QStringLiteral("plane_2"));
+}
+
+void TestRegistries::updated_figures_keep_the_plane()
+{
+    QFETCH(std::optional<QString>, given);
+    RecordingFigureRegistry registry(QStringLiteral("plane_2"), nullptr);
+    const QString id = *registry.create_circle(0, 0, 1);
+    registry.log.clear();
+
+    auto props = std::make_shared<CircleProperties>();
+    props->radius = 4;
+    props->plane_id = given;
+    QVERIFY(registry.update_shape(id, props));
+    QCOMPARE(registry.log, QStringList{"updated " + id});
+
+    const auto stored = std::dynamic_pointer_cast<const CircleProperties>(registry.get_shape(id)->properties);
+    QVERIFY(stored);
+    QCOMPARE(stored->plane_id, std::optional<QString>(QStringLiteral("plane_2")));
+    QCOMPARE(stored->radius, 4.0);
+    QCOMPARE(stored->to_dict().value(QStringLiteral("plane_id")), QVariant(QStringLiteral("plane_2")));
+    QCOMPARE(props->plane_id, given); // the caller's record is left as it was
+    // A record that already carries the plane's id is stored itself.
+    QCOMPARE(stored == props, given == QStringLiteral("plane_2"));
 }
 
 void TestRegistries::figure_services()
