@@ -2,9 +2,31 @@
 
 #include "registry_core_p.h"
 
+#include <ormund/models/model_space.h>
+
+#include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 namespace ormund {
+namespace {
+
+bool within_limit(std::initializer_list<double> values)
+{
+    return std::all_of(values.begin(), values.end(), [](double value) { return within_model_limit(value); });
+}
+
+bool within_limit(const QPointF &point)
+{
+    return within_limit({point.x(), point.y()});
+}
+
+bool within_limit(const QList<QPointF> &points)
+{
+    return std::all_of(points.begin(), points.end(), [](const QPointF &point) { return within_limit(point); });
+}
+
+} // namespace
 
 class CoreFigureRegistry::Private
 {
@@ -38,34 +60,39 @@ public:
     }
 
     // The figure of a `type` record on the plane; its shape is null when `props` is
-    // of another kind or the figure cannot be built.
+    // of another kind, has a number beyond the model limit (or the plane's origin
+    // has), or the figure cannot be built.
     Figure build(ShapeType type, const ShapePropertiesPtr &props) const
     {
         const PlaneProperties &plane = *plane_props;
         const SketchService &service = *sketch_service;
+        if (!within_limit({plane.origin_x, plane.origin_y, plane.origin_z}))
+            return {};
         switch (type) {
         case ShapeType::LINE:
-            if (const auto line = on_plane<LineProperties>(props))
+            if (const auto line = on_plane<LineProperties>(props); line && within_limit({line->p1, line->p2}))
                 return {service.create_line_on_plane(plane, line->p1, line->p2), line};
             break;
         case ShapeType::ARC:
-            if (const auto arc = on_plane<ArcProperties>(props))
+            if (const auto arc = on_plane<ArcProperties>(props); arc && within_limit({arc->start, arc->mid, arc->end}))
                 return {service.create_arc_on_plane(plane, arc->start, arc->mid, arc->end), arc};
             break;
         case ShapeType::RECTANGLE:
-            if (const auto rect = on_plane<RectangleProperties>(props))
+            if (const auto rect = on_plane<RectangleProperties>(props);
+                rect && within_limit({rect->local_u, rect->local_v, rect->width, rect->height}))
                 return {service.create_rectangle_on_plane(plane, rect->local_u, rect->local_v, rect->width,
                                                           rect->height, rect->filled),
                         rect};
             break;
         case ShapeType::CIRCLE:
-            if (const auto circle = on_plane<CircleProperties>(props))
+            if (const auto circle = on_plane<CircleProperties>(props);
+                circle && within_limit({circle->local_u, circle->local_v, circle->radius}))
                 return {service.create_circle_on_plane(plane, circle->local_u, circle->local_v, circle->radius,
                                                        circle->filled),
                         circle};
             break;
         case ShapeType::SKETCH_POLYLINE:
-            if (const auto poly = on_plane<SketchPolylineProperties>(props))
+            if (const auto poly = on_plane<SketchPolylineProperties>(props); poly && within_limit(poly->points_uv))
                 return {service.create_polyline_on_plane(plane, poly->points_uv, poly->closed, poly->filled), poly};
             break;
         default:

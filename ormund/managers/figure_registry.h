@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ormund/managers/registry_core.h>
+#include <ormund/models/model_space.h>
 #include <ormund/models/managed_shape.h>
 #include <ormund/models/shape_properties.h>
 #include <ormund/ormund_export.h>
@@ -48,15 +49,18 @@ public:
     /// one) and rebuilds it. A record that carries the registry's `plane_id` is stored
     /// itself; one without it, or with another plane's id, is stored as a copy that
     /// carries the registry's. False for an unknown id, a null record, a record of
-    /// another kind or a figure that cannot be built. Every success, also with the
-    /// record the figure already holds, ends in _notify_shape_updated().
+    /// another kind or a figure that cannot be built (as for creation below). Every
+    /// success, also with the record the figure already holds, ends in
+    /// _notify_shape_updated().
     bool update_shape(const QString &shape_id, const ShapePropertiesPtr &new_props);
 
     /// Creation, in plane coordinates; each returns the new id, or none when the
     /// figure cannot be built: a rectangle from its minimum corner with a width and
     /// height greater than 0, a circle with a radius greater than 0, a line between
     /// two distinct points, an arc through three distinct points that are not
-    /// collinear, a polyline through at least two distinct points.
+    /// collinear, a polyline through at least two distinct points. Every coordinate
+    /// and size, and the plane's origin, must be finite and within MODEL_LIMIT
+    /// (ormund/models/model_space.h) in magnitude; beyond it nothing is built.
     std::optional<QString> create_rectangle(double u, double v, double width, double height);
     std::optional<QString> create_circle(double u, double v, double radius);
     std::optional<QString> create_line(const QPointF &p1, const QPointF &p2);

@@ -2,6 +2,7 @@
 
 #include <ormund/managers/registry_core.h>
 #include <ormund/models/managed_shape.h>
+#include <ormund/models/model_space.h>
 #include <ormund/models/shape_properties.h>
 #include <ormund/models/value_types.h>
 #include <ormund/ormund_export.h>
@@ -29,6 +30,13 @@ namespace ormund {
 /// reports are those of RegistryCore; an adapter (see tessaly::ShapeRegistry)
 /// overrides the hooks.
 ///
+/// Model limit: every size (lengths, radii, fillet and corner radii), coordinate
+/// (translations, plane origins, polyline points) and rotation angle (degrees) must be
+/// finite and at most MODEL_LIMIT (1e7) in magnitude; beyond it an operation fails
+/// as below, with a message naming the value and the limit. A plane normal is not
+/// limited: any finite non-zero normal stands for the unit vector it points along,
+/// however large or small its components (see unit_vector()); it is stored as given.
+///
 /// Failures: an operation that cannot do what it is asked (unknown id, invalid
 /// properties, geometry that OCCT cannot build), the inherited ones included
 /// ("Rename", "Remove", "Undo", "Redo"), changes nothing, calls
@@ -50,8 +58,9 @@ public:
 
     /// Creation: a new top-level shape from @p props, named @p name (a default name
     /// such as "Box 1" when none or blank). Returns the new id, or none when the
-    /// properties are invalid (a size not greater than 0, a cone with equal radii, a
-    /// torus whose minor radius is not below its major radius, a zero plane normal).
+    /// properties are invalid (a size not greater than 0, a size, coordinate or angle
+    /// beyond MODEL_LIMIT, a cone with equal radii, a torus whose minor radius is not
+    /// below its major radius, a zero plane normal).
     std::optional<QString> create_box(const BoxProperties &props = BoxProperties(),
                                       const std::optional<QString> &name = std::nullopt);
     std::optional<QString> create_sphere(const SphereProperties &props = SphereProperties(),
@@ -66,7 +75,8 @@ public:
     std::optional<QString> create_plane(const PlaneProperties &props = PlaneProperties(),
                                         const std::optional<QString> &name = std::nullopt);
     /// A 3D polyline (a wire) through @p points, closed when @p closed and there are
-    /// at least three distinct points; none with fewer than two distinct points.
+    /// at least three distinct points; none with fewer than two distinct points or a
+    /// coordinate beyond MODEL_LIMIT.
     std::optional<QString> create_polyline(const QList<Vec3> &points, bool closed = false,
                                            const std::optional<QString> &name = std::nullopt);
 
@@ -88,7 +98,8 @@ public:
     /// unknown id or a component outside 0..1. The same colour changes nothing.
     bool set_shape_color(const QString &shape_id, const std::optional<Color> &color);
     /// Gives a top-level shape a new property record of its kind and rebuilds its
-    /// geometry. False for an unknown id, a null record, a record of another kind or
+    /// geometry. False for an unknown id, a null record, a record of another kind,
+    /// values that creation refuses (a value beyond MODEL_LIMIT among them) or
     /// geometry that cannot be built. The record the shape holds changes nothing.
     bool update_properties(const QString &shape_id, const ShapePropertiesPtr &props);
 

@@ -11,6 +11,7 @@
 
 #include <QTest>
 
+#include "recording_registries.h"
 #include "shape_measures.h"
 
 #include <cmath>
@@ -19,6 +20,8 @@
 
 using namespace ormund;
 using ormund::testing::area;
+using ormund::testing::RecordingFigureRegistry;
+using ormund::testing::RecordingShapeRegistry;
 using ormund::testing::count;
 using ormund::testing::volume;
 
@@ -30,46 +33,6 @@ bool close(double a, double b, double tolerance = 1e-6)
 {
     return std::abs(a - b) <= tolerance * std::max(1.0, std::abs(b));
 }
-
-// Records every hook call as a line of text.
-class RecordingShapeRegistry : public CoreShapeRegistry
-{
-public:
-    using CoreShapeRegistry::CoreShapeRegistry;
-    QStringList log;
-
-protected:
-    void _notify_shape_created(const QString &id, const ManagedShapePtr &) override { log << "created " + id; }
-    void _notify_shape_updated(const QString &id, const ManagedShapePtr &) override { log << "updated " + id; }
-    void _notify_shape_removed(const QString &id) override { log << "removed " + id; }
-    void _notify_all_cleared() override { log << QStringLiteral("cleared"); }
-    void _notify_undo_redo_changed(bool u, bool r) override
-    {
-        log << QStringLiteral("undo_redo %1 %2").arg(u).arg(r);
-    }
-    void _notify_operation_failed(const QString &operation, const QString &message) override
-    {
-        QVERIFY(!message.trimmed().isEmpty());
-        log << "failed " + operation;
-    }
-};
-
-class RecordingFigureRegistry : public CoreFigureRegistry
-{
-public:
-    using CoreFigureRegistry::CoreFigureRegistry;
-    QStringList log;
-
-protected:
-    void _notify_shape_created(const QString &id, const ManagedShapePtr &) override { log << "created " + id; }
-    void _notify_shape_updated(const QString &id, const ManagedShapePtr &) override { log << "updated " + id; }
-    void _notify_shape_removed(const QString &id) override { log << "removed " + id; }
-    void _notify_all_cleared() override { log << QStringLiteral("cleared"); }
-    void _notify_undo_redo_changed(bool u, bool r) override
-    {
-        log << QStringLiteral("undo_redo %1 %2").arg(u).arg(r);
-    }
-};
 
 using ShapeScript = std::function<void(CoreShapeRegistry &)>;
 using FigureScript = std::function<void(CoreFigureRegistry &)>;

@@ -143,6 +143,11 @@ void TestSketch::up_vector_data()
     QTest::newRow("x and z") << Vec3{1, 0, 1} << Vec3{-h, 0, h};
     QTest::newRow("zero normal is +z") << Vec3{0, 0, 0} << Vec3{0, 1, 0};
     QTest::newRow("nan normal is +z") << Vec3{NaN, 0, 1} << Vec3{0, 1, 0};
+    // Components whose squares overflow or underflow still give their direction.
+    QTest::newRow("huge +x") << Vec3{1e200, 0, 0} << Vec3{0, 0, 1};
+    QTest::newRow("huge -z") << Vec3{0, 0, -1e300} << Vec3{0, 1, 0};
+    QTest::newRow("huge x and z") << Vec3{1e300, 0, 1e300} << Vec3{-h, 0, h};
+    QTest::newRow("tiny x and z") << Vec3{1e-300, 0, 1e-300} << Vec3{-h, 0, h};
 }
 
 void TestSketch::up_vector()
