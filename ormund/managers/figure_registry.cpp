@@ -1,72 +1,99 @@
 #include <ormund/managers/figure_registry.h>
 
-#include "registry_history_p.h"
+#include "registry_core_p.h"
 
+#include <ormund/models/model_space.h>
+
+#include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 namespace ormund {
+namespace {
+
+bool within_limit(std::initializer_list<double> values)
+{
+    return std::all_of(values.begin(), values.end(), [](double value) { return within_model_limit(value); });
+}
+
+bool within_limit(const QPointF &point)
+{
+    return within_limit({point.x(), point.y()});
+}
+
+bool within_limit(const QList<QPointF> &points)
+{
+    return std::all_of(points.begin(), points.end(), [](const QPointF &point) { return within_limit(point); });
+}
+
+} // namespace
 
 class CoreFigureRegistry::Private
 {
 public:
     Private(CoreFigureRegistry *owner, QString plane, std::shared_ptr<const PlaneProperties> plane_record,
             std::shared_ptr<const SketchService> service)
-        : q(owner)
+        : core(owner->_state())
         , plane_id(std::move(plane))
         , plane_props(plane_record ? std::move(plane_record) : std::make_shared<const PlaneProperties>())
         , sketch_service(service ? std::move(service) : std::make_shared<const SketchService>())
     {
     }
 
-    void commit(QList<ManagedShapePtr> next, bool cleared = false)
+    // A figure as the registry stores it: its shape and its record.
+    struct Figure {
+        TopoDS_Shape shape;
+        ShapePropertiesPtr props;
+    };
+
+    // `props` as a `Record` of this plane: the record itself when it carries the
+    // plane's id, else a copy that does; null when it is of another kind.
+    template<typename Record>
+    std::shared_ptr<const Record> on_plane(const ShapePropertiesPtr &props) const
     {
-        const auto before = history.flags();
-        publish(history.commit(std::move(next)), before, cleared);
+        auto record = std::dynamic_pointer_cast<const Record>(props);
+        if (!record || record->plane_id == plane_id)
+            return record;
+        auto copy = std::make_shared<Record>(*record);
+        copy->plane_id = plane_id;
+        return copy;
     }
 
-    void publish(const detail::RegistryDiff &diff, std::pair<bool, bool> before, bool cleared = false)
-    {
-        if (cleared) {
-            q->_notify_all_cleared();
-        } else {
-            for (const QString &shape_id : diff.removed)
-                q->_notify_shape_removed(shape_id);
-        }
-        for (const ManagedShapePtr &record : diff.updated)
-            q->_notify_shape_updated(record->shape_id, record);
-        for (const ManagedShapePtr &record : diff.created)
-            q->_notify_shape_created(record->shape_id, record);
-        if (history.flags() != before)
-            q->_notify_undo_redo_changed(history.can_undo(), history.can_redo());
-    }
-
-    // The figure of a `type` record on the plane; null when `props` is of another
-    // kind or the figure cannot be built.
-    TopoDS_Shape build(ShapeType type, const ShapeProperties &props) const
+    // The figure of a `type` record on the plane; its shape is null when `props` is
+    // of another kind, has a number beyond the model limit (or the plane's origin
+    // has), or the figure cannot be built.
+    Figure build(ShapeType type, const ShapePropertiesPtr &props) const
     {
         const PlaneProperties &plane = *plane_props;
+        const SketchService &service = *sketch_service;
+        if (!within_limit({plane.origin_x, plane.origin_y, plane.origin_z}))
+            return {};
         switch (type) {
         case ShapeType::LINE:
-            if (const auto *line = dynamic_cast<const LineProperties *>(&props))
-                return sketch_service->create_line_on_plane(plane, line->p1, line->p2);
+            if (const auto line = on_plane<LineProperties>(props); line && within_limit({line->p1, line->p2}))
+                return {service.create_line_on_plane(plane, line->p1, line->p2), line};
             break;
         case ShapeType::ARC:
-            if (const auto *arc = dynamic_cast<const ArcProperties *>(&props))
-                return sketch_service->create_arc_on_plane(plane, arc->start, arc->mid, arc->end);
+            if (const auto arc = on_plane<ArcProperties>(props); arc && within_limit({arc->start, arc->mid, arc->end}))
+                return {service.create_arc_on_plane(plane, arc->start, arc->mid, arc->end), arc};
             break;
         case ShapeType::RECTANGLE:
-            if (const auto *rect = dynamic_cast<const RectangleProperties *>(&props))
-                return sketch_service->create_rectangle_on_plane(plane, rect->local_u, rect->local_v, rect->width,
-                                                                 rect->height, rect->filled);
+            if (const auto rect = on_plane<RectangleProperties>(props);
+                rect && within_limit({rect->local_u, rect->local_v, rect->width, rect->height}))
+                return {service.create_rectangle_on_plane(plane, rect->local_u, rect->local_v, rect->width,
+                                                          rect->height, rect->filled),
+                        rect};
             break;
         case ShapeType::CIRCLE:
-            if (const auto *circle = dynamic_cast<const CircleProperties *>(&props))
-                return sketch_service->create_circle_on_plane(plane, circle->local_u, circle->local_v,
-                                                              circle->radius, circle->filled);
+            if (const auto circle = on_plane<CircleProperties>(props);
+                circle && within_limit({circle->local_u, circle->local_v, circle->radius}))
+                return {service.create_circle_on_plane(plane, circle->local_u, circle->local_v, circle->radius,
+                                                       circle->filled),
+                        circle};
             break;
         case ShapeType::SKETCH_POLYLINE:
-            if (const auto *poly = dynamic_cast<const SketchPolylineProperties *>(&props))
-                return sketch_service->create_polyline_on_plane(plane, poly->points_uv, poly->closed, poly->filled);
+            if (const auto poly = on_plane<SketchPolylineProperties>(props); poly && within_limit(poly->points_uv))
+                return {service.create_polyline_on_plane(plane, poly->points_uv, poly->closed, poly->filled), poly};
             break;
         default:
             break;
@@ -74,40 +101,26 @@ public:
         return {};
     }
 
-    // Adds a figure made from `props` (its plane id set here); none when it cannot
-    // be built.
-    template<typename Record>
-    std::optional<QString> add(ShapeType type, std::shared_ptr<Record> props)
+    // Adds a figure made from `props`; none when it cannot be built.
+    std::optional<QString> add(ShapeType type, const ShapePropertiesPtr &props)
     {
-        props->plane_id = plane_id;
-        TopoDS_Shape shape = build(type, *props);
-        if (shape.IsNull())
+        Figure figure = build(type, props);
+        if (figure.shape.IsNull())
             return std::nullopt;
         auto record = std::make_shared<ManagedShape>();
-        record->shape_id = names.next_id(type);
+        record->shape_id = core.names.next_id(type);
         record->shape_type = type;
-        record->name = names.next_name(type);
-        record->shape = std::move(shape);
-        record->properties = std::move(props);
-        QList<ManagedShapePtr> next = history.shapes();
-        next.append(record);
-        commit(std::move(next));
+        record->name = core.names.next_name(type);
+        record->shape = std::move(figure.shape);
+        record->properties = std::move(figure.props);
+        core.append(record);
         return record->shape_id;
     }
 
-    void replace(const ManagedShapePtr &record)
-    {
-        QList<ManagedShapePtr> next = history.shapes();
-        next[history.index_of(record->shape_id)] = record;
-        commit(std::move(next));
-    }
-
-    CoreFigureRegistry *q;
+    detail::RegistryState &core;
     QString plane_id;
     std::shared_ptr<const PlaneProperties> plane_props;
     std::shared_ptr<const SketchService> sketch_service;
-    detail::RegistryHistory history;
-    detail::NameSource names;
 };
 
 CoreFigureRegistry::CoreFigureRegistry(const QString &plane_id, std::shared_ptr<const PlaneProperties> plane_props,
@@ -133,38 +146,18 @@ std::shared_ptr<const SketchService> CoreFigureRegistry::sketch_service() const
     return _d->sketch_service;
 }
 
-ManagedShapePtr CoreFigureRegistry::get_shape(const QString &shape_id) const
-{
-    return _d->history.find_any(shape_id);
-}
-
-QStringList CoreFigureRegistry::shape_ids() const
-{
-    return _d->history.ids();
-}
-
-QList<ManagedShapePtr> CoreFigureRegistry::get_all_shapes() const
-{
-    return _d->history.shapes();
-}
-
-int CoreFigureRegistry::shape_count() const
-{
-    return static_cast<int>(_d->history.shapes().size());
-}
-
 bool CoreFigureRegistry::update_shape(const QString &shape_id, const ShapePropertiesPtr &new_props)
 {
-    const ManagedShapePtr current = _d->history.find(shape_id);
+    const ManagedShapePtr current = _d->core.history.find(shape_id);
     if (!current || !new_props || !current->shape_type)
         return false;
-    TopoDS_Shape shape = _d->build(*current->shape_type, *new_props);
-    if (shape.IsNull())
+    Private::Figure figure = _d->build(*current->shape_type, new_props);
+    if (figure.shape.IsNull())
         return false;
     auto record = std::make_shared<ManagedShape>(*current);
-    record->properties = new_props;
-    record->shape = std::move(shape);
-    _d->replace(record);
+    record->properties = std::move(figure.props);
+    record->shape = std::move(figure.shape);
+    _d->core.replace(record);
     return true;
 }
 
@@ -213,74 +206,5 @@ std::optional<QString> CoreFigureRegistry::create_sketch_polyline(const QList<QP
     props->filled = filled;
     return _d->add(ShapeType::SKETCH_POLYLINE, std::move(props));
 }
-
-bool CoreFigureRegistry::rename_shape(const QString &shape_id, const QString &name)
-{
-    const ManagedShapePtr current = _d->history.find(shape_id);
-    if (!current || name.trimmed().isEmpty())
-        return false;
-    if (current->name == name) {
-        _notify_shape_updated(shape_id, current);
-        return true;
-    }
-    auto record = std::make_shared<ManagedShape>(*current);
-    record->name = name;
-    _d->replace(record);
-    return true;
-}
-
-bool CoreFigureRegistry::remove_shape(const QString &shape_id)
-{
-    const int index = _d->history.index_of(shape_id);
-    if (index < 0)
-        return false;
-    QList<ManagedShapePtr> next = _d->history.shapes();
-    next.removeAt(index);
-    _d->commit(std::move(next));
-    return true;
-}
-
-void CoreFigureRegistry::clear()
-{
-    if (_d->history.shapes().isEmpty()) {
-        _notify_all_cleared();
-        return;
-    }
-    _d->commit({}, true);
-}
-
-bool CoreFigureRegistry::can_undo() const
-{
-    return _d->history.can_undo();
-}
-
-bool CoreFigureRegistry::can_redo() const
-{
-    return _d->history.can_redo();
-}
-
-bool CoreFigureRegistry::undo()
-{
-    if (!_d->history.can_undo())
-        return false;
-    const auto before = _d->history.flags();
-    _d->publish(_d->history.undo(), before);
-    return true;
-}
-
-bool CoreFigureRegistry::redo()
-{
-    if (!_d->history.can_redo())
-        return false;
-    const auto before = _d->history.flags();
-    _d->publish(_d->history.redo(), before);
-    return true;
-}
-
-void CoreFigureRegistry::_notify_shape_created(const QString &, const ManagedShapePtr &) {}
-void CoreFigureRegistry::_notify_shape_updated(const QString &, const ManagedShapePtr &) {}
-void CoreFigureRegistry::_notify_shape_removed(const QString &) {}
-void CoreFigureRegistry::_notify_all_cleared() {}
-void CoreFigureRegistry::_notify_undo_redo_changed(bool, bool) {}
 
 } // namespace ormund

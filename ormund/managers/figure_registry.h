@@ -1,5 +1,7 @@
 #pragma once
 
+#include <ormund/managers/registry_core.h>
+#include <ormund/models/model_space.h>
 #include <ormund/models/managed_shape.h>
 #include <ormund/models/shape_properties.h>
 #include <ormund/ormund_export.h>
@@ -23,14 +25,12 @@ namespace ormund {
 /// service. Ids are unique for the registry's life ("line_1", "arc_2", ...), never
 /// empty and never begin with two underscores.
 ///
-/// Changes are reported through the protected `_notify_*` hooks, which do nothing here
-/// and are overridden by an adapter (see tessaly::FigureRegistry), in this order:
-/// removed, updated, created, then `_notify_undo_redo_changed` when the availability
-/// of undo or redo changed. An operation that cannot do what it is asked (degenerate
+/// Lookups, renaming, removal, clearing, undo and redo and the order of change
+/// reports are those of RegistryCore; an adapter (see tessaly::FigureRegistry)
+/// overrides the hooks. An operation that cannot do what it is asked (degenerate
 /// figure, unknown id, record of another kind) changes nothing, reports nothing and
-/// returns none or false; it never throws. Every change can be undone and redone (up to
-/// 100 steps back).
-class ORMUND_EXPORT CoreFigureRegistry
+/// returns none or false; it never throws.
+class ORMUND_EXPORT CoreFigureRegistry : public virtual RegistryCore
 {
 public:
     /// An empty registry for the plane @p plane_id. A null @p plane_props stands for
@@ -38,27 +38,18 @@ public:
     /// by a service of the registry's own.
     CoreFigureRegistry(const QString &plane_id, std::shared_ptr<const PlaneProperties> plane_props,
                        std::shared_ptr<const SketchService> sketch_service = nullptr);
-    virtual ~CoreFigureRegistry();
-
-    CoreFigureRegistry(const CoreFigureRegistry &) = delete;
-    CoreFigureRegistry &operator=(const CoreFigureRegistry &) = delete;
+    ~CoreFigureRegistry() override;
 
     QString plane_id() const;
     std::shared_ptr<const PlaneProperties> plane_props() const;
     /// The sketch service that builds the figures.
     std::shared_ptr<const SketchService> sketch_service() const;
 
-    /// The record with this id, or null for an unknown id.
-    ManagedShapePtr get_shape(const QString &shape_id) const;
-    /// Ids of the figures, in order.
-    QStringList shape_ids() const;
-    /// The records, in order.
-    QList<ManagedShapePtr> get_all_shapes() const;
-    int shape_count() const;
-
     /// Gives a figure a new record of its kind (usually a changed copy of its current
-    /// one) and rebuilds it; the record is stored as given. False for an unknown id, a
-    /// null record, a record of another kind or a figure that cannot be built. Every
+    /// one) and rebuilds it. A record that carries the registry's `plane_id` is stored
+    /// itself; one without it, or with another plane's id, is stored as a copy that
+    /// carries the registry's. False for an unknown id, a null record, a record of
+    /// another kind or a figure that cannot be built (as for creation below). Every
     /// success, also with the record the figure already holds, ends in
     /// _notify_shape_updated().
     bool update_shape(const QString &shape_id, const ShapePropertiesPtr &new_props);
@@ -67,39 +58,15 @@ public:
     /// figure cannot be built: a rectangle from its minimum corner with a width and
     /// height greater than 0, a circle with a radius greater than 0, a line between
     /// two distinct points, an arc through three distinct points that are not
-    /// collinear, a polyline through at least two distinct points.
+    /// collinear, a polyline through at least two distinct points. Every coordinate
+    /// and size, and the plane's origin, must be finite and within MODEL_LIMIT
+    /// (ormund/models/model_space.h) in magnitude; beyond it nothing is built.
     std::optional<QString> create_rectangle(double u, double v, double width, double height);
     std::optional<QString> create_circle(double u, double v, double radius);
     std::optional<QString> create_line(const QPointF &p1, const QPointF &p2);
     std::optional<QString> create_arc(const QPointF &start, const QPointF &mid, const QPointF &end);
     std::optional<QString> create_sketch_polyline(const QList<QPointF> &points, bool closed = false,
                                                   bool filled = false);
-
-    /// Renames a figure; false for an unknown id or a blank name. A name equal to the
-    /// current one changes nothing but is still answered with `_notify_shape_updated`.
-    bool rename_shape(const QString &shape_id, const QString &name);
-    /// Removes a figure; false for an unknown id.
-    bool remove_shape(const QString &shape_id);
-    /// Removes every figure at once (`_notify_all_cleared`); can be undone.
-    void clear();
-
-    bool can_undo() const;
-    bool can_redo() const;
-    /// Steps back or forward; false when there is no such step.
-    bool undo();
-    bool redo();
-
-protected:
-    /// A figure was added (also when undo or redo brings it back).
-    virtual void _notify_shape_created(const QString &shape_id, const ManagedShapePtr &ms);
-    /// A figure's record changed.
-    virtual void _notify_shape_updated(const QString &shape_id, const ManagedShapePtr &ms);
-    /// A figure was taken out.
-    virtual void _notify_shape_removed(const QString &shape_id);
-    /// Every figure was removed by clear().
-    virtual void _notify_all_cleared();
-    /// Undo or redo became available or unavailable; both flags are the new state.
-    virtual void _notify_undo_redo_changed(bool can_undo, bool can_redo);
 
 private:
     class Private;

@@ -2,6 +2,8 @@
 
 #include "registry_history_p.h"
 
+#include <ormund/models/model_space.h>
+
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
@@ -44,19 +46,42 @@ bool finite(const Vec3 &v)
     return finite(v.x) && finite(v.y) && finite(v.z);
 }
 
-void require_positive(double value, const QString &what)
+// MODEL_LIMIT as people read it.
+QString model_limit_text()
 {
-    if (!finite(value) || value <= Precision::Confusion())
+    return QString::number(MODEL_LIMIT, 'f', 0);
+}
+
+// A size: greater than 0 and within the model limit.
+void require_size(double value, const QString &what)
+{
+    if (!finite(value))
+        throw OperationError(QStringLiteral("The %1 must be a finite number.").arg(what));
+    if (value <= Precision::Confusion())
         throw OperationError(QStringLiteral("The %1 must be greater than 0.").arg(what));
+    if (value > MODEL_LIMIT)
+        throw OperationError(
+            QStringLiteral("The %1 must not exceed the model limit of %2 units.").arg(what, model_limit_text()));
+}
+
+// A translation and rotation that are finite and within the model limit.
+void check_placement(const PlacedProperties &props)
+{
+    if (!finite(props.translation) || !finite(props.rotation))
+        throw OperationError(QStringLiteral("The placement must be finite numbers."));
+    if (!within_model_limit(props.translation))
+        throw OperationError(
+            QStringLiteral("The translation must lie within the model limit of %1 units.").arg(model_limit_text()));
+    if (!within_model_limit(props.rotation))
+        throw OperationError(
+            QStringLiteral("The rotation must lie within %1 degrees.").arg(model_limit_text()));
 }
 
 // The shape placed by its translation and XYZ Euler rotation in degrees: rotated
 // about the fixed x, y and z axes in this order (R = Rz·Ry·Rx) around the origin, then
-// translated.
+// translated. The placement has passed check_placement().
 TopoDS_Shape placed(const TopoDS_Shape &shape, const PlacedProperties &props)
 {
-    if (!finite(props.translation) || !finite(props.rotation))
-        throw OperationError(QStringLiteral("The placement must be finite numbers."));
     if (props.translation == Vec3{} && props.rotation == Vec3{})
         return shape;
     gp_Trsf rx;
@@ -80,33 +105,36 @@ TopoDS_Shape solid_or_fail(BRepBuilderAPI_MakeShape &maker, const QString &what)
 
 TopoDS_Shape box(const BoxProperties &p)
 {
-    require_positive(p.width, QStringLiteral("width"));
-    require_positive(p.depth, QStringLiteral("depth"));
-    require_positive(p.height, QStringLiteral("height"));
+    require_size(p.width, QStringLiteral("width"));
+    require_size(p.depth, QStringLiteral("depth"));
+    require_size(p.height, QStringLiteral("height"));
     BRepPrimAPI_MakeBox maker(p.width, p.depth, p.height);
     return placed(solid_or_fail(maker, QStringLiteral("box")), p);
 }
 
 TopoDS_Shape sphere(const SphereProperties &p)
 {
-    require_positive(p.radius, QStringLiteral("radius"));
+    require_size(p.radius, QStringLiteral("radius"));
     BRepPrimAPI_MakeSphere maker(p.radius);
     return placed(solid_or_fail(maker, QStringLiteral("sphere")), p);
 }
 
 TopoDS_Shape cylinder(const CylinderProperties &p)
 {
-    require_positive(p.radius, QStringLiteral("radius"));
-    require_positive(p.height, QStringLiteral("height"));
+    require_size(p.radius, QStringLiteral("radius"));
+    require_size(p.height, QStringLiteral("height"));
     BRepPrimAPI_MakeCylinder maker(p.radius, p.height);
     return placed(solid_or_fail(maker, QStringLiteral("cylinder")), p);
 }
 
 TopoDS_Shape cone(const ConeProperties &p)
 {
-    require_positive(p.height, QStringLiteral("height"));
+    require_size(p.height, QStringLiteral("height"));
     if (!finite(p.base_radius) || !finite(p.top_radius) || p.base_radius < 0.0 || p.top_radius < 0.0)
         throw OperationError(QStringLiteral("The radii of a cone cannot be negative."));
+    if (p.base_radius > MODEL_LIMIT || p.top_radius > MODEL_LIMIT)
+        throw OperationError(QStringLiteral("The radii of a cone must not exceed the model limit of %1 units.")
+                                 .arg(model_limit_text()));
     if (std::abs(p.base_radius - p.top_radius) <= Precision::Confusion())
         throw OperationError(QStringLiteral("The base and top radius of a cone must differ."));
     BRepPrimAPI_MakeCone maker(p.base_radius, p.top_radius, p.height);
@@ -115,9 +143,10 @@ TopoDS_Shape cone(const ConeProperties &p)
 
 TopoDS_Shape torus(const TorusProperties &p)
 {
-    require_positive(p.minor_radius, QStringLiteral("minor radius"));
+    require_size(p.minor_radius, QStringLiteral("minor radius"));
     if (!finite(p.major_radius) || p.major_radius <= p.minor_radius)
         throw OperationError(QStringLiteral("The major radius must be greater than the minor radius."));
+    require_size(p.major_radius, QStringLiteral("major radius"));
     BRepPrimAPI_MakeTorus maker(p.major_radius, p.minor_radius);
     return placed(solid_or_fail(maker, QStringLiteral("torus")), p);
 }
@@ -127,7 +156,11 @@ void check_plane(const PlaneProperties &p)
     if (!finite(p.origin_x) || !finite(p.origin_y) || !finite(p.origin_z) || !finite(p.normal_x)
         || !finite(p.normal_y) || !finite(p.normal_z))
         throw OperationError(QStringLiteral("The plane must be given by finite numbers."));
-    if (std::hypot(p.normal_x, p.normal_y, p.normal_z) <= Precision::Confusion())
+    if (!within_model_limit(Vec3{p.origin_x, p.origin_y, p.origin_z}))
+        throw OperationError(QStringLiteral("The origin of a plane must lie within the model limit of %1 units.")
+                                 .arg(model_limit_text()));
+    // Any other normal stands for the unit vector it points along.
+    if (!unit_vector({p.normal_x, p.normal_y, p.normal_z}))
         throw OperationError(QStringLiteral("The normal of a plane cannot be zero."));
 }
 
@@ -137,6 +170,9 @@ TopoDS_Shape polyline(const PolylineProperties &p)
     for (const Vec3 &point : p.points) {
         if (!finite(point))
             throw OperationError(QStringLiteral("The points of a polyline must be finite numbers."));
+        if (!within_model_limit(point))
+            throw OperationError(QStringLiteral("The points of a polyline must lie within the model limit of %1 units.")
+                                     .arg(model_limit_text()));
         const gp_Pnt corner(point.x, point.y, point.z);
         if (corners.isEmpty() || corners.constLast().Distance(corner) > Precision::Confusion())
             corners.append(corner);
@@ -173,7 +209,7 @@ bool blendable(const TopoDS_Edge &edge, const TopTools_IndexedDataMapOfShapeList
 
 TopoDS_Shape fillet(const FilletProperties &p, const QList<ManagedShapePtr> &components)
 {
-    require_positive(p.fillet_radius, QStringLiteral("fillet radius"));
+    require_size(p.fillet_radius, QStringLiteral("fillet radius"));
     const TopoDS_Shape &source = source_shape(components);
     TopTools_IndexedMapOfShape edges;
     TopExp::MapShapes(source, TopAbs_EDGE, edges);
@@ -237,7 +273,7 @@ TopoDS_Face planar_face(const TopoDS_Shape &source)
 
 TopoDS_Shape corner_round(const CornerRoundProperties &p, const QList<ManagedShapePtr> &components)
 {
-    require_positive(p.corner_radius, QStringLiteral("corner radius"));
+    require_size(p.corner_radius, QStringLiteral("corner radius"));
     const TopoDS_Shape &source = source_shape(components);
     const TopoDS_Face face = planar_face(source);
     TopTools_IndexedMapOfShape vertices;
@@ -305,6 +341,8 @@ TopoDS_Shape build_shape(ShapeType type, const ShapeProperties &props, const QLi
 {
     if (!properties_fit(type, props))
         throw OperationError(QStringLiteral("These properties do not describe a %1.").arg(type_label(type).toLower()));
+    if (const auto *placed_props = dynamic_cast<const PlacedProperties *>(&props))
+        check_placement(*placed_props);
     try {
         switch (type) {
         case ShapeType::BOX:

@@ -1,9 +1,7 @@
 #include <ormund/managers/shape_registry.h>
 
-#include "registry_history_p.h"
+#include "registry_core_p.h"
 #include "shape_builders_p.h"
-
-#include <Standard_Failure.hxx>
 
 #include <cmath>
 #include <utility>
@@ -17,131 +15,58 @@ class CoreShapeRegistry::Private
 public:
     Private(CoreShapeRegistry *owner, std::shared_ptr<GeometryServiceProtocol> geo)
         : q(owner)
+        , core(owner->_state())
         , geo_service(std::move(geo))
     {
+        core.report_failure = [owner](const QString &operation, const QString &message) {
+            owner->_notify_operation_failed(operation, message);
+        };
     }
 
-    // Makes `next` current and reports the change.
-    void commit(QList<ManagedShapePtr> next, bool cleared = false)
+    // A new top-level record of `type` built from `props`, without components.
+    std::shared_ptr<ManagedShape> make_record(ShapeType type, ShapePropertiesPtr props,
+                                              const std::optional<QString> &name,
+                                              const QList<ManagedShapePtr> &components = {})
     {
-        const auto before = history.flags();
-        publish(history.commit(std::move(next)), before, cleared);
-    }
-
-    void publish(const detail::RegistryDiff &diff, std::pair<bool, bool> before, bool cleared = false)
-    {
-        if (cleared) {
-            q->_notify_all_cleared();
-        } else {
-            for (const QString &shape_id : diff.removed)
-                q->_notify_shape_removed(shape_id);
-        }
-        for (const ManagedShapePtr &record : diff.updated)
-            q->_notify_shape_updated(record->shape_id, record);
-        for (const ManagedShapePtr &record : diff.created)
-            q->_notify_shape_created(record->shape_id, record);
-        if (history.flags() != before)
-            q->_notify_undo_redo_changed(history.can_undo(), history.can_redo());
-    }
-
-    QString name_for(ShapeType type, const std::optional<QString> &name)
-    {
-        if (name && !name->trimmed().isEmpty())
-            return *name;
-        return names.next_name(type);
-    }
-
-    ManagedShapePtr require(const QString &shape_id) const
-    {
-        ManagedShapePtr record = history.find(shape_id);
-        if (record)
-            return record;
-        if (history.find_any(shape_id))
-            throw OperationError(QStringLiteral("Shape %1 is part of another shape.").arg(shape_id));
-        throw OperationError(QStringLiteral("There is no shape %1.").arg(shape_id));
-    }
-
-    // Adds a top-level shape built from `props`.
-    QString add(ShapeType type, ShapePropertiesPtr props, const std::optional<QString> &name)
-    {
-        TopoDS_Shape shape = detail::build_shape(type, *props, {});
+        TopoDS_Shape shape = detail::build_shape(type, *props, components);
         auto record = std::make_shared<ManagedShape>();
-        record->shape_id = names.next_id(type);
+        record->shape_id = core.names.next_id(type);
         record->shape_type = type;
-        record->name = name_for(type, name);
+        record->name = core.name_for(type, name);
         record->shape = std::move(shape);
         record->properties = std::move(props);
-        QList<ManagedShapePtr> next = history.shapes();
-        next.append(record);
-        commit(std::move(next));
-        return record->shape_id;
+        return record;
     }
 
     // Puts a blend of the top-level shape `source_id` in its place.
     QString blend(const QString &source_id, ShapeType type, ShapePropertiesPtr props,
                   const std::optional<QString> &name)
     {
-        const ManagedShapePtr source = require(source_id);
-        TopoDS_Shape shape = detail::build_shape(type, *props, {source});
-        auto record = std::make_shared<ManagedShape>();
-        record->shape_id = names.next_id(type);
-        record->shape_type = type;
-        record->name = name_for(type, name);
-        record->shape = std::move(shape);
-        record->properties = std::move(props);
+        const ManagedShapePtr source = core.require(source_id);
+        auto record = make_record(type, std::move(props), name, {source});
         record->components = {detail::with_parent(source, record->shape_id)};
-        QList<ManagedShapePtr> next = history.shapes();
-        next[history.index_of(source_id)] = record;
-        commit(std::move(next));
+        core.replace(source_id, record);
         return record->shape_id;
     }
 
-    // Replaces the top-level record of `record->shape_id`.
-    void replace(const ManagedShapePtr &record)
+    // Runs `work` as the operation `operation`, inside the operation scope when
+    // `scope_message` is given. A failure leaves the scope before it is reported.
+    bool run(const QString &operation, const std::optional<QString> &scope_message, const std::function<void()> &work)
     {
-        QList<ManagedShapePtr> next = history.shapes();
-        next[history.index_of(record->shape_id)] = record;
-        commit(std::move(next));
-    }
-
-    // Runs `work`, turning a failure into `_notify_operation_failed`; inside the
-    // operation scope when `scope_message` is given. The failure is reported after
-    // the scope has ended.
-    template<typename Work>
-    bool run(const QString &operation, const std::optional<QString> &scope_message, Work &&work)
-    {
-        bool completed = false;
-        QString failure;
-        const std::function<void()> body = [&] {
-            work();
-            completed = true;
-        };
-        try {
-            if (scope_message)
-                q->_operation(*scope_message, body);
-            else
-                body();
-        } catch (const OperationError &error) {
-            failure = error.message();
-        } catch (const Standard_Failure &error) {
-            failure = QString::fromUtf8(error.GetMessageString());
-        } catch (const std::exception &error) {
-            failure = QString::fromUtf8(error.what());
-        }
-        if (completed)
-            return true;
-        if (failure.trimmed().isEmpty())
-            failure = QStringLiteral("The operation did not complete.");
-        q->_notify_operation_failed(operation, failure);
-        return false;
+        if (!scope_message)
+            return core.run(operation, work);
+        return core.run(operation, [&] { q->_operation(*scope_message, work); });
     }
 
     template<typename Record>
     std::optional<QString> create(ShapeType type, const Record &props, const std::optional<QString> &name)
     {
         std::optional<QString> shape_id;
-        run(QStringLiteral("Create %1").arg(detail::type_label(type).toLower()), std::nullopt,
-            [&] { shape_id = add(type, std::make_shared<const Record>(props), name); });
+        run(QStringLiteral("Create %1").arg(detail::type_label(type).toLower()), std::nullopt, [&] {
+            const auto record = make_record(type, std::make_shared<const Record>(props), name);
+            core.append(record);
+            shape_id = record->shape_id;
+        });
         return shape_id;
     }
 
@@ -157,14 +82,13 @@ public:
     // The name of a shape for scope messages; its id when it is unknown.
     QString label_of(const QString &shape_id) const
     {
-        const ManagedShapePtr record = history.find(shape_id);
+        const ManagedShapePtr record = core.history.find(shape_id);
         return record ? record->name : shape_id;
     }
 
     CoreShapeRegistry *q;
+    detail::RegistryState &core;
     std::shared_ptr<GeometryServiceProtocol> geo_service;
-    detail::RegistryHistory history;
-    detail::NameSource names;
 };
 
 CoreShapeRegistry::CoreShapeRegistry(std::shared_ptr<GeometryServiceProtocol> geo_service)
@@ -177,26 +101,6 @@ CoreShapeRegistry::~CoreShapeRegistry() = default;
 std::shared_ptr<GeometryServiceProtocol> CoreShapeRegistry::geo_service() const
 {
     return _d->geo_service;
-}
-
-ManagedShapePtr CoreShapeRegistry::get_shape(const QString &shape_id) const
-{
-    return _d->history.find_any(shape_id);
-}
-
-QStringList CoreShapeRegistry::shape_ids() const
-{
-    return _d->history.ids();
-}
-
-QList<ManagedShapePtr> CoreShapeRegistry::get_all_shapes() const
-{
-    return _d->history.shapes();
-}
-
-int CoreShapeRegistry::shape_count() const
-{
-    return static_cast<int>(_d->history.shapes().size());
 }
 
 std::optional<QString> CoreShapeRegistry::create_box(const BoxProperties &props, const std::optional<QString> &name)
@@ -258,26 +162,10 @@ std::optional<QString> CoreShapeRegistry::corner_round_shape(const QString &shap
                             ShapeType::CORNER_ROUND, props, name);
 }
 
-bool CoreShapeRegistry::rename_shape(const QString &shape_id, const QString &name)
-{
-    return _d->run(QStringLiteral("Rename"), std::nullopt, [&] {
-        const ManagedShapePtr current = _d->require(shape_id);
-        if (name.trimmed().isEmpty())
-            throw OperationError(QStringLiteral("A name cannot be empty."));
-        if (current->name == name) {
-            _notify_shape_updated(shape_id, current);
-            return;
-        }
-        auto record = std::make_shared<ManagedShape>(*current);
-        record->name = name;
-        _d->replace(record);
-    });
-}
-
 bool CoreShapeRegistry::set_shape_color(const QString &shape_id, const std::optional<Color> &color)
 {
     return _d->run(QStringLiteral("Set color"), std::nullopt, [&] {
-        const ManagedShapePtr current = _d->require(shape_id);
+        const ManagedShapePtr current = _d->core.require(shape_id);
         if (color) {
             for (const double component : {color->r, color->g, color->b}) {
                 if (!std::isfinite(component) || component < 0.0 || component > 1.0)
@@ -288,18 +176,18 @@ bool CoreShapeRegistry::set_shape_color(const QString &shape_id, const std::opti
             return;
         auto record = std::make_shared<ManagedShape>(*current);
         record->color = color;
-        _d->replace(record);
+        _d->core.replace(record);
     });
 }
 
 bool CoreShapeRegistry::update_properties(const QString &shape_id, const ShapePropertiesPtr &props)
 {
-    const ManagedShapePtr current = _d->history.find(shape_id);
+    const ManagedShapePtr current = _d->core.history.find(shape_id);
     if (current && props && current->properties == props)
         return true;
     return _d->run(QStringLiteral("Update properties"), QStringLiteral("Updating %1").arg(_d->label_of(shape_id)),
                    [&] {
-                       const ManagedShapePtr record = _d->require(shape_id);
+                       const ManagedShapePtr record = _d->core.require(shape_id);
                        if (!props)
                            throw OperationError(QStringLiteral("No properties were given."));
                        if (!record->shape_type)
@@ -308,64 +196,10 @@ bool CoreShapeRegistry::update_properties(const QString &shape_id, const ShapePr
                        auto updated = std::make_shared<ManagedShape>(*record);
                        updated->properties = props;
                        updated->shape = std::move(shape);
-                       _d->replace(updated);
+                       _d->core.replace(updated);
                    });
 }
 
-bool CoreShapeRegistry::remove_shape(const QString &shape_id)
-{
-    return _d->run(QStringLiteral("Remove"), std::nullopt, [&] {
-        _d->require(shape_id);
-        QList<ManagedShapePtr> next = _d->history.shapes();
-        next.removeAt(_d->history.index_of(shape_id));
-        _d->commit(std::move(next));
-    });
-}
-
-void CoreShapeRegistry::clear()
-{
-    if (_d->history.shapes().isEmpty()) {
-        _notify_all_cleared();
-        return;
-    }
-    _d->commit({}, true);
-}
-
-bool CoreShapeRegistry::can_undo() const
-{
-    return _d->history.can_undo();
-}
-
-bool CoreShapeRegistry::can_redo() const
-{
-    return _d->history.can_redo();
-}
-
-bool CoreShapeRegistry::undo()
-{
-    return _d->run(QStringLiteral("Undo"), std::nullopt, [&] {
-        if (!_d->history.can_undo())
-            throw OperationError(QStringLiteral("There is nothing to undo."));
-        const auto before = _d->history.flags();
-        _d->publish(_d->history.undo(), before);
-    });
-}
-
-bool CoreShapeRegistry::redo()
-{
-    return _d->run(QStringLiteral("Redo"), std::nullopt, [&] {
-        if (!_d->history.can_redo())
-            throw OperationError(QStringLiteral("There is nothing to redo."));
-        const auto before = _d->history.flags();
-        _d->publish(_d->history.redo(), before);
-    });
-}
-
-void CoreShapeRegistry::_notify_shape_created(const QString &, const ManagedShapePtr &) {}
-void CoreShapeRegistry::_notify_shape_updated(const QString &, const ManagedShapePtr &) {}
-void CoreShapeRegistry::_notify_shape_removed(const QString &) {}
-void CoreShapeRegistry::_notify_all_cleared() {}
-void CoreShapeRegistry::_notify_undo_redo_changed(bool, bool) {}
 void CoreShapeRegistry::_notify_operation_failed(const QString &, const QString &) {}
 
 void CoreShapeRegistry::_operation(const QString &, const std::function<void()> &work)

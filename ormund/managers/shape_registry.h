@@ -1,6 +1,8 @@
 #pragma once
 
+#include <ormund/managers/registry_core.h>
 #include <ormund/models/managed_shape.h>
+#include <ormund/models/model_space.h>
 #include <ormund/models/shape_properties.h>
 #include <ormund/models/value_types.h>
 #include <ormund/ormund_export.h>
@@ -24,48 +26,41 @@ namespace ormund {
 /// empty and never begin with two underscores. Records are immutable: every change
 /// makes a new record under the same id.
 ///
-/// Each change is reported through the protected `_notify_*` hooks, which do nothing
-/// here and are overridden by an adapter (see tessaly::ShapeRegistry). A change
-/// reports, in this order: removed shapes, updated shapes, created shapes, then
-/// `_notify_undo_redo_changed` when the availability of undo or redo changed.
+/// Lookups, renaming, removal, clearing, undo and redo and the order of change
+/// reports are those of RegistryCore; an adapter (see tessaly::ShapeRegistry)
+/// overrides the hooks.
+///
+/// Model limit: every size (lengths, radii, fillet and corner radii), coordinate
+/// (translations, plane origins, polyline points) and rotation angle (degrees) must be
+/// finite and at most MODEL_LIMIT (1e7) in magnitude; beyond it an operation fails
+/// as below, with a message naming the value and the limit. A plane normal is not
+/// limited: any finite non-zero normal stands for the unit vector it points along,
+/// however large or small its components (see unit_vector()); it is stored as given.
 ///
 /// Failures: an operation that cannot do what it is asked (unknown id, invalid
-/// properties, geometry that OCCT cannot build) changes nothing, calls
+/// properties, geometry that OCCT cannot build), the inherited ones included
+/// ("Rename", "Remove", "Undo", "Redo"), changes nothing, calls
 /// `_notify_operation_failed(operation, message)` and returns none or false; it never
 /// throws. The slow operations (fillet, corner round, update of properties) run inside
 /// the scope `_operation(message, work)`; when such an operation fails, the failure
 /// leaves the scope first and is reported after it, so a listener sees the scope's
 /// start, then its end, then the failure.
-///
-/// Every change can be undone and redone (up to 100 steps back); a new change drops
-/// the redo steps.
-class ORMUND_EXPORT CoreShapeRegistry
+class ORMUND_EXPORT CoreShapeRegistry : public virtual RegistryCore
 {
 public:
     /// An empty registry that keeps @p geo_service (may be null) for its owner; the
     /// registry itself calls none of its operations.
     explicit CoreShapeRegistry(std::shared_ptr<GeometryServiceProtocol> geo_service = nullptr);
-    virtual ~CoreShapeRegistry();
-
-    CoreShapeRegistry(const CoreShapeRegistry &) = delete;
-    CoreShapeRegistry &operator=(const CoreShapeRegistry &) = delete;
+    ~CoreShapeRegistry() override;
 
     /// The geometry back end given at construction, or null.
     std::shared_ptr<GeometryServiceProtocol> geo_service() const;
 
-    /// The record with this id, top-level or component; null for an unknown id.
-    ManagedShapePtr get_shape(const QString &shape_id) const;
-    /// Ids of the top-level shapes, in order.
-    QStringList shape_ids() const;
-    /// The top-level records, in order.
-    QList<ManagedShapePtr> get_all_shapes() const;
-    /// Number of top-level shapes.
-    int shape_count() const;
-
     /// Creation: a new top-level shape from @p props, named @p name (a default name
     /// such as "Box 1" when none or blank). Returns the new id, or none when the
-    /// properties are invalid (a size not greater than 0, a cone with equal radii, a
-    /// torus whose minor radius is not below its major radius, a zero plane normal).
+    /// properties are invalid (a size not greater than 0, a size, coordinate or angle
+    /// beyond MODEL_LIMIT, a cone with equal radii, a torus whose minor radius is not
+    /// below its major radius, a zero plane normal).
     std::optional<QString> create_box(const BoxProperties &props = BoxProperties(),
                                       const std::optional<QString> &name = std::nullopt);
     std::optional<QString> create_sphere(const SphereProperties &props = SphereProperties(),
@@ -80,7 +75,8 @@ public:
     std::optional<QString> create_plane(const PlaneProperties &props = PlaneProperties(),
                                         const std::optional<QString> &name = std::nullopt);
     /// A 3D polyline (a wire) through @p points, closed when @p closed and there are
-    /// at least three distinct points; none with fewer than two distinct points.
+    /// at least three distinct points; none with fewer than two distinct points or a
+    /// coordinate beyond MODEL_LIMIT.
     std::optional<QString> create_polyline(const QList<Vec3> &points, bool closed = false,
                                            const std::optional<QString> &name = std::nullopt);
 
@@ -98,40 +94,16 @@ public:
     std::optional<QString> corner_round_shape(const QString &shape_id, const CornerRoundProperties &props,
                                               const std::optional<QString> &name = std::nullopt);
 
-    /// Renames a top-level shape. False for an unknown id or a blank name. A name
-    /// equal to the current one changes nothing but is still answered with
-    /// `_notify_shape_updated`, so that a view that edited the name in place can
-    /// restore it.
-    bool rename_shape(const QString &shape_id, const QString &name);
     /// Sets the colour of a top-level shape (none: the default colour). False for an
     /// unknown id or a component outside 0..1. The same colour changes nothing.
     bool set_shape_color(const QString &shape_id, const std::optional<Color> &color);
     /// Gives a top-level shape a new property record of its kind and rebuilds its
-    /// geometry. False for an unknown id, a null record, a record of another kind or
+    /// geometry. False for an unknown id, a null record, a record of another kind,
+    /// values that creation refuses (a value beyond MODEL_LIMIT among them) or
     /// geometry that cannot be built. The record the shape holds changes nothing.
     bool update_properties(const QString &shape_id, const ShapePropertiesPtr &props);
-    /// Removes a top-level shape with its components. False for an unknown id.
-    bool remove_shape(const QString &shape_id);
-    /// Removes every shape at once (`_notify_all_cleared`); can be undone.
-    void clear();
-
-    bool can_undo() const;
-    bool can_redo() const;
-    /// Steps back or forward; false when there is no such step.
-    bool undo();
-    bool redo();
 
 protected:
-    /// A shape was added (also when undo or redo brings it back).
-    virtual void _notify_shape_created(const QString &shape_id, const ManagedShapePtr &ms);
-    /// A shape's record changed.
-    virtual void _notify_shape_updated(const QString &shape_id, const ManagedShapePtr &ms);
-    /// A shape was taken out.
-    virtual void _notify_shape_removed(const QString &shape_id);
-    /// Every shape was removed by clear().
-    virtual void _notify_all_cleared();
-    /// Undo or redo became available or unavailable; both flags are the new state.
-    virtual void _notify_undo_redo_changed(bool can_undo, bool can_redo);
     /// A user-facing operation failed: its name ("Fillet", "Rename", ...) and why.
     virtual void _notify_operation_failed(const QString &operation, const QString &message);
 

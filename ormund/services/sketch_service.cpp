@@ -1,5 +1,7 @@
 #include <ormund/services/sketch_service.h>
 
+#include <ormund/models/model_space.h>
+
 #include <Aspect_Window.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -22,8 +24,6 @@
 namespace ormund {
 namespace {
 
-// Below this length a normal counts as zero.
-constexpr double MIN_NORMAL_LENGTH = 1e-12;
 // A normal whose z component exceeds this (in size) runs along z.
 constexpr double ALONG_Z = 1.0 - 1e-9;
 
@@ -40,10 +40,8 @@ bool finite(const QPointF &p)
 // The unit normal of (nx, ny, nz); +z for a zero or non-finite one.
 gp_Dir unit_normal(double nx, double ny, double nz)
 {
-    const gp_Vec n(nx, ny, nz);
-    if (!finite(nx) || !finite(ny) || !finite(nz) || n.Magnitude() < MIN_NORMAL_LENGTH)
-        return gp_Dir(0.0, 0.0, 1.0);
-    return gp_Dir(n);
+    const std::optional<Vec3> n = unit_vector({nx, ny, nz});
+    return n ? gp_Dir(n->x, n->y, n->z) : gp_Dir(0.0, 0.0, 1.0);
 }
 
 // The plane's unit axes: u, v and the normal.

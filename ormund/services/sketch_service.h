@@ -31,8 +31,9 @@ ORMUND_EXPORT std::optional<QPointF> project_pixel_to_plane(const Handle(Graphic
 /// A plane's v axis is the world z axis projected onto the plane, or the world y axis
 /// when the normal runs along z; its u axis is v × normal, so that u, v and the normal
 /// are right-handed and, looking at the plane against its normal, u points right and v
-/// up. A normal of zero length (or not finite) is taken as +z, an origin that is not
-/// finite as the model origin.
+/// up. A normal is taken as the unit vector it points along, however large or small
+/// its components (see ormund::unit_vector); a zero or non-finite one as +z, an origin
+/// that is not finite as the model origin.
 ///
 /// Builders never throw: a figure that cannot be built gives a null shape.
 class ORMUND_EXPORT SketchService

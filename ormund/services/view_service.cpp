@@ -1,6 +1,7 @@
 #include <ormund/services/view_service.h>
 
 #include <ormund/models/managed_shape.h>
+#include <ormund/models/model_space.h>
 #include <ormund/services/service_presentation.h>
 
 #include <AIS_DisplayMode.hxx>
@@ -79,11 +80,6 @@ TopoDS_Shape make_plane_face(const gp_Pnt &origin, const gp_Dir &normal, double 
         return {};
     }
     return maker.Face();
-}
-
-bool is_finite(const Vec3 &v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 } // namespace
@@ -201,16 +197,13 @@ double ViewService::_plane_display_size() const
 
 bool ViewService::display_plane(const QString &shape_id, const Vec3 &origin, const Vec3 &normal)
 {
-    if (_context.IsNull() || shape_id.isEmpty() || !is_finite(origin) || !is_finite(normal)) {
-        return false;
-    }
-    const gp_Vec normal_vec(normal.x, normal.y, normal.z);
-    if (normal_vec.Magnitude() <= gp::Resolution()) {
+    const std::optional<Vec3> unit_normal = unit_vector(normal);
+    if (_context.IsNull() || shape_id.isEmpty() || !within_model_limit(origin) || !unit_normal) {
         return false;
     }
     PlaneEntry entry;
     entry.origin = gp_Pnt(origin.x, origin.y, origin.z);
-    entry.normal = gp_Dir(normal_vec);
+    entry.normal = gp_Dir(unit_normal->x, unit_normal->y, unit_normal->z);
     entry.size = _plane_display_size();
     const TopoDS_Shape face = make_plane_face(entry.origin, entry.normal, entry.size);
     if (face.IsNull()) {

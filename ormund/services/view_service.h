@@ -75,8 +75,10 @@ public:
     /// Shows a reference plane under @p shape_id through @p origin with the normal
     /// @p normal: a translucent square face centred on the origin, sized to the view
     /// (see `update_plane_display_sizes`) and ignored by `fit_all`. A plane already shown
-    /// under the id is replaced. Redraws. Returns false, changing nothing, for a normal of
-    /// zero length, non-finite coordinates or an empty id.
+    /// under the id is replaced. Redraws. The normal is taken as the unit vector it points
+    /// along, however large or small its components (see ormund::unit_vector). Returns
+    /// false, changing nothing, for a zero or non-finite normal, an origin beyond
+    /// ormund::MODEL_LIMIT or not finite, or an empty id.
     bool display_plane(const QString &shape_id, const Vec3 &origin, const Vec3 &normal);
 
     /// Removes the shape shown under @p shape_id from the context; an id that shows no

@@ -11,81 +11,28 @@
 
 #include <QTest>
 
+#include "recording_registries.h"
+#include "shape_measures.h"
+
 #include <cmath>
 #include <functional>
 #include <limits>
 
 using namespace ormund;
+using ormund::testing::area;
+using ormund::testing::RecordingFigureRegistry;
+using ormund::testing::RecordingShapeRegistry;
+using ormund::testing::count;
+using ormund::testing::volume;
 
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-double volume(const TopoDS_Shape &shape)
-{
-    GProp_GProps props;
-    BRepGProp::VolumeProperties(shape, props);
-    return props.Mass();
-}
-
-double area(const TopoDS_Shape &shape)
-{
-    GProp_GProps props;
-    BRepGProp::SurfaceProperties(shape, props);
-    return props.Mass();
-}
-
-int count(const TopoDS_Shape &shape, TopAbs_ShapeEnum type)
-{
-    TopTools_IndexedMapOfShape map;
-    TopExp::MapShapes(shape, type, map);
-    return map.Extent();
-}
-
 bool close(double a, double b, double tolerance = 1e-6)
 {
     return std::abs(a - b) <= tolerance * std::max(1.0, std::abs(b));
 }
-
-// Records every hook call as a line of text.
-class RecordingShapeRegistry : public CoreShapeRegistry
-{
-public:
-    using CoreShapeRegistry::CoreShapeRegistry;
-    QStringList log;
-
-protected:
-    void _notify_shape_created(const QString &id, const ManagedShapePtr &) override { log << "created " + id; }
-    void _notify_shape_updated(const QString &id, const ManagedShapePtr &) override { log << "updated " + id; }
-    void _notify_shape_removed(const QString &id) override { log << "removed " + id; }
-    void _notify_all_cleared() override { log << QStringLiteral("cleared"); }
-    void _notify_undo_redo_changed(bool u, bool r) override
-    {
-        log << QStringLiteral("undo_redo %1 %2").arg(u).arg(r);
-    }
-    void _notify_operation_failed(const QString &operation, const QString &message) override
-    {
-        QVERIFY(!message.trimmed().isEmpty());
-        log << "failed " + operation;
-    }
-};
-
-class RecordingFigureRegistry : public CoreFigureRegistry
-{
-public:
-    using CoreFigureRegistry::CoreFigureRegistry;
-    QStringList log;
-
-protected:
-    void _notify_shape_created(const QString &id, const ManagedShapePtr &) override { log << "created " + id; }
-    void _notify_shape_updated(const QString &id, const ManagedShapePtr &) override { log << "updated " + id; }
-    void _notify_shape_removed(const QString &id) override { log << "removed " + id; }
-    void _notify_all_cleared() override { log << QStringLiteral("cleared"); }
-    void _notify_undo_redo_changed(bool u, bool r) override
-    {
-        log << QStringLiteral("undo_redo %1 %2").arg(u).arg(r);
-    }
-};
 
 using ShapeScript = std::function<void(CoreShapeRegistry &)>;
 using FigureScript = std::function<void(CoreFigureRegistry &)>;
@@ -110,6 +57,7 @@ std::shared_ptr<Record> copy_of(const ManagedShapePtr &ms)
 
 Q_DECLARE_METATYPE(ShapeScript)
 Q_DECLARE_METATYPE(FigureScript)
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 class TestRegistries : public QObject
 {
@@ -140,6 +88,8 @@ private Q_SLOTS:
     void degenerate_figures_data();
     void degenerate_figures();
     void update_figure();
+    void updated_figures_keep_the_plane_data();
+    void updated_figures_keep_the_plane();
     void figure_services();
     void figure_history();
 };
@@ -739,6 +689,38 @@ void TestRegistries::update_figure()
     // The record it holds: a success too, so it is reported like any update.
     QVERIFY(registry.update_shape(id, moved));
     QCOMPARE(registry.log, QStringList{"updated " + id});
+}
+
+void TestRegistries::updated_figures_keep_the_plane_data()
+{
+    QTest::addColumn<std::optional<QString>>("given");
+    QTest::newRow("no plane id") << std::optional<QString>();
+    QTest::newRow("empty plane id") << std::optional<QString>(QString());
+    QTest::newRow("another plane") << std::optional<QString>(QStringLiteral("other"));
+    QTest::newRow("its own plane") << std::optional<QString>(QStringLiteral("plane_2"));
+}
+
+void TestRegistries::updated_figures_keep_the_plane()
+{
+    QFETCH(std::optional<QString>, given);
+    RecordingFigureRegistry registry(QStringLiteral("plane_2"), nullptr);
+    const QString id = *registry.create_circle(0, 0, 1);
+    registry.log.clear();
+
+    auto props = std::make_shared<CircleProperties>();
+    props->radius = 4;
+    props->plane_id = given;
+    QVERIFY(registry.update_shape(id, props));
+    QCOMPARE(registry.log, QStringList{"updated " + id});
+
+    const auto stored = std::dynamic_pointer_cast<const CircleProperties>(registry.get_shape(id)->properties);
+    QVERIFY(stored);
+    QCOMPARE(stored->plane_id, std::optional<QString>(QStringLiteral("plane_2")));
+    QCOMPARE(stored->radius, 4.0);
+    QCOMPARE(stored->to_dict().value(QStringLiteral("plane_id")), QVariant(QStringLiteral("plane_2")));
+    QCOMPARE(props->plane_id, given); // the caller's record is left as it was
+    // A record that already carries the plane's id is stored itself.
+    QCOMPARE(stored == props, given == QStringLiteral("plane_2"));
 }
 
 void TestRegistries::figure_services()

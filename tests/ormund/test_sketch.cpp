@@ -19,10 +19,15 @@
 
 #include <QTest>
 
+#include "shape_measures.h"
+
 #include <cmath>
 #include <limits>
 
 using namespace ormund;
+using ormund::testing::area;
+using ormund::testing::count;
+using ormund::testing::length;
 
 namespace {
 
@@ -78,27 +83,6 @@ double distance_to_plane(const PlaneProperties &p, const gp_Pnt &point)
 {
     const gp_Vec n = gp_Vec(p.normal_x, p.normal_y, p.normal_z).Normalized();
     return std::abs(gp_Vec(gp_Pnt(p.origin_x, p.origin_y, p.origin_z), point).Dot(n));
-}
-
-int count(const TopoDS_Shape &shape, TopAbs_ShapeEnum type)
-{
-    TopTools_IndexedMapOfShape map;
-    TopExp::MapShapes(shape, type, map);
-    return map.Extent();
-}
-
-double area(const TopoDS_Shape &shape)
-{
-    GProp_GProps props;
-    BRepGProp::SurfaceProperties(shape, props);
-    return props.Mass();
-}
-
-double length(const TopoDS_Shape &shape)
-{
-    GProp_GProps props;
-    BRepGProp::LinearProperties(shape, props);
-    return props.Mass();
 }
 
 Handle(Graphic3d_Camera) camera(bool orthographic, const gp_Pnt &eye, const gp_Pnt &center, const gp_Dir &up)
@@ -159,6 +143,11 @@ void TestSketch::up_vector_data()
     QTest::newRow("x and z") << Vec3{1, 0, 1} << Vec3{-h, 0, h};
     QTest::newRow("zero normal is +z") << Vec3{0, 0, 0} << Vec3{0, 1, 0};
     QTest::newRow("nan normal is +z") << Vec3{NaN, 0, 1} << Vec3{0, 1, 0};
+    // Components whose squares overflow or underflow still give their direction.
+    QTest::newRow("huge +x") << Vec3{1e200, 0, 0} << Vec3{0, 0, 1};
+    QTest::newRow("huge -z") << Vec3{0, 0, -1e300} << Vec3{0, 1, 0};
+    QTest::newRow("huge x and z") << Vec3{1e300, 0, 1e300} << Vec3{-h, 0, h};
+    QTest::newRow("tiny x and z") << Vec3{1e-300, 0, 1e-300} << Vec3{-h, 0, h};
 }
 
 void TestSketch::up_vector()

@@ -1,6 +1,7 @@
 // Enumerations, shape-type sets and property records of the core layer.
 #include <ormund/enums.h>
 #include <ormund/models/managed_shape.h>
+#include <ormund/models/model_space.h>
 #include <ormund/models/shape_properties.h>
 
 #include <QHash>
@@ -8,9 +9,14 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
+#include <limits>
+#include <optional>
+
 using namespace ormund;
 
 Q_DECLARE_METATYPE(ormund::ShapePropertiesPtr)
+Q_DECLARE_METATYPE(std::optional<ormund::Vec3>)
 
 namespace {
 
@@ -43,6 +49,10 @@ private Q_SLOTS:
     void record_dicts();
     void sketch_records_carry_plane_id();
     void managed_shape_defaults();
+    void model_limit_data();
+    void model_limit();
+    void unit_vectors_data();
+    void unit_vectors();
 };
 
 void TestTypes::enum_values_data()
@@ -285,6 +295,63 @@ void TestTypes::managed_shape_defaults()
 }
 
 } // namespace
+
+void TestTypes::model_limit_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("within");
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("0") << 0.0 << true;
+    QTest::newRow("at the limit") << MODEL_LIMIT << true;
+    QTest::newRow("at the negative limit") << -MODEL_LIMIT << true;
+    QTest::newRow("just beyond") << std::nextafter(MODEL_LIMIT, inf) << false;
+    QTest::newRow("1e308") << 1e308 << false;
+    QTest::newRow("-1e300") << -1e300 << false;
+    QTest::newRow("infinity") << inf << false;
+    QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << false;
+}
+
+void TestTypes::model_limit()
+{
+    QFETCH(double, value);
+    QFETCH(bool, within);
+    QCOMPARE(within_model_limit(value), within);
+    QCOMPARE(within_model_limit(Vec3{0, value, 0}), within);
+}
+
+void TestTypes::unit_vectors_data()
+{
+    QTest::addColumn<Vec3>("vector");
+    QTest::addColumn<std::optional<Vec3>>("unit");
+    const double max = std::numeric_limits<double>::max();
+    const double h = std::sqrt(0.5);
+    const double t = 1.0 / std::sqrt(3.0);
+    QTest::newRow("unit") << Vec3{0, 0, 1} << std::optional<Vec3>(Vec3{0, 0, 1});
+    QTest::newRow("3 4 0") << Vec3{3, 4, 0} << std::optional<Vec3>(Vec3{0.6, 0.8, 0});
+    QTest::newRow("huge x") << Vec3{1e200, 0, 0} << std::optional<Vec3>(Vec3{1, 0, 0});
+    QTest::newRow("huge -z") << Vec3{0, 0, -1e300} << std::optional<Vec3>(Vec3{0, 0, -1});
+    QTest::newRow("huge x and y") << Vec3{1e300, 1e300, 0} << std::optional<Vec3>(Vec3{h, h, 0});
+    QTest::newRow("largest doubles") << Vec3{max, -max, max} << std::optional<Vec3>(Vec3{t, -t, t});
+    QTest::newRow("tiny") << Vec3{0, 1e-300, 0} << std::optional<Vec3>(Vec3{0, 1, 0});
+    QTest::newRow("smallest double") << Vec3{0, 0, -std::numeric_limits<double>::denorm_min()}
+                                     << std::optional<Vec3>(Vec3{0, 0, -1});
+    QTest::newRow("zero") << Vec3{0, 0, 0} << std::optional<Vec3>();
+    QTest::newRow("nan") << Vec3{std::nan(""), 0, 1} << std::optional<Vec3>();
+    QTest::newRow("infinite") << Vec3{0, HUGE_VAL, 1} << std::optional<Vec3>();
+}
+
+void TestTypes::unit_vectors()
+{
+    QFETCH(Vec3, vector);
+    QFETCH(std::optional<Vec3>, unit);
+    const std::optional<Vec3> result = unit_vector(vector);
+    QCOMPARE(result.has_value(), unit.has_value());
+    if (!unit)
+        return;
+    const auto near = [](double a, double b) { return std::abs(a - b) <= 1e-15; };
+    QVERIFY2(near(result->x, unit->x) && near(result->y, unit->y) && near(result->z, unit->z),
+             qPrintable(QStringLiteral("%1 %2 %3").arg(result->x).arg(result->y).arg(result->z)));
+}
 
 QTEST_GUILESS_MAIN(TestTypes)
 #include "test_types.moc"

@@ -7,10 +7,12 @@
 #include <ormund/services/view_service.h>
 
 #include <AIS_Shape.hxx>
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <Bnd_Box.hxx>
 #include <Graphic3d_Camera.hxx>
+#include <TopoDS.hxx>
 
 #include <QLineF>
 #include <QTest>
@@ -59,6 +61,8 @@ private Q_SLOTS:
     void planes_displaySizeAndLookup();
     void planes_invalidNormalShowsNothing_data();
     void planes_invalidNormalShowsNothing();
+    void planes_hugeNormalIsItsDirection_data();
+    void planes_hugeNormalIsItsDirection();
     void selectShapes_selectsShapesAndPlanesInAnyMode();
     void displaySettings_applyToShownAndLaterShapes();
     void pan_followsThePointer_data();
@@ -255,6 +259,7 @@ void TestViewService::planes_invalidNormalShowsNothing_data()
     QTest::newRow("zero normal") << Vec3{0, 0, 0} << Vec3{0, 0, 0};
     QTest::newRow("nan origin") << Vec3{std::nan(""), 0, 0} << Vec3{0, 0, 1};
     QTest::newRow("infinite normal") << Vec3{0, 0, 0} << Vec3{0, HUGE_VAL, 1};
+    QTest::newRow("origin beyond the model limit") << Vec3{0, 1e300, 0} << Vec3{0, 0, 1};
 }
 
 void TestViewService::planes_invalidNormalShowsNothing()
@@ -263,6 +268,31 @@ void TestViewService::planes_invalidNormalShowsNothing()
     QFETCH(Vec3, normal);
     QVERIFY(!_service->display_plane(QStringLiteral("p"), origin, normal));
     QVERIFY(_service->get_plane_ais(QStringLiteral("p")).IsNull());
+}
+
+void TestViewService::planes_hugeNormalIsItsDirection_data()
+{
+    QTest::addColumn<Vec3>("normal");
+    QTest::addColumn<Vec3>("direction");
+    const double h = std::sqrt(0.5);
+    QTest::newRow("1e200 along x") << Vec3{1e200, 0, 0} << Vec3{1, 0, 0};
+    QTest::newRow("-1e300 along z") << Vec3{0, 0, -1e300} << Vec3{0, 0, -1};
+    QTest::newRow("1e300 along x and y") << Vec3{1e300, 1e300, 0} << Vec3{h, h, 0};
+    QTest::newRow("1e-300 along y") << Vec3{0, 1e-300, 0} << Vec3{0, 1, 0};
+}
+
+void TestViewService::planes_hugeNormalIsItsDirection()
+{
+    QFETCH(Vec3, normal);
+    QFETCH(Vec3, direction);
+    QVERIFY(_service->display_plane(QStringLiteral("p"), Vec3{1, 2, 3}, normal));
+    const Handle(AIS_Shape) plane = Handle(AIS_Shape)::DownCast(_service->get_plane_ais(QStringLiteral("p")));
+    QVERIFY(!plane.IsNull());
+    const gp_Pln shown = BRepAdaptor_Surface(TopoDS::Face(plane->Shape())).Plane();
+    const gp_Dir axis = shown.Axis().Direction();
+    QVERIFY2(axis.IsParallel(gp_Dir(direction.x, direction.y, direction.z), 1e-12),
+             qPrintable(QStringLiteral("%1 %2 %3").arg(axis.X()).arg(axis.Y()).arg(axis.Z())));
+    QVERIFY(shown.Contains(gp_Pnt(1, 2, 3), 1e-9));
 }
 
 void TestViewService::selectShapes_selectsShapesAndPlanesInAnyMode()

@@ -38,6 +38,28 @@ public:
     QStringList lines;
 };
 
+/// Runs @p action on @p registry, prepared by @p setup, and checks that @p log (made
+/// over @p registry by the caller's factory) records @p expected; when @p changes is
+/// false the records and the undo and redo availability stay as they were.
+template<typename Open, typename Log>
+void check_operation(Open &registry, const std::function<void(Open &)> &setup,
+                     const std::function<void(Open &)> &action, const QStringList &expected, bool changes)
+{
+    setup(registry);
+    const auto before = registry.get_all_shapes();
+    const bool could_undo = registry.can_undo();
+    const bool could_redo = registry.can_redo();
+    Log log(&registry);
+
+    action(registry);
+    QCOMPARE(log.lines, expected);
+    if (!changes) {
+        QCOMPARE(registry.get_all_shapes(), before);
+        QCOMPARE(registry.can_undo(), could_undo);
+        QCOMPARE(registry.can_redo(), could_redo);
+    }
+}
+
 /// The rows every adapter shares in its hook table (columns "call", a
 /// std::function<void(Open &)>, and "expected", the signal log): each change hook
 /// becomes exactly one emission with the hook's arguments. @p Open exposes the hooks.

@@ -172,19 +172,8 @@ void TestFigureRegistry::operations()
     QFETCH(Script, action);
     QFETCH(QStringList, expected);
     QFETCH(bool, changes);
-
     OpenFigureRegistry registry(QStringLiteral("plane_1"), xy_plane());
-    setup(registry);
-    const QList<ManagedShapePtr> before = registry.get_all_shapes();
-    const bool could_undo = registry.can_undo();
-    SignalLog log(&registry);
-
-    action(registry);
-    QCOMPARE(log.lines, expected);
-    if (!changes) {
-        QCOMPARE(registry.get_all_shapes(), before);
-        QCOMPARE(registry.can_undo(), could_undo);
-    }
+    tessaly::testing::check_operation<OpenFigureRegistry, SignalLog>(registry, setup, action, expected, changes);
 }
 
 void TestFigureRegistry::signals_carry_the_registry_records()

@@ -205,21 +205,8 @@ void TestShapeRegistry::operations()
     QFETCH(Script, action);
     QFETCH(QStringList, expected);
     QFETCH(bool, changes);
-
     OpenShapeRegistry registry;
-    setup(registry);
-    const QList<ManagedShapePtr> before = registry.get_all_shapes();
-    const bool could_undo = registry.can_undo();
-    const bool could_redo = registry.can_redo();
-    SignalLog log(&registry);
-
-    action(registry);
-    QCOMPARE(log.lines, expected);
-    if (!changes) {
-        QCOMPARE(registry.get_all_shapes(), before);
-        QCOMPARE(registry.can_undo(), could_undo);
-        QCOMPARE(registry.can_redo(), could_redo);
-    }
+    tessaly::testing::check_operation<OpenShapeRegistry, SignalLog>(registry, setup, action, expected, changes);
 }
 
 void TestShapeRegistry::signals_carry_the_registry_records()
