@@ -33,7 +33,9 @@ std::optional<double> as_number(const QVariant &value)
     }
 }
 
-std::optional<int> as_index(const QVariant &value)
+} // namespace
+
+std::optional<int> index_value(const QVariant &value)
 {
     const std::optional<double> number = as_number(value);
     if (!number || std::trunc(*number) != *number || *number < std::numeric_limits<int>::min()
@@ -42,9 +44,7 @@ std::optional<int> as_index(const QVariant &value)
     return static_cast<int>(*number);
 }
 
-// The items of a list-like value; none for a value that is no sequence (texts and
-// dictionaries included).
-std::optional<QVariantList> as_sequence(const QVariant &value)
+std::optional<QVariantList> sequence_items(const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::QVariantList:
@@ -74,9 +74,11 @@ std::optional<QVariantList> as_sequence(const QVariant &value)
     return items;
 }
 
+namespace {
+
 std::optional<QPointF> as_pair(const QVariant &value)
 {
-    const std::optional<QVariantList> items = as_sequence(value);
+    const std::optional<QVariantList> items = sequence_items(value);
     if (!items || items->size() < 2)
         return std::nullopt;
     const std::optional<double> u = as_number(items->at(0));
@@ -88,7 +90,7 @@ std::optional<QPointF> as_pair(const QVariant &value)
 
 std::optional<Vec3> as_point(const QVariant &value)
 {
-    const std::optional<QVariantList> items = as_sequence(value);
+    const std::optional<QVariantList> items = sequence_items(value);
     if (!items || items->size() < 3)
         return std::nullopt;
     const std::optional<double> x = as_number(items->at(0));
@@ -177,7 +179,7 @@ public:
 
     QList<int> indices(const QString &key)
     {
-        return list<int>(key, as_index, QStringLiteral("a whole number"));
+        return list<int>(key, index_value, QStringLiteral("a whole number"));
     }
 
 private:
@@ -219,7 +221,7 @@ private:
         const std::optional<QVariant> value = take(key);
         if (!value)
             return {};
-        const std::optional<QVariantList> items = as_sequence(*value);
+        const std::optional<QVariantList> items = sequence_items(*value);
         if (!items) {
             fail(key, QStringLiteral("must be a list"));
             return {};

@@ -5,7 +5,10 @@
 #include <ormund/ormund_export.h>
 
 #include <QString>
+#include <QVariantList>
 #include <QVariantMap>
+
+#include <optional>
 
 namespace ormund {
 
@@ -42,5 +45,15 @@ struct ORMUND_EXPORT PropertiesReading {
 /// A dictionary that breaks any of these rules is refused with a message that names
 /// the key; no partly filled record is ever returned.
 ORMUND_EXPORT PropertiesReading properties_from_dict(ShapeType type, const QVariantMap &dict);
+
+/// The items of a list-like dictionary value: a QVariantList, any sequential container
+/// in a QVariant (QList<double>, QList<QPointF>, ...), a QPointF as its two coordinates
+/// or an ormund::Vec3 as its three. None for anything else, texts and dictionaries
+/// included.
+ORMUND_EXPORT std::optional<QVariantList> sequence_items(const QVariant &value);
+
+/// A whole number in the range of `int` from an integer or floating-point value; none
+/// for anything else (fractions, booleans, texts included).
+ORMUND_EXPORT std::optional<int> index_value(const QVariant &value);
 
 } // namespace ormund

@@ -1,62 +1,20 @@
 // Reading property records back from their dictionaries.
 #include <ormund/models/property_dicts.h>
 
+#include "../support/variant_text.h"
+
 #include <QTest>
 
 #include <cmath>
 #include <limits>
 
 using namespace ormund;
+using test_support::variant_text;
 
 Q_DECLARE_METATYPE(ormund::ShapePropertiesPtr)
 Q_DECLARE_METATYPE(ormund::ShapeType)
 
 namespace {
-
-// An exact text of a dictionary value: kinds and numbers to the last bit (QPointF and
-// QVariant comparisons are fuzzy or kind-blind).
-QString describe(const QVariant &value)
-{
-    const auto number = [](double d) { return QString::number(d, 'g', 17); };
-    switch (value.typeId()) {
-    case QMetaType::Double:
-        return QStringLiteral("d:") + number(value.toDouble());
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QMetaType::QString:
-        return QStringLiteral("s:\"%1\"").arg(value.toString());
-    case QMetaType::QPointF:
-        return QStringLiteral("pt(%1,%2)").arg(number(value.toPointF().x()), number(value.toPointF().y()));
-    case QMetaType::QVariantMap: {
-        const QVariantMap map = value.toMap();
-        QStringList parts;
-        for (auto it = map.cbegin(); it != map.cend(); ++it)
-            parts << it.key() + QLatin1Char('=') + describe(it.value());
-        return QLatin1Char('{') + parts.join(QLatin1Char(' ')) + QLatin1Char('}');
-    }
-    case QMetaType::QVariantList: {
-        QStringList parts;
-        for (const QVariant &item : value.toList())
-            parts << describe(item);
-        return QLatin1Char('[') + parts.join(QLatin1Char(' ')) + QLatin1Char(']');
-    }
-    default:
-        break;
-    }
-    if (value.metaType() == QMetaType::fromType<QList<int>>()) {
-        QStringList parts;
-        for (int i : value.value<QList<int>>())
-            parts << QString::number(i);
-        return QStringLiteral("ints[") + parts.join(QLatin1Char(' ')) + QLatin1Char(']');
-    }
-    if (value.metaType() == QMetaType::fromType<QList<QPointF>>()) {
-        QStringList parts;
-        for (const QPointF &p : value.value<QList<QPointF>>())
-            parts << describe(p);
-        return QStringLiteral("pts[") + parts.join(QLatin1Char(' ')) + QLatin1Char(']');
-    }
-    return QStringLiteral("?%1").arg(QString::fromLatin1(value.typeName()));
-}
 
 QVariantMap xyz(double x, double y, double z)
 {
@@ -204,7 +162,7 @@ void TestPropertyDicts::round_trip()
     QVERIFY2(reading, qPrintable(reading.error));
     QVERIFY(reading.error.isEmpty());
     QVERIFY(typeid(*reading.record) == typeid(*record));
-    QCOMPARE(describe(reading.record->to_dict()), describe(dict));
+    QCOMPARE(variant_text(reading.record->to_dict()), variant_text(dict));
 }
 
 void TestPropertyDicts::accepted_forms_data()
@@ -221,7 +179,7 @@ void TestPropertyDicts::accepted_forms_data()
         << ShapeType::SPHERE
         << QVariantMap{{QStringLiteral("radius"), 4}, {translation, hashed_translation}, {rotation, xyz(0, 0, 0)},
                        {QStringLiteral("extra"), QStringLiteral("ignored")}}
-        << describe(QVariantMap{{QStringLiteral("radius"), 4.0}, {translation, xyz(1, 2.5, -3)},
+        << variant_text(QVariantMap{{QStringLiteral("radius"), 4.0}, {translation, xyz(1, 2.5, -3)},
                                 {rotation, xyz(0, 0, 0)}});
 
     QTest::newRow("pairs as lists")
@@ -229,14 +187,14 @@ void TestPropertyDicts::accepted_forms_data()
         << QVariantMap{{QStringLiteral("p1"), QVariantList{1, 2.5, 99}},
                        {QStringLiteral("p2"), QVariant::fromValue(QList<double>{-1.0, 0.5})},
                        {QStringLiteral("plane_id"), QVariant()}}
-        << describe(QVariantMap{{QStringLiteral("p1"), QPointF(1, 2.5)}, {QStringLiteral("p2"), QPointF(-1, 0.5)}});
+        << variant_text(QVariantMap{{QStringLiteral("p1"), QPointF(1, 2.5)}, {QStringLiteral("p2"), QPointF(-1, 0.5)}});
 
     QTest::newRow("sketch points as a list of lists")
         << ShapeType::SKETCH_POLYLINE
         << QVariantMap{{QStringLiteral("points_uv"), QVariantList{QVariantList{0, 0}, QVariant(QPointF(1, 2))}},
                        {QStringLiteral("closed"), false},
                        {QStringLiteral("filled"), true}}
-        << describe(QVariantMap{{QStringLiteral("points_uv"), QVariant::fromValue(QList<QPointF>{{0, 0}, {1, 2}})},
+        << variant_text(QVariantMap{{QStringLiteral("points_uv"), QVariant::fromValue(QList<QPointF>{{0, 0}, {1, 2}})},
                                 {QStringLiteral("closed"), false},
                                 {QStringLiteral("filled"), true}});
 
@@ -244,7 +202,7 @@ void TestPropertyDicts::accepted_forms_data()
         << ShapeType::POLYLINE
         << QVariantMap{{QStringLiteral("points"), QVariant::fromValue(QList<Vec3>{{1, 2, 3}, {4, 5, 6}})},
                        {QStringLiteral("closed"), false}}
-        << describe(QVariantMap{
+        << variant_text(QVariantMap{
                {QStringLiteral("points"), QVariantList{QVariantList{1.0, 2.0, 3.0}, QVariantList{4.0, 5.0, 6.0}}},
                {QStringLiteral("closed"), false}});
 
@@ -254,7 +212,7 @@ void TestPropertyDicts::accepted_forms_data()
                        {QStringLiteral("edge_indices"), QVariantList{3, 1.0}},
                        {translation, xyz(0, 0, 0)},
                        {rotation, xyz(0, 0, 0)}}
-        << describe(QVariantMap{{QStringLiteral("fillet_radius"), 1.0},
+        << variant_text(QVariantMap{{QStringLiteral("fillet_radius"), 1.0},
                                 {QStringLiteral("edge_indices"), QVariant::fromValue(QList<int>{3, 1})},
                                 {translation, xyz(0, 0, 0)},
                                 {rotation, xyz(0, 0, 0)}});
@@ -267,7 +225,7 @@ void TestPropertyDicts::accepted_forms()
     QFETCH(QString, expected);
     const PropertiesReading reading = properties_from_dict(type, dict);
     QVERIFY2(reading, qPrintable(reading.error));
-    QCOMPARE(describe(reading.record->to_dict()), expected);
+    QCOMPARE(variant_text(reading.record->to_dict()), expected);
 }
 
 void TestPropertyDicts::refused_data()
