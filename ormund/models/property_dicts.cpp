@@ -8,9 +8,8 @@
 #include <optional>
 
 namespace ormund {
-namespace {
 
-std::optional<double> as_number(const QVariant &value)
+std::optional<double> finite_number(const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::Int:
@@ -33,11 +32,9 @@ std::optional<double> as_number(const QVariant &value)
     }
 }
 
-} // namespace
-
 std::optional<int> index_value(const QVariant &value)
 {
-    const std::optional<double> number = as_number(value);
+    const std::optional<double> number = finite_number(value);
     if (!number || std::trunc(*number) != *number || *number < std::numeric_limits<int>::min()
         || *number > std::numeric_limits<int>::max())
         return std::nullopt;
@@ -81,8 +78,8 @@ std::optional<QPointF> as_pair(const QVariant &value)
     const std::optional<QVariantList> items = sequence_items(value);
     if (!items || items->size() < 2)
         return std::nullopt;
-    const std::optional<double> u = as_number(items->at(0));
-    const std::optional<double> v = as_number(items->at(1));
+    const std::optional<double> u = finite_number(items->at(0));
+    const std::optional<double> v = finite_number(items->at(1));
     if (!u || !v)
         return std::nullopt;
     return QPointF(*u, *v);
@@ -93,9 +90,9 @@ std::optional<Vec3> as_point(const QVariant &value)
     const std::optional<QVariantList> items = sequence_items(value);
     if (!items || items->size() < 3)
         return std::nullopt;
-    const std::optional<double> x = as_number(items->at(0));
-    const std::optional<double> y = as_number(items->at(1));
-    const std::optional<double> z = as_number(items->at(2));
+    const std::optional<double> x = finite_number(items->at(0));
+    const std::optional<double> y = finite_number(items->at(1));
+    const std::optional<double> z = finite_number(items->at(2));
     if (!x || !y || !z)
         return std::nullopt;
     return Vec3{*x, *y, *z};
@@ -115,7 +112,7 @@ public:
 
     double number(const QString &key)
     {
-        return converted<double>(key, as_number, QStringLiteral("must be a finite number"));
+        return converted<double>(key, finite_number, QStringLiteral("must be a finite number"));
     }
 
     bool flag(const QString &key)

@@ -52,6 +52,10 @@ ORMUND_EXPORT PropertiesReading properties_from_dict(ShapeType type, const QVari
 /// included.
 ORMUND_EXPORT std::optional<QVariantList> sequence_items(const QVariant &value);
 
+/// A finite number from an integer or floating-point value; none for anything else
+/// (NaN, infinities, booleans and texts included).
+ORMUND_EXPORT std::optional<double> finite_number(const QVariant &value);
+
 /// A whole number in the range of `int` from an integer or floating-point value; none
 /// for anything else (fractions, booleans, texts included).
 ORMUND_EXPORT std::optional<int> index_value(const QVariant &value);

@@ -15,25 +15,6 @@ Q_LOGGING_CATEGORY(lcShapeInspector, "tessaly.widgets.shape_inspector")
 namespace tessaly::shape_inspector {
 namespace {
 
-bool is_numeric_kind(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Float:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
-
 int bounded_int(double value)
 {
     return static_cast<int>(std::clamp(value, static_cast<double>(std::numeric_limits<int>::min()),
@@ -81,7 +62,7 @@ public:
                 return fail(key, QStringLiteral("is not a whole number"), 1);
             return bounded_int(static_cast<double>(whole));
         }
-        const std::optional<double> number = is_numeric_kind(*it) ? read_number(*it) : std::nullopt;
+        const std::optional<double> number = ormund::finite_number(*it);
         if (!number)
             return fail(key, QStringLiteral("is not a finite number"), 1);
         return bounded_int(std::trunc(*number));
@@ -104,7 +85,7 @@ public:
             const auto c = components.constFind(name);
             if (c == components.cend())
                 continue;
-            const std::optional<double> number = is_numeric_kind(*c) ? read_number(*c) : std::nullopt;
+            const std::optional<double> number = ormund::finite_number(*c);
             if (!number)
                 return fail(key + QLatin1Char('.') + name, QStringLiteral("is not a finite number"), result);
             *targets[i] = *number;
@@ -227,18 +208,11 @@ PlaneLoad read_plane(Reader &reader, const QVariant &source)
 
 std::optional<double> read_number(const QVariant &value)
 {
-    double number = 0.0;
-    if (is_numeric_kind(value)) {
-        number = value.toDouble();
-    } else if (value.typeId() == QMetaType::QString) {
-        bool ok = false;
-        number = value.toString().trimmed().toDouble(&ok);
-        if (!ok)
-            return std::nullopt;
-    } else {
-        return std::nullopt;
-    }
-    if (!std::isfinite(number))
+    if (value.typeId() != QMetaType::QString)
+        return ormund::finite_number(value);
+    bool ok = false;
+    const double number = value.toString().trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(number))
         return std::nullopt;
     return number;
 }
@@ -249,8 +223,8 @@ bool truth_value(const QVariant &value)
         return false;
     if (value.typeId() == QMetaType::Bool)
         return value.toBool();
-    if (is_numeric_kind(value))
-        return value.toDouble() != 0.0;
+    if (const std::optional<double> number = ormund::finite_number(value))
+        return *number != 0.0;
     if (value.typeId() == QMetaType::QString)
         return !value.toString().isEmpty();
     if (value.typeId() == QMetaType::QVariantMap || value.typeId() == QMetaType::QVariantHash)
