@@ -139,14 +139,17 @@ void ShapeInspectorWidgetPrivate::_on_pick_color()
         }
         initial.setRgb(*r, *g, *b);
     }
-    // The dialog's nested event loop may see the inspector destroyed.
+    // The dialog's nested event loop may see the inspector, or the window that owns the
+    // dialog, destroyed.
     QPointer<ShapeInspectorWidget> guard(q);
-    QColorDialog dialog(initial, q->window());
-    dialog.setWindowTitle(QStringLiteral("Pick Shape Color"));
-    dialog.setWindowModality(Qt::WindowModal);
-    if (dialog.exec() != QDialog::Accepted || !guard)
+    QPointer<QColorDialog> dialog = new QColorDialog(initial, q->window());
+    dialog->setWindowTitle(QStringLiteral("Pick Shape Color"));
+    dialog->setWindowModality(Qt::WindowModal);
+    const int result = dialog->exec();
+    const QColor picked = dialog ? dialog->selectedColor() : QColor();
+    delete dialog;
+    if (!guard || result != QDialog::Accepted || !picked.isValid())
         return;
-    const QColor picked = dialog.selectedColor();
     const ormund::Color color{picked.redF(), picked.greenF(), picked.blueF()};
     _current_color = color;
     _update_color_button(color);
