@@ -406,7 +406,12 @@ void TestShapeInspector::polyline_rows()
         }
         return QVariantMap{{QStringLiteral("points"), list}};
     };
+    QVERIFY(_inspector->set_shape(ID, ShapeType::BOX, QStringLiteral("B"), placement({{QStringLiteral("width"), 6}},
+                                                                                     xyz(4, 0, 0))));
     QVERIFY(_inspector->set_shape(ID, ShapeType::POLYLINE, QStringLiteral("P"), points({0, 0, 0, 1, 1, 1, 2, 2, 2})));
+    // The polyline path leaves sizes and placement as they were.
+    QCOMPARE(control(QStringLiteral("width"))->value(), 6.0);
+    QCOMPARE(control(QStringLiteral("trans_x"))->value(), 4.0);
     QCOMPARE(point_labels(), (QStringList{QStringLiteral("Pt 0:"), QStringLiteral("Pt 1:"), QStringLiteral("Pt 2:")}));
     const QList<QDoubleSpinBox *> before = point_spins();
     QCOMPARE(before.size(), 9);
