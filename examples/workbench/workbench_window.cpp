@@ -28,6 +28,7 @@ WorkbenchWindow::WorkbenchWindow(QWidget *parent)
     _build_menus();
     _connect_registry();
     _connect_bars();
+    _build_inspector();
     _populate_scene();
     _show_origin_manipulator();
     resize(1100, 760);

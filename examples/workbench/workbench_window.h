@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -10,6 +11,7 @@ namespace tessaly {
 class CameraBar;
 class EdgeBlendPrompt;
 class PickBar;
+class ShapeInspectorWidget;
 class ShapeRegistry;
 class SolidViewport;
 class TriadManipulator;
@@ -28,6 +30,8 @@ public:
     tessaly::SolidViewport *viewport() const { return _viewport; }
     /// The model the widgets follow.
     tessaly::ShapeRegistry *registry() const { return _registry.get(); }
+    /// The inspector of the selected shape.
+    tessaly::ShapeInspectorWidget *inspector() const { return _inspector; }
 
 private:
     void _build_viewport_area();
@@ -38,6 +42,9 @@ private:
     void _show_origin_manipulator();
     void _open_fillet_prompt();
     void _apply_fillet(const QString &shape_id);
+    void _build_inspector();
+    void _show_in_inspector(const QString &shape_id);
+    void _apply_inspector_properties(const QString &shape_id, const QVariantMap &edited);
 
     std::unique_ptr<tessaly::ShapeRegistry> _registry;
     tessaly::SolidViewport *_viewport = nullptr;
@@ -46,4 +53,5 @@ private:
     tessaly::TriadManipulator *_origin_manipulator = nullptr;
     QPointer<tessaly::EdgeBlendPrompt> _fillet_prompt;
     QStringList _selected_ids;
+    tessaly::ShapeInspectorWidget *_inspector = nullptr;
 };

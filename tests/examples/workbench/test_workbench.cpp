@@ -7,13 +7,19 @@
 #include <tessaly/managers/shape_registry.h>
 #include <tessaly/widgets/edge_blend_prompt.h>
 #include <tessaly/widgets/pick_bar.h>
+#include <tessaly/widgets/shape_inspector.h>
 #include <tessaly/widgets/solid_viewport.h>
 
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include <AIS_Shape.hxx>
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
 #include <V3d_View.hxx>
 
 namespace {
@@ -36,6 +42,7 @@ private Q_SLOTS:
     void shows_the_registry_shapes();
     void pick_bar_sets_the_viewport_mode();
     void fillet_prompt_applies_to_the_selected_shape();
+    void inspector_edits_the_selected_shape();
 
 private:
     std::unique_ptr<WorkbenchWindow> _window;
@@ -112,6 +119,64 @@ void TestWorkbench::fillet_prompt_applies_to_the_selected_shape()
     QCOMPARE(fillet->components.first()->shape_id, *box_id);
     QCOMPARE(viewport->get_selection_mode(), ormund::SelectionMode::VOLUME);
     QVERIFY(viewport->get_view_service()->get_shape_info(fillet->shape_id).has_value());
+}
+
+// Size along x of what the viewport shows for @p shape_id.
+double shown_width(tessaly::SolidViewport *viewport, const QString &shape_id)
+{
+    const std::optional<ormund::ShapeInfo> info = viewport->get_view_service()->get_shape_info(shape_id);
+    if (!info || info->ais_shape.IsNull())
+        return -1.0;
+    Bnd_Box bounds;
+    BRepBndLib::Add(info->ais_shape->Shape(), bounds);
+    Standard_Real xmin, ymin, zmin, xmax, ymax, zmax;
+    bounds.Get(xmin, ymin, zmin, xmax, ymax, zmax);
+    return xmax - xmin - 2 * bounds.GetGap();
+}
+
+void TestWorkbench::inspector_edits_the_selected_shape()
+{
+    tessaly::ShapeRegistry *registry = _window->registry();
+    tessaly::SolidViewport *viewport = _window->viewport();
+    tessaly::ShapeInspectorWidget *inspector = _window->inspector();
+    registry->clear();
+    QVERIFY(!inspector->current_shape_id());
+    const std::optional<QString> box_id = registry->create_box();
+    QVERIFY(box_id);
+    viewport->fit_all();
+
+    const ormund::BoxProperties box;
+    const QPoint top = pixel_of(viewport->get_view(), box.width / 2, box.depth / 2, box.height);
+    QTest::mouseMove(viewport, top);
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, top);
+    QCOMPARE(inspector->current_shape_id(), box_id);
+    QCOMPARE(shown_width(viewport, *box_id), 10.0);
+
+    auto *width = inspector->findChild<QDoubleSpinBox *>(QStringLiteral("width"));
+    QVERIFY(width && width->isVisible());
+    QCOMPARE(width->value(), 10.0);
+    width->setValue(25.0);
+    QTest::keyClick(width, Qt::Key_Return);
+    const auto record = std::dynamic_pointer_cast<const ormund::BoxProperties>(registry->get_shape(*box_id)->properties);
+    QVERIFY(record);
+    QCOMPARE(record->width, 25.0);
+    QCOMPARE(record->height, box.height);
+    QCOMPARE(shown_width(viewport, *box_id), 25.0);
+
+    // Each edit is one registry step.
+    QVERIFY(registry->undo());
+    QCOMPARE(shown_width(viewport, *box_id), 10.0);
+    QCOMPARE(width->value(), 10.0);
+
+    auto *name = inspector->findChild<QLineEdit *>(QStringLiteral("name_edit"));
+    name->setText(QStringLiteral("Crate"));
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(registry->get_shape(*box_id)->name, QStringLiteral("Crate"));
+
+    // A click on empty space selects nothing and empties the form.
+    QTest::mouseMove(viewport, QPoint(3, 3));
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    QVERIFY(!inspector->current_shape_id());
 }
 
 } // namespace

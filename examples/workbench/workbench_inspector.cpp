@@ -1,0 +1,87 @@
+// The shape inspector dock: it shows the one shape selected in the viewport and applies
+// its edits to the registry (each an undoable registry step).
+#include "workbench_window.h"
+
+#include <ormund/models/property_dicts.h>
+#include <tessaly/managers/shape_registry.h>
+#include <tessaly/widgets/shape_inspector.h>
+#include <tessaly/widgets/solid_viewport.h>
+
+#include <QDockWidget>
+#include <QStatusBar>
+
+void WorkbenchWindow::_build_inspector()
+{
+    auto *dock = new QDockWidget(tr("Inspector"), this);
+    dock->setObjectName(QStringLiteral("inspector_dock"));
+    _inspector = new tessaly::ShapeInspectorWidget(dock);
+    dock->setWidget(_inspector);
+    addDockWidget(Qt::RightDockWidgetArea, dock);
+
+    tessaly::ShapeRegistry *registry = _registry.get();
+    connect(registry, &tessaly::ShapeRegistry::shape_updated, _inspector, [this](const QString &shape_id) {
+        if (_inspector->current_shape_id() == shape_id)
+            _show_in_inspector(shape_id);
+    });
+    connect(registry, &tessaly::ShapeRegistry::shape_removed, _inspector, [this](const QString &shape_id) {
+        if (_inspector->current_shape_id() == shape_id)
+            _inspector->clear_shape();
+    });
+    connect(registry, &tessaly::ShapeRegistry::all_cleared, _inspector, &tessaly::ShapeInspectorWidget::clear_shape);
+    if (_viewport) {
+        connect(_viewport, &tessaly::SolidViewport::shape_selection_changed, _inspector, [this](const QStringList &ids) {
+            if (ids.size() == 1)
+                _show_in_inspector(ids.first());
+            else
+                _inspector->clear_shape();
+        });
+    }
+
+    connect(_inspector, &tessaly::ShapeInspectorWidget::properties_changed, this,
+            &WorkbenchWindow::_apply_inspector_properties);
+    connect(_inspector, &tessaly::ShapeInspectorWidget::name_changed, this,
+            [this](const QString &shape_id, const QString &name) {
+                if (!_registry->rename_shape(shape_id, name))
+                    _inspector->revert_name();
+            });
+    connect(_inspector, &tessaly::ShapeInspectorWidget::color_changed, this,
+            [this](const QString &shape_id, const ormund::Color &color) {
+                if (!_registry->set_shape_color(shape_id, color))
+                    _show_in_inspector(shape_id);
+            });
+}
+
+void WorkbenchWindow::_show_in_inspector(const QString &shape_id)
+{
+    const ormund::ManagedShapePtr shape = _registry->get_shape(shape_id);
+    if (!shape || !shape->shape_type) {
+        _inspector->clear_shape();
+        return;
+    }
+    const QVariantMap properties = shape->properties ? shape->properties->to_dict() : QVariantMap();
+    if (!_inspector->set_shape(shape_id, *shape->shape_type, shape->name, properties,
+                               shape->color.value_or(ormund::DEFAULT_SHAPE_COLOR)))
+        _inspector->clear_shape();
+}
+
+void WorkbenchWindow::_apply_inspector_properties(const QString &shape_id, const QVariantMap &edited)
+{
+    const ormund::ManagedShapePtr shape = _registry->get_shape(shape_id);
+    if (!shape || !shape->shape_type || !shape->properties) {
+        _inspector->revert_properties();
+        return;
+    }
+    // The form writes only the keys its type shows: the record's other fields stay.
+    QVariantMap merged = shape->properties->to_dict();
+    for (auto it = edited.cbegin(); it != edited.cend(); ++it)
+        merged.insert(it.key(), it.value());
+    const ormund::PropertiesReading reading = ormund::properties_from_dict(*shape->shape_type, merged);
+    if (!reading) {
+        statusBar()->showMessage(reading.error, 5000);
+        _inspector->revert_properties();
+        return;
+    }
+    // On success the registry's shape_updated reloads the form.
+    if (!_registry->update_properties(shape_id, reading.record))
+        _inspector->revert_properties();
+}
