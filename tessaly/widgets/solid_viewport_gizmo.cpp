@@ -8,15 +8,15 @@ namespace tessaly {
 
 using Mode = SolidViewportPrivate::Mode;
 using viewport::guarded;
-using viewport::to_vec3;
 
 void SolidViewportPrivate::connect_gizmo()
 {
-    QObject::connect(gizmo, &TriadManipulator::axis_drag_updated, q, [this](double offset, const TriadVector &p) {
-        guarded("on_gizmo_axis_drag", [&] { on_gizmo_axis_drag(offset, to_vec3(p)); });
+    // Each slot runs inside the manipulator's emission: nothing may leave it.
+    QObject::connect(gizmo, &TriadManipulator::axis_drag_updated, q, [this](double offset, const ormund::Vec3 &p) {
+        guarded("on_gizmo_axis_drag", [&] { on_gizmo_axis_drag(offset, p); });
     });
-    QObject::connect(gizmo, &TriadManipulator::axis_drag_committed, q, [this](const TriadVector &origin) {
-        guarded("on_gizmo_axis_committed", [&] { on_gizmo_axis_committed(to_vec3(origin)); });
+    QObject::connect(gizmo, &TriadManipulator::axis_drag_committed, q, [this](const ormund::Vec3 &origin) {
+        guarded("on_gizmo_axis_committed", [&] { on_gizmo_axis_committed(origin); });
     });
     QObject::connect(gizmo, &TriadManipulator::ring_drag_started, q, [this](const QString &ring) {
         guarded("on_gizmo_ring_drag_started", [&] { on_gizmo_ring_drag_started(ring); });
@@ -25,9 +25,8 @@ void SolidViewportPrivate::connect_gizmo()
         guarded("on_gizmo_ring_drag", [&] { on_gizmo_ring_drag(ring, angle); });
     });
     QObject::connect(gizmo, &TriadManipulator::ring_drag_committed, q,
-                     [this](const TriadVector &x, const TriadVector &y, const TriadVector &z) {
-                         guarded("on_gizmo_ring_committed",
-                                 [&] { on_gizmo_ring_committed(to_vec3(x), to_vec3(y), to_vec3(z)); });
+                     [this](const ormund::Vec3 &x, const ormund::Vec3 &y, const ormund::Vec3 &z) {
+                         guarded("on_gizmo_ring_committed", [&] { on_gizmo_ring_committed(x, y, z); });
                      });
     QObject::connect(gizmo, &TriadManipulator::drag_cancelled, q,
                      [this] { guarded("on_gizmo_drag_cancelled", [this] { on_gizmo_drag_cancelled(); }); });

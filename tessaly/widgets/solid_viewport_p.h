@@ -42,9 +42,6 @@ void guarded(const char *where, Body &&body) noexcept
     ormund::guarded(lcSolidViewport(), where, std::forward<Body>(body));
 }
 
-inline TriadVector to_triad(const ormund::Vec3 &v) { return {v.x, v.y, v.z}; }
-inline ormund::Vec3 to_vec3(const TriadVector &v) { return {v.x, v.y, v.z}; }
-
 } // namespace viewport
 
 /**

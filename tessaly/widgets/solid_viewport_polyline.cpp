@@ -35,7 +35,7 @@ void SolidViewportPrivate::drawing_release(const QPoint &pos, bool moved)
     if (const auto picked = pick_3d_point(pos.x(), pos.y())) {
         const ormund::Vec3 vertex = viewport::round_point(*picked);
         polyline.points.append(vertex);
-        gizmo->show(viewport::to_triad(vertex), {1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0});
+        gizmo->show(vertex, {1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0});
         update_vertex_markers();
         update_hints_label();
     }
