@@ -108,7 +108,7 @@ int main(int argc, char **argv)
     int tx = 0;
     int ty = 0;
     view->Convert(0.0, 0.0, 0.0, ox, oy);
-    const tessaly::TriadVector x_dir = manipulator.x_dir();
+    const ormund::Vec3 x_dir = manipulator.x_dir();
     std::printf("scene: %d boxes, window 1024 x 768, %d steps per figure\n",
                 boxes_per_side * boxes_per_side * boxes_per_side, STEPS);
 

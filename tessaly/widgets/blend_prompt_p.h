@@ -1,13 +1,15 @@
 #pragma once
 
-// Internal to the library, not installed: the form and the pick-mode bookkeeping that the
-// edge and the vertex blend prompts share. Header-only, so that each prompt's library
-// links nothing but ormund and Qt; each prompt passes its own words and logging category.
+// Internal to the library, not installed: the private base of the edge and the vertex
+// blend prompts, with their form and their pick-mode bookkeeping. Header-only, so that
+// each prompt's library links nothing but ormund and Qt; each prompt passes its own words
+// and logging category and builds its own record.
 
 #include <ormund/enums.h>
 #include <ormund/services/selection_service.h>
+#include <ormund/support/error_guard.h>
 
-#include <Standard_Failure.hxx>
+#include <TopoDS_Shape.hxx>
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -19,15 +21,15 @@
 #include <QString>
 #include <QVBoxLayout>
 
-#include <exception>
 #include <memory>
 #include <utility>
 
-namespace tessaly::blend_prompt {
+namespace tessaly {
+
+namespace blend_prompt {
 
 /// The words of one blend prompt, in UTF-8.
-struct Texts
-{
+struct Texts {
     const char *title;          ///< the window title
     const char *radius_label;   ///< the label of the radius row
     const char *group_title;    ///< the title of the selection group
@@ -40,50 +42,6 @@ struct Texts
     const char *no_service;     ///< the warning of an OK once the service is gone
 };
 
-/// The widgets of the form that the prompt keeps or connects.
-struct Form
-{
-    QDoubleSpinBox *radius_spin;
-    QLabel *status_label;
-    QDialogButtonBox *buttons;
-};
-
-/// Titles @p dialog and lays out its form: the radius row, the selection group with the
-/// count label, the tip and OK/Cancel. Connects nothing.
-inline Form build_form(QDialog &dialog, const Texts &texts)
-{
-    dialog.setWindowTitle(QString::fromUtf8(texts.title));
-    dialog.setMinimumWidth(320);
-
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->setSpacing(10);
-
-    auto *form = new QFormLayout;
-    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
-    auto *radius_spin = new QDoubleSpinBox;
-    radius_spin->setRange(0.01, 10000.0);
-    radius_spin->setDecimals(2);
-    radius_spin->setValue(1.0);
-    form->addRow(QString::fromUtf8(texts.radius_label), radius_spin);
-    layout->addLayout(form);
-
-    auto *group = new QGroupBox(QString::fromUtf8(texts.group_title));
-    auto *group_layout = new QVBoxLayout(group);
-    auto *status_label = new QLabel(QString::fromUtf8(texts.status_initial));
-    status_label->setWordWrap(true);
-    group_layout->addWidget(status_label);
-    layout->addWidget(group);
-
-    auto *info = new QLabel(QString::fromUtf8(texts.tip));
-    info->setStyleSheet(QStringLiteral("color: gray; font-size: 11px;"));
-    info->setWordWrap(true);
-    layout->addWidget(info);
-
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    layout->addWidget(buttons);
-    return {radius_spin, status_label, buttons};
-}
-
 /// The count label's text for @p count selected sub-shapes.
 inline QString count_text(qsizetype count, const Texts &texts)
 {
@@ -91,84 +49,158 @@ inline QString count_text(qsizetype count, const Texts &texts)
                       : QString::number(count) + QString::fromUtf8(texts.status_counted);
 }
 
-/// Runs @p step; a failure is logged to @p category as a warning about @p what and
-/// reported as false.
-template<typename Step>
-bool guarded(const QLoggingCategory &category, const char *what, Step &&step)
+} // namespace blend_prompt
+
+/**
+ * What a blend prompt is made of besides its record: the form, the selection service it
+ * borrows, the pick mode it takes when it opens and gives back, once, when it closes.
+ * A prompt's private class derives from it and builds the prompt's record.
+ */
+class BlendPromptPrivate
 {
-    try {
-        std::forward<Step>(step)();
-        return true;
-    } catch (const Standard_Failure &failure) {
-        qCWarning(category, "Error %s: %s", what, failure.GetMessageString());
-    } catch (const std::exception &failure) {
-        qCWarning(category, "Error %s: %s", what, failure.what());
+public:
+    BlendPromptPrivate(QDialog &dialog, const blend_prompt::Texts &texts, const QLoggingCategory &category,
+                       const TopoDS_Shape &base_shape, std::weak_ptr<ormund::SelectionService> service,
+                       ormund::SelectionMode previous_mode)
+        : dialog(dialog)
+        , texts(texts)
+        , category(category)
+        , base_shape(base_shape)
+        , service(std::move(service))
+        , previous_mode(previous_mode)
+    {
     }
-    return false;
-}
+    virtual ~BlendPromptPrivate() = default;
+    BlendPromptPrivate(const BlendPromptPrivate &) = delete;
+    BlendPromptPrivate &operator=(const BlendPromptPrivate &) = delete;
 
-/// Switches @p service to @p mode and empties its selection. False, touching nothing,
-/// when the service is gone. Throws what the service throws.
-inline bool take_pick_mode(const std::weak_ptr<ormund::SelectionService> &service,
-                           ormund::SelectionMode mode)
-{
-    const auto live = service.lock();
-    if (!live)
-        return false;
-    live->set_mode(mode);
-    live->clear();
-    return true;
-}
+    /// Builds the prompt's record from the radius and the selection of @p live and keeps it.
+    /// Throws what the service throws.
+    virtual void build_record(const ormund::SelectionService &live) = 0;
 
-/// While @p holds, empties the selection of @p service (when it is still there), sets
-/// @p previous_mode back and clears @p holds, so that the mode is given back once. Throws
-/// what the service throws, leaving @p holds set.
-inline void give_back_pick_mode(const std::weak_ptr<ormund::SelectionService> &service,
-                                ormund::SelectionMode previous_mode, bool &holds)
-{
-    if (!holds)
-        return;
-    if (const auto live = service.lock()) {
+    /// Lays out the form, connects OK and Cancel, switches the service to @p pick_mode and
+    /// empties its selection. A previous mode that names no pick mode is refused: the mode
+    /// in force now is given back instead. Throws what the service throws.
+    void open(ormund::SelectionMode pick_mode)
+    {
+        build_form();
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [this] { on_accept(); });
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        const auto live = service.lock();
+        if (!live)
+            return;
+        if (ormund::to_value(previous_mode).isEmpty()) {
+            qCWarning(category).noquote() << QStringLiteral("Refused previous pick mode %1: not a pick mode; the "
+                                                            "mode in force is given back")
+                                                 .arg(int(previous_mode));
+            previous_mode = live->get_mode();
+        }
+        live->set_mode(pick_mode);
         live->clear();
-        live->set_mode(previous_mode);
+        holds_selection = true;
     }
-    holds = false;
-}
 
-/// give_back_pick_mode() with a failure logged to @p category; false when it failed.
-inline bool give_back_pick_mode_logged(const QLoggingCategory &category,
-                                       const std::weak_ptr<ormund::SelectionService> &service,
-                                       ormund::SelectionMode previous_mode, bool &holds)
-{
-    return guarded(category, "giving the pick mode back",
-                   [&] { give_back_pick_mode(service, previous_mode, holds); });
-}
-
-/// Shows on @p label how many sub-shapes @p service has selected; does nothing once the
-/// service is gone. A failure is logged to @p category.
-inline void refresh_count(const QLoggingCategory &category, const Texts &texts,
-                          const std::weak_ptr<ormund::SelectionService> &service, QLabel &label)
-{
-    const auto live = service.lock();
-    if (!live)
-        return;
-    guarded(category, texts.counting, [&] {
-        label.setText(count_text(live->get_selected_subshapes().size(), texts));
-    });
-}
-
-/// Runs @p build with the live @p service to make the prompt's record. False, with a
-/// warning to @p category, when the service is gone or @p build fails.
-template<typename Build>
-bool build_record(const QLoggingCategory &category, const Texts &texts,
-                  const std::weak_ptr<ormund::SelectionService> &service, Build &&build)
-{
-    const auto live = service.lock();
-    if (!live) {
-        qCWarning(category, "%s", texts.no_service);
-        return false;
+    /// Shows how many sub-shapes the service has selected; does nothing once it is gone.
+    void refresh_count()
+    {
+        const auto live = service.lock();
+        if (!live)
+            return;
+        logged(texts.counting, [&] {
+            status_label->setText(blend_prompt::count_text(live->get_selected_subshapes().size(), texts));
+        });
     }
-    return guarded(category, texts.building, [&] { std::forward<Build>(build)(*live); });
-}
 
-} // namespace tessaly::blend_prompt
+    /// While the prompt holds the service: empties its selection (when it is still there)
+    /// and sets the previous mode back, once. A failure is logged and reported as false,
+    /// and the prompt still holds the service.
+    bool give_back_pick_mode()
+    {
+        return logged("giving the pick mode back", [this] { give_back_or_throw(); });
+    }
+
+    QDialog &dialog;
+    const blend_prompt::Texts &texts;
+    const QLoggingCategory &category;
+    const TopoDS_Shape base_shape;
+    const std::weak_ptr<ormund::SelectionService> service;
+    ormund::SelectionMode previous_mode;
+    bool holds_selection = false;
+    QDoubleSpinBox *radius_spin = nullptr;
+    QLabel *status_label = nullptr;
+    QDialogButtonBox *buttons = nullptr;
+
+private:
+    void build_form()
+    {
+        dialog.setWindowTitle(QString::fromUtf8(texts.title));
+        dialog.setMinimumWidth(320);
+
+        auto *layout = new QVBoxLayout(&dialog);
+        layout->setSpacing(10);
+
+        auto *form = new QFormLayout;
+        form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+        radius_spin = new QDoubleSpinBox;
+        radius_spin->setRange(0.01, 10000.0);
+        radius_spin->setDecimals(2);
+        radius_spin->setValue(1.0);
+        form->addRow(QString::fromUtf8(texts.radius_label), radius_spin);
+        layout->addLayout(form);
+
+        auto *group = new QGroupBox(QString::fromUtf8(texts.group_title));
+        auto *group_layout = new QVBoxLayout(group);
+        status_label = new QLabel(QString::fromUtf8(texts.status_initial));
+        status_label->setWordWrap(true);
+        group_layout->addWidget(status_label);
+        layout->addWidget(group);
+
+        auto *info = new QLabel(QString::fromUtf8(texts.tip));
+        info->setStyleSheet(QStringLiteral("color: gray; font-size: 11px;"));
+        info->setWordWrap(true);
+        layout->addWidget(info);
+
+        buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        layout->addWidget(buttons);
+    }
+
+    /// OK: builds the record while the picked sub-shapes are still selected, gives the
+    /// mode back and closes as accepted. Once the service is gone, or when a step fails,
+    /// the prompt stays open.
+    void on_accept()
+    {
+        const auto live = service.lock();
+        if (!live) {
+            qCWarning(category, "%s", texts.no_service);
+            return;
+        }
+        if (logged(texts.building, [&] {
+                build_record(*live);
+                give_back_or_throw();
+            })) {
+            dialog.accept();
+        }
+    }
+
+    void give_back_or_throw()
+    {
+        if (!holds_selection)
+            return;
+        if (const auto live = service.lock()) {
+            live->clear();
+            live->set_mode(previous_mode);
+        }
+        holds_selection = false;
+    }
+
+    /// Runs @p step; a failure is logged as a warning about @p what and reported as false.
+    template<typename Step>
+    bool logged(const char *what, Step &&step)
+    {
+        return ormund::catching(std::forward<Step>(step), [this, what](const ormund::ErrorReport &report) {
+            qCWarning(category).noquote() << QStringLiteral("Error %1: %2").arg(QLatin1String(what), report.text);
+        });
+    }
+};
+
+} // namespace tessaly

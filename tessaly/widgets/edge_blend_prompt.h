@@ -20,14 +20,16 @@ class SelectionService;
 
 namespace tessaly {
 
+class EdgeBlendPromptPrivate;
+
 /**
  * Dialog that parameterises a fillet of a solid's edges while the user picks the edges
  * in a 3D viewer.
  *
  * The constructor switches the viewer's selection service to edge picking and empties
  * its selection; the prompt gives the previous pick mode back, with an empty selection,
- * exactly once: when it is accepted, when it is rejected (Cancel, Escape, the window's
- * close button or reject()), or when it is destroyed while still open.
+ * exactly once: when it closes, however it closes (OK, Cancel, Escape, the window's close
+ * button, accept(), reject() or done()), or when it is destroyed while still open.
  *
  * OK builds a FilletProperties record from the radius and the indices of the selected
  * edges within the base shape; the host reads it with get_properties() once the dialog
@@ -46,8 +48,10 @@ public:
     /**
      * Builds the prompt for the edges of @p base_shape, switches @p selection_service to
      * edge picking and empties its selection; @p previous_mode is the pick mode given
-     * back when the prompt closes. Does not show the dialog. A null or expired service
-     * gives a prompt that touches no service. Throws what the service throws.
+     * back when the prompt closes; a value that names no pick mode is refused with a
+     * logged warning, and the mode in force is given back instead. Does not show the
+     * dialog. A null or expired service gives a prompt that touches no service. Throws
+     * what the service throws.
      */
     EdgeBlendPrompt(const TopoDS_Shape &base_shape,
                     std::weak_ptr<ormund::SelectionService> selection_service,
@@ -59,33 +63,24 @@ public:
     std::shared_ptr<const ormund::FilletProperties> get_properties() const;
 
     /// The fillet radius, 0.01 to 10000.0 with two decimals, 1.0 at first.
-    QDoubleSpinBox *radius_spin() const { return _radius_spin; }
+    QDoubleSpinBox *radius_spin() const;
 
     /// The label that shows how many sub-shapes are selected.
-    QLabel *edge_status_label() const { return _edge_status_label; }
+    QLabel *edge_status_label() const;
 
 public Q_SLOTS:
     /// Shows how many sub-shapes the selection service has selected ("0 edges selected —
     /// will fillet all edges" for none). Does nothing once the service is gone.
     void refresh_edge_count();
 
-    /// Gives the previous pick mode back (once), then closes the dialog as rejected.
-    /// Cancel, Escape and the window's close button all come here. When the service
-    /// fails to give the mode back, the failure is logged and the dialog stays open.
-    void reject() override;
+    /// Gives the previous pick mode back (once), then closes the dialog with @p result.
+    /// accept() and reject(), and so OK, Cancel, Escape and the window's close button, all
+    /// come here. When the service fails to give the mode back, the failure is logged and
+    /// the dialog stays open.
+    void done(int result) override;
 
 private:
-    void _setup_ui();
-    void _on_accept();
-    void _restore_selection_mode();
-
-    TopoDS_Shape _base_shape;
-    std::weak_ptr<ormund::SelectionService> _sel_service;
-    ormund::SelectionMode _previous_mode;
-    bool _holds_selection = false;
-    std::shared_ptr<const ormund::FilletProperties> _result;
-    QDoubleSpinBox *_radius_spin = nullptr;
-    QLabel *_edge_status_label = nullptr;
+    std::unique_ptr<EdgeBlendPromptPrivate> const d;
 };
 
 } // namespace tessaly

@@ -5,10 +5,16 @@ tessaly_add_library(solid_viewport OCCT
     solid_viewport.h
   SOURCES
     solid_viewport_p.h
+    solid_viewport_maths.h
     solid_viewport.cpp
     solid_viewport_display.cpp
     solid_viewport_input.cpp
-    solid_viewport_modes.cpp
+    solid_viewport_polyline.cpp
+    solid_viewport_polyline_visuals.cpp
+    solid_viewport_picking.cpp
+    solid_viewport_gizmo.cpp
+    solid_viewport_overlays.cpp
+    solid_viewport_maths.cpp
   PUBLIC_LINKS
     triad_manipulator
     ormund

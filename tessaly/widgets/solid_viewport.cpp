@@ -1,4 +1,4 @@
-// Construction, viewer stack, native painting, first-show set-up and window binding.
+// Construction, viewer stack, native painting, first-show set-up, window binding and teardown.
 
 #include <tessaly/widgets/solid_viewport.h>
 #include <tessaly/widgets/solid_viewport_p.h>
@@ -8,11 +8,9 @@
 #include <ormund/support/native_window.h>
 
 #include <OpenGl_GraphicDriver.hxx>
-#include <Standard_Failure.hxx>
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QShowEvent>
@@ -22,20 +20,19 @@
 
 Q_LOGGING_CATEGORY(lcSolidViewport, "tessaly.widgets.solid_viewport")
 
-namespace {
-
-constexpr auto OVERLAY_STYLE = "QLabel { background: rgb(255,255,255); color: black; border-radius: 6px; "
-                               "padding: 4px 8px; font-family: monospace; }";
-
-} // namespace
-
 namespace tessaly {
 
-using viewport::guarded;
 using ormund::with_trace;
+using viewport::guarded;
+
+SolidViewportPrivate::SolidViewportPrivate(SolidViewport *viewport)
+    : q(viewport)
+{
+}
 
 SolidViewport::SolidViewport(QWidget *parent)
     : QWidget(parent)
+    , d(std::make_unique<SolidViewportPrivate>(this))
 {
     setMinimumSize(640, 480);
     setMouseTracking(true);
@@ -45,58 +42,70 @@ SolidViewport::SolidViewport(QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_PaintOnScreen);
 
-    _init_viewer();
-    if (_viewer.IsNull()) {
+    d->init_viewer();
+    if (d->viewer.IsNull()) {
         throw std::runtime_error("Viewer failed to initialize");
     }
-    if (_context.IsNull()) {
+    if (d->context.IsNull()) {
         throw std::runtime_error("Context failed to initialize");
     }
-
-    _selection_service = std::make_shared<ormund::SelectionService>(_context);
-    _view_service = std::make_shared<ormund::ViewService>(_view, _viewer, _context);
-
-    _gizmo = new TriadManipulator(_context, _view, this);
-    connect(_gizmo, &TriadManipulator::axis_drag_updated, this, &SolidViewport::_on_gizmo_axis_drag);
-    connect(_gizmo, &TriadManipulator::axis_drag_committed, this, &SolidViewport::_on_gizmo_axis_committed);
-    connect(_gizmo, &TriadManipulator::ring_drag_started, this, &SolidViewport::_on_gizmo_ring_drag_started);
-    connect(_gizmo, &TriadManipulator::ring_drag_updated, this, &SolidViewport::_on_gizmo_ring_drag);
-    connect(_gizmo, &TriadManipulator::ring_drag_committed, this, &SolidViewport::_on_gizmo_ring_committed);
-    connect(_gizmo, &TriadManipulator::drag_cancelled, this, &SolidViewport::_on_gizmo_drag_cancelled);
-
-    const auto make_overlay = [](QWidget *owner) {
-        auto *label = new QLabel(owner, Qt::Tool | Qt::FramelessWindowHint);
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        label->setAttribute(Qt::WA_ShowWithoutActivating);
-        label->setAttribute(Qt::WA_TranslucentBackground);
-        label->setStyleSheet(QString::fromLatin1(OVERLAY_STYLE));
-        label->hide();
-        return label;
-    };
-    _rotation_label = make_overlay(this);
-    _preview_info_label = make_overlay(this);
-    _segment_length_label = make_overlay(this);
-    _hints_label = make_overlay(this);
+    d->build();
 }
 
-SolidViewport::~SolidViewport() = default;
+SolidViewport::~SolidViewport()
+{
+    d->teardown();
+}
 
-void SolidViewport::_init_viewer()
+void SolidViewportPrivate::init_viewer()
 {
     ormund::catching(
         [this] {
-            _display_connection = new Aspect_DisplayConnection();
-            _graphic_driver = new OpenGl_GraphicDriver(_display_connection);
-            _viewer = new V3d_Viewer(_graphic_driver);
-            _viewer->SetDefaultLights();
-            _viewer->SetLightOn();
-            _view = _viewer->CreateView();
-            _context = new AIS_InteractiveContext(_viewer);
+            display_connection = new Aspect_DisplayConnection();
+            graphic_driver = new OpenGl_GraphicDriver(display_connection);
+            viewer = new V3d_Viewer(graphic_driver);
+            viewer->SetDefaultLights();
+            viewer->SetLightOn();
+            view = viewer->CreateView();
+            context = new AIS_InteractiveContext(viewer);
         },
         [](const ormund::ErrorReport &report) {
             qCCritical(lcSolidViewport).noquote()
                 << with_trace(QStringLiteral("Error initializing viewer: %1").arg(report.text), report);
         });
+}
+
+void SolidViewportPrivate::build()
+{
+    selection_service = std::make_shared<ormund::SelectionService>(context);
+    view_service = std::make_shared<ormund::ViewService>(view, viewer, context);
+    gizmo = new TriadManipulator(context, view, q);
+    connect_gizmo();
+    make_overlays();
+}
+
+void SolidViewportPrivate::teardown() noexcept
+{
+    ormund::guarded(lcSolidViewport(), "~SolidViewport", [this] {
+        // The manipulator takes its own presentations out of the context as it goes.
+        delete gizmo;
+        gizmo = nullptr;
+        if (!context.IsNull()) {
+            context->RemoveAll(false);
+        }
+        // Releases the view's window while the native window still exists.
+        if (!view.IsNull()) {
+            view->Remove();
+        }
+    });
+    polyline = PolylineSession();
+    view_service.reset();
+    selection_service.reset();
+    context.Nullify();
+    view.Nullify();
+    viewer.Nullify();
+    graphic_driver.Nullify();
+    display_connection.Nullify();
 }
 
 QPaintEngine *SolidViewport::paintEngine() const
@@ -106,32 +115,26 @@ QPaintEngine *SolidViewport::paintEngine() const
 
 void SolidViewport::paintEvent(QPaintEvent *)
 {
-    guarded("paintEvent", [this] {
-        if (_view_service) {
-            _view_service->redraw();
-        }
-    });
+    guarded("paintEvent", [this] { d->view_service->redraw(); });
 }
 
 void SolidViewport::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     guarded("resizeEvent", [this] {
-        if (_view_service) {
-            _view_service->must_be_resized();
-            _view_service->redraw();
+        d->view_service->must_be_resized();
+        d->view_service->redraw();
+        if (d->gizmo_follows()) {
+            d->gizmo->refresh();
         }
-        if (_gizmo_follows()) {
-            _gizmo->refresh();
-        }
-        _reposition_overlays();
+        d->reposition_overlays();
     });
 }
 
 void SolidViewport::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
-    _reposition_overlays();
+    d->reposition_overlays();
 }
 
 void SolidViewport::contextMenuEvent(QContextMenuEvent *event)
@@ -143,9 +146,9 @@ void SolidViewport::contextMenuEvent(QContextMenuEvent *event)
 void SolidViewport::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!_setup_done) {
-        _setup_done = true;
-        QTimer::singleShot(0, this, &SolidViewport::_setup_view);
+    if (!d->setup_done) {
+        d->setup_done = true;
+        QTimer::singleShot(0, this, [this] { d->setup_view(); });
     }
     // Follow moves of the top-level window with the overlays. Installing twice is harmless.
     QWidget *top = window();
@@ -157,27 +160,22 @@ void SolidViewport::showEvent(QShowEvent *event)
 bool SolidViewport::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Move) {
-        _reposition_overlays();
+        d->reposition_overlays();
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void SolidViewport::_setup_view()
+void SolidViewportPrivate::setup_view()
 {
-    if (_view.IsNull() || !_view_service) {
-        return;
-    }
     ormund::catching(
         [this] {
-            _create_occ_window();
-            _view_service->must_be_resized();
-            _view_service->setup_initial_view();
-            if (_selection_service) {
-                _selection_service->configure_selection_colors();
-            }
-            _reactivate_selection();
-            fit_all();
-            QTimer::singleShot(0, this, [this] { guarded("_sync_viewport", [this] { _sync_viewport(); }); });
+            create_occ_window();
+            view_service->must_be_resized();
+            view_service->setup_initial_view();
+            selection_service->configure_selection_colors();
+            reactivate_selection();
+            q->fit_all();
+            QTimer::singleShot(0, q, [this] { guarded("sync_viewport", [this] { sync_viewport(); }); });
         },
         [](const ormund::ErrorReport &report) {
             qCCritical(lcSolidViewport).noquote()
@@ -185,23 +183,21 @@ void SolidViewport::_setup_view()
         });
 }
 
-void SolidViewport::_create_occ_window()
+void SolidViewportPrivate::create_occ_window()
 {
     if (!ormund::native_binding_wanted()) {
         return;
     }
-    if (const auto error = ormund::bind_native_window(_view, _display_connection, winId(),
+    if (const auto error = ormund::bind_native_window(view, display_connection, q->winId(),
                                                       QGuiApplication::platformName())) {
         qCCritical(lcSolidViewport).noquote() << QStringLiteral("Error creating OCC window: %1").arg(*error);
     }
 }
 
-void SolidViewport::_sync_viewport()
+void SolidViewportPrivate::sync_viewport()
 {
-    if (_view_service) {
-        _view_service->must_be_resized();
-        _view_service->redraw();
-    }
+    view_service->must_be_resized();
+    view_service->redraw();
 }
 
 } // namespace tessaly

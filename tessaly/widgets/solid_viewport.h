@@ -1,7 +1,6 @@
 #pragma once
 
 #include <tessaly/widgets/solid_viewport_export.h>
-#include <tessaly/widgets/triad_manipulator.h>
 
 #include <ormund/enums.h>
 #include <ormund/models/managed_shape.h>
@@ -10,10 +9,7 @@
 
 #include <AIS_InteractiveContext.hxx>
 #include <AIS_InteractiveObject.hxx>
-#include <AIS_Shape.hxx>
-#include <Aspect_DisplayConnection.hxx>
 #include <Aspect_GradientFillMethod.hxx>
-#include <Graphic3d_GraphicDriver.hxx>
 #include <TopoDS_Shape.hxx>
 #include <V3d_View.hxx>
 #include <V3d_Viewer.hxx>
@@ -28,14 +24,14 @@
 #include <memory>
 #include <optional>
 
-class QLabel;
-
 namespace ormund {
 class SelectionService;
 class ViewService;
 } // namespace ormund
 
 namespace tessaly {
+
+class SolidViewportPrivate;
 
 /**
  * The 3D viewport: a widget painted by OCCT alone, over a viewer stack of its own (display
@@ -146,7 +142,7 @@ public:
     bool is_selection_enabled() const;
     /// Sets the pick granularity and redraws.
     void set_selection_mode(ormund::SelectionMode mode);
-    /// The pick granularity (VOLUME when there is no selection service).
+    /// The pick granularity.
     ormund::SelectionMode get_selection_mode() const;
 
     // Accessors
@@ -213,109 +209,7 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
-    /// Radius in pixels within which a polyline vertex is picked on screen.
-    static constexpr int VERTEX_PICK_PX = 18;
-
-    /// Hints while drawing before the first point.
-    static constexpr const char *HINTS_FIRST = "Left-click              Place first point\n"
-                                               "Double-click            Finish polyline\n"
-                                               "Esc                     Cancel";
-    /// Hints while drawing once the polyline has a point.
-    static constexpr const char *HINTS_NORMAL = "Drag X/Y/Z arrow        Move along axis\n"
-                                                "Drag XY/YZ/XZ ring      Rotate around axis\n"
-                                                "Double-click            Finish polyline\n"
-                                                "Backspace               Undo vertex\n"
-                                                "R                       Reset gizmo orientation\n"
-                                                "Esc                     Cancel";
-    /// Hints while editing with no vertex selected.
-    static constexpr const char *HINTS_EDIT_SELECT = "Click vertex            Select to move\n"
-                                                     "Double-click            Confirm edits\n"
-                                                     "Esc                     Cancel";
-    /// Hints while editing with a vertex selected.
-    static constexpr const char *HINTS_EDIT_MOVE = "Drag X/Y/Z arrow        Move vertex along axis\n"
-                                                   "Drag ring               Rotate gizmo frame\n"
-                                                   "R                       Reset gizmo orientation\n"
-                                                   "Click another vertex    Switch selection\n"
-                                                   "Double-click            Confirm edits\n"
-                                                   "Esc                     Cancel";
-
-    // Construction, set-up and window binding
-    void _init_viewer();
-    void _setup_view();
-    void _create_occ_window();
-    void _sync_viewport();
-
-    // Shapes, selection and registry helpers
-    void _reactivate_selection();
-    void _emit_selection_changed();
-    QStringList _selected_ids() const;
-    void _display_plane_managed(const ormund::ManagedShape &managed_shape);
-    void _apply_shape_priority(const QString &shape_id, const std::optional<ormund::ShapeType> &shape_type);
-
-    // Pointer input
-    void _handle_press(QMouseEvent *event);
-    void _handle_release(QMouseEvent *event);
-    void _handle_motion(QMouseEvent *event);
-    void _handle_wheel(QWheelEvent *event);
-    void _handle_context_request(const QPoint &pos, const QPoint &global_pos);
-    bool _gizmo_follows() const;
-    void _set_hover_cursor(const std::optional<QString> &tag);
-
-    // Interactive modes
-    std::optional<ormund::Vec3> _pick_3d_point(int x, int y);
-    std::optional<int> _pick_vertex_screen(int sx, int sy);
-    void _select_edit_vertex(int idx);
-    void _deselect_edit_vertex();
-    void _update_vertex_markers();
-    void _update_hints_label();
-    void _show_preview_info(const ormund::Vec3 &cursor_pt, const ormund::Vec3 &last_pt,
-                            const std::optional<QPoint> &screen_xy = std::nullopt);
-    void _reposition_overlays();
-
-    void _on_gizmo_axis_drag(double offset, const tessaly::TriadVector &preview_pt);
-    void _on_gizmo_axis_committed(const tessaly::TriadVector &new_origin);
-    void _on_gizmo_ring_drag_started(const QString &ring_name);
-    void _on_gizmo_ring_drag(const QString &ring_name, double angle_deg);
-    void _on_gizmo_ring_committed(const tessaly::TriadVector &x_dir, const tessaly::TriadVector &y_dir,
-                                  const tessaly::TriadVector &z_dir);
-    void _on_gizmo_drag_cancelled();
-
-    // Viewer stack
-    Handle(Graphic3d_GraphicDriver) _graphic_driver;
-    Handle(V3d_Viewer) _viewer;
-    Handle(AIS_InteractiveContext) _context;
-    Handle(Aspect_DisplayConnection) _display_connection;
-    Handle(V3d_View) _view;
-
-    // Pointer state: the previous pointer position (none after a release) and whether the
-    // current press has turned into a drag.
-    std::optional<QPoint> _last_pos;
-    bool _mouse_moved = false;
-    bool _setup_done = false;
-
-    std::shared_ptr<ormund::SelectionService> _selection_service;
-    std::shared_ptr<ormund::ViewService> _view_service;
-
-    // Interactive mode state
-    bool _polyline_drawing = false;
-    QList<ormund::Vec3> _polyline_points;
-    Handle(AIS_Shape) _preview_ais;
-    Handle(AIS_Shape) _committed_ais;
-    Handle(AIS_Shape) _vertices_ais;
-    TriadManipulator *_gizmo = nullptr;
-    bool _polyline_edit_mode = false;
-    std::optional<QString> _edit_shape_id;
-    std::optional<int> _edit_selected_idx;
-    Handle(AIS_Shape) _selected_vertex_ais;
-    std::optional<QString> _shape_gizmo_id;
-    std::optional<ormund::Vec3> _drag_ring_axis_world;
-    std::optional<ormund::Vec3> _drag_preview_origin;
-
-    // Overlay labels (top-level tool windows owned by the viewport)
-    QLabel *_rotation_label = nullptr;
-    QLabel *_preview_info_label = nullptr;
-    QLabel *_segment_length_label = nullptr;
-    QLabel *_hints_label = nullptr;
+    std::unique_ptr<SolidViewportPrivate> const d;
 };
 
 } // namespace tessaly

@@ -20,131 +20,95 @@ constexpr int SHAPE_PICK_PRIORITY = 5;
 std::optional<QString> SolidViewport::display_shape(const TopoDS_Shape &shape, const QString &shape_id,
                                                     const std::optional<ormund::Color> &color, bool update)
 {
-    if (!_view_service) {
-        return std::nullopt;
-    }
-    return _view_service->display_shape(shape, shape_id, color, update);
+    return d->view_service->display_shape(shape, shape_id, color, update);
 }
 
 void SolidViewport::erase_shape(const QString &shape_id)
 {
-    if (!_view_service) {
-        return;
-    }
-    _view_service->erase_shape(shape_id, false);
-    _view_service->erase_plane(shape_id, false);
-    _view_service->redraw();
+    d->view_service->erase_shape(shape_id, false);
+    d->view_service->erase_plane(shape_id, false);
+    d->view_service->redraw();
 }
 
 void SolidViewport::erase_all()
 {
-    if (_view_service) {
-        _view_service->erase_all();
-    }
+    d->view_service->erase_all();
 }
 
 void SolidViewport::fit_all()
 {
-    if (!_view_service) {
-        return;
-    }
-    _view_service->fit_all();
-    _view_service->update_plane_display_sizes();
+    d->view_service->fit_all();
+    d->view_service->update_plane_display_sizes();
     update_display();
 }
 
 void SolidViewport::update_display()
 {
-    if (_view_service) {
-        _view_service->redraw();
-    }
+    d->view_service->redraw();
 }
 
 void SolidViewport::set_projection(ormund::ViewDirection direction)
 {
-    if (_view_service) {
-        _view_service->set_projection(direction);
-    }
+    d->view_service->set_projection(direction);
 }
 
 void SolidViewport::set_projection_type(ormund::ProjectionType projection_type)
 {
-    if (!_view_service) {
-        return;
-    }
-    _view_service->set_projection_type(projection_type);
+    d->view_service->set_projection_type(projection_type);
     update_display();
 }
 
 void SolidViewport::set_display_mode(ormund::DisplayMode mode)
 {
-    if (!_view_service) {
-        return;
-    }
-    _view_service->set_display_mode(mode);
+    d->view_service->set_display_mode(mode);
     update_display();
 }
 
 void SolidViewport::set_background_color(const ormund::Color &color)
 {
-    if (_view_service) {
-        _view_service->set_background_color(color);
-    }
+    d->view_service->set_background_color(color);
 }
 
 void SolidViewport::set_background_gradient(const ormund::Color &color1, const ormund::Color &color2,
                                             std::optional<Aspect_GradientFillMethod> method)
 {
-    if (_view_service) {
-        _view_service->set_background_gradient(color1, color2,
-                                                method.value_or(Aspect_GradientFillMethod_Vertical));
-    }
+    d->view_service->set_background_gradient(color1, color2, method.value_or(Aspect_GradientFillMethod_Vertical));
 }
 
 void SolidViewport::set_global_transparency(double transparency)
 {
-    if (_view_service) {
-        _view_service->set_global_transparency(transparency, true);
-    }
+    d->view_service->set_global_transparency(transparency, true);
 }
 
 void SolidViewport::set_shape_visibility(const QString &shape_id, bool visible)
 {
-    if (!_view_service) {
-        return;
-    }
-    _view_service->set_shape_visibility(shape_id, visible, true);
+    d->view_service->set_shape_visibility(shape_id, visible, true);
     update_display();
 }
 
 bool SolidViewport::is_shape_visible(const QString &shape_id) const
 {
-    return _view_service ? _view_service->is_shape_visible(shape_id) : false;
+    return d->view_service->is_shape_visible(shape_id);
 }
 
 std::optional<ormund::ShapeInfo> SolidViewport::get_shape_info(const QString &shape_id) const
 {
-    if (!_view_service) {
-        return std::nullopt;
-    }
-    return _view_service->get_shape_info(shape_id);
+    return d->view_service->get_shape_info(shape_id);
 }
 
 QMap<QString, ormund::ShapeInfo> SolidViewport::get_all_shapes() const
 {
-    return _view_service ? _view_service->get_all_shapes() : QMap<QString, ormund::ShapeInfo>();
+    return d->view_service->get_all_shapes();
 }
 
 int SolidViewport::get_shape_count() const
 {
-    return _view_service ? _view_service->get_shape_count() : 0;
+    return d->view_service->get_shape_count();
 }
 
 void SolidViewport::select_shapes(const QStringList &shape_ids)
 {
-    if (_view_service) {
-        _view_service->select_shapes(shape_ids);
-    }
+    d->view_service->select_shapes(shape_ids);
 }
 
 void SolidViewport::select_shape(const QString &shape_id)
@@ -154,88 +118,76 @@ void SolidViewport::select_shape(const QString &shape_id)
 
 void SolidViewport::clear_selection()
 {
-    if (_selection_service) {
-        _selection_service->clear();
-    }
+    d->selection_service->clear();
 }
 
 QList<Handle(AIS_InteractiveObject)> SolidViewport::get_selected_shapes() const
 {
-    return _selection_service ? _selection_service->get_selected_shapes() : QList<Handle(AIS_InteractiveObject)>();
+    return d->selection_service->get_selected_shapes();
 }
 
 QList<TopoDS_Shape> SolidViewport::get_selected_face_shapes() const
 {
-    return _selection_service ? _selection_service->get_selected_subshapes() : QList<TopoDS_Shape>();
+    return d->selection_service->get_selected_subshapes();
 }
 
 void SolidViewport::set_selection_enabled(bool enabled)
 {
-    if (_selection_service) {
-        _selection_service->set_enabled(enabled);
-    }
+    d->selection_service->set_enabled(enabled);
 }
 
 bool SolidViewport::is_selection_enabled() const
 {
-    return _selection_service ? _selection_service->is_enabled() : false;
+    return d->selection_service->is_enabled();
 }
 
 void SolidViewport::set_selection_mode(ormund::SelectionMode mode)
 {
-    if (!_selection_service) {
-        return;
-    }
-    _selection_service->set_mode(mode);
+    d->selection_service->set_mode(mode);
     update_display();
 }
 
 ormund::SelectionMode SolidViewport::get_selection_mode() const
 {
-    return _selection_service ? _selection_service->get_mode() : ormund::SelectionMode::VOLUME;
+    return d->selection_service->get_mode();
 }
 
 std::shared_ptr<ormund::ViewService> SolidViewport::get_view_service() const
 {
-    return _view_service;
+    return d->view_service;
 }
 
 std::shared_ptr<ormund::SelectionService> SolidViewport::get_selection_service() const
 {
-    return _selection_service;
+    return d->selection_service;
 }
 
 Handle(V3d_Viewer) SolidViewport::get_viewer() const
 {
-    return _viewer;
+    return d->viewer;
 }
 
 Handle(V3d_View) SolidViewport::get_view() const
 {
-    return _view;
+    return d->view;
 }
 
 Handle(AIS_InteractiveContext) SolidViewport::get_context() const
 {
-    return _context;
+    return d->context;
 }
 
-void SolidViewport::_reactivate_selection()
+void SolidViewportPrivate::reactivate_selection()
 {
-    if (_selection_service) {
-        _selection_service->set_mode(_selection_service->get_mode());
-    }
+    selection_service->set_mode(selection_service->get_mode());
 }
 
-QStringList SolidViewport::_selected_ids() const
+QStringList SolidViewportPrivate::selected_ids() const
 {
     QStringList ids;
-    if (!_view_service || !_selection_service) {
-        return ids;
-    }
-    const auto selected = _selection_service->get_selected_shapes();
+    const auto selected = selection_service->get_selected_shapes();
     for (const auto &object : selected) {
-        const auto id = _view_service->get_shape_id_for_ais_shape(object);
+        const auto id = view_service->get_shape_id_for_ais_shape(object);
         if (id && !id->isEmpty()) {
             ids.append(*id);
         }
@@ -243,48 +195,39 @@ QStringList SolidViewport::_selected_ids() const
     return ids;
 }
 
-void SolidViewport::_emit_selection_changed()
+void SolidViewportPrivate::emit_selection_changed()
 {
-    if (!_view_service || !_selection_service) {
-        return;
-    }
-    Q_EMIT shape_selection_changed(_selected_ids());
+    Q_EMIT q->shape_selection_changed(selected_ids());
 }
 
-void SolidViewport::_display_plane_managed(const ormund::ManagedShape &managed_shape)
+void SolidViewportPrivate::display_plane_managed(const ormund::ManagedShape &managed_shape)
 {
-    if (!_view_service) {
-        return;
-    }
     const auto plane = std::dynamic_pointer_cast<const ormund::PlaneProperties>(managed_shape.properties);
     if (!plane) {
         return;
     }
-    _view_service->display_plane(managed_shape.shape_id,
-                                 ormund::Vec3{plane->origin_x, plane->origin_y, plane->origin_z},
-                                 ormund::Vec3{plane->normal_x, plane->normal_y, plane->normal_z});
+    view_service->display_plane(managed_shape.shape_id,
+                                ormund::Vec3{plane->origin_x, plane->origin_y, plane->origin_z},
+                                ormund::Vec3{plane->normal_x, plane->normal_y, plane->normal_z});
 }
 
-void SolidViewport::_apply_shape_priority(const QString &shape_id,
-                                          const std::optional<ormund::ShapeType> &shape_type)
+void SolidViewportPrivate::apply_shape_priority(const QString &shape_id,
+                                                const std::optional<ormund::ShapeType> &shape_type)
 {
-    if (!_selection_service || !_view_service) {
-        return;
-    }
     Handle(AIS_InteractiveObject) object;
     int priority = SHAPE_PICK_PRIORITY;
     if (shape_type == ormund::ShapeType::PLANE) {
-        object = _view_service->get_plane_ais(shape_id);
+        object = view_service->get_plane_ais(shape_id);
         priority = PLANE_PICK_PRIORITY;
     } else {
-        const auto info = _view_service->get_shape_info(shape_id);
+        const auto info = view_service->get_shape_info(shape_id);
         if (!info) {
             return;
         }
         object = info->ais_shape;
     }
     if (!object.IsNull()) {
-        _selection_service->set_shape_selection_priority(object, priority);
+        selection_service->set_shape_selection_priority(object, priority);
     }
 }
 
@@ -296,12 +239,12 @@ void SolidViewport::on_shape_created(const QString &shape_id, const ormund::Mana
     }
     viewport::guarded("on_shape_created", [&] {
         if (managed_shape->shape_type == ormund::ShapeType::PLANE) {
-            _display_plane_managed(*managed_shape);
+            d->display_plane_managed(*managed_shape);
         } else if (!managed_shape->shape.IsNull()) {
             display_shape(managed_shape->shape, shape_id, managed_shape->color, true);
         }
-        _reactivate_selection();
-        _apply_shape_priority(shape_id, managed_shape->shape_type);
+        d->reactivate_selection();
+        d->apply_shape_priority(shape_id, managed_shape->shape_type);
     });
 }
 
@@ -313,10 +256,8 @@ void SolidViewport::on_shape_updated(const QString &shape_id, const ormund::Mana
     }
     viewport::guarded("on_shape_updated", [&] {
         if (managed_shape->shape_type == ormund::ShapeType::PLANE) {
-            if (_view_service) {
-                _view_service->erase_plane(shape_id, false);
-            }
-            _display_plane_managed(*managed_shape);
+            d->view_service->erase_plane(shape_id, false);
+            d->display_plane_managed(*managed_shape);
         } else if (!managed_shape->shape.IsNull()) {
             erase_shape(shape_id);
             const auto shown = display_shape(managed_shape->shape, shape_id, managed_shape->color, true);
@@ -327,15 +268,15 @@ void SolidViewport::on_shape_updated(const QString &shape_id, const ormund::Mana
         } else {
             erase_shape(shape_id);
         }
-        _reactivate_selection();
-        _apply_shape_priority(shape_id, managed_shape->shape_type);
+        d->reactivate_selection();
+        d->apply_shape_priority(shape_id, managed_shape->shape_type);
     });
 }
 
 void SolidViewport::on_shape_removed(const QString &shape_id)
 {
     viewport::guarded("on_shape_removed", [&] {
-        if (_shape_gizmo_id == shape_id) {
+        if (d->mode == SolidViewportPrivate::Mode::ShapeGizmo && d->shape_gizmo.shape_id == shape_id) {
             hide_shape_gizmo();
         }
         erase_shape(shape_id);

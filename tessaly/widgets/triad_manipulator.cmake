@@ -7,9 +7,11 @@ tessaly_add_library(triad_manipulator OCCT
     triad_manipulator.cpp
     triad_manipulator_drag.cpp
     triad_manipulator_geometry.cpp
+    triad_manipulator_maths.h
     triad_manipulator_p.h
     triad_manipulator_pick.cpp
   PUBLIC_LINKS
+    ormund
     Qt6::Core
     TKernel TKMath TKV3d TKService
   PRIVATE_LINKS

@@ -15,12 +15,6 @@ namespace tessaly {
 
 namespace triad {
 
-double round_whole(double value)
-{
-    const double rounded = std::nearbyint(value);
-    return rounded == 0.0 ? 0.0 : rounded;
-}
-
 std::optional<double> offset_along(double dx, double dy, double sdx, double sdy)
 {
     const double s_len = std::sqrt(sdx * sdx + sdy * sdy);
@@ -43,37 +37,33 @@ double pixel_distance(double x1, double y1, double x2, double y2)
     return std::sqrt((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2));
 }
 
-TriadVector ring_sample(const TriadVector &origin, double radius, const TriadVector &a, const TriadVector &b,
-                        int index, int intervals)
+gp_XYZ ring_sample(const gp_XYZ &origin, double radius, const gp_XYZ &a, const gp_XYZ &b, int index, int intervals)
 {
     const double t = (PI / 2.0) * index / intervals;
     const double c = std::cos(t);
     const double s = std::sin(t);
-    return {origin.x + radius * (c * a.x + s * b.x), origin.y + radius * (c * a.y + s * b.y),
-            origin.z + radius * (c * a.z + s * b.z)};
+    return gp_XYZ(origin.X() + radius * (c * a.X() + s * b.X()), origin.Y() + radius * (c * a.Y() + s * b.Y()),
+                  origin.Z() + radius * (c * a.Z() + s * b.Z()));
 }
 
-std::optional<TriadVector> ring_reference_direction(const TriadVector &axis, const std::optional<TriadVector> &first,
-                                                    const std::optional<TriadVector> &second,
-                                                    const std::optional<TriadVector> &third)
+std::optional<gp_XYZ> ring_reference_direction(const gp_XYZ &axis, const std::optional<gp_XYZ> &first,
+                                                const std::optional<gp_XYZ> &second,
+                                                const std::optional<gp_XYZ> &third)
 {
-    for (const std::optional<TriadVector> *candidate : {&first, &second, &third}) {
-        if (!candidate->has_value())
-            continue;
-        const TriadVector &r = **candidate;
-        if (std::abs(axis.x * r.x + axis.y * r.y + axis.z * r.z) < 0.9)
-            return r;
+    for (const std::optional<gp_XYZ> *candidate : {&first, &second, &third}) {
+        if (candidate->has_value() && std::abs(axis.Dot(**candidate)) < 0.9)
+            return *candidate;
     }
     return std::nullopt;
 }
 
-std::optional<TriadVector> unit_cross(const TriadVector &n, const TriadVector &r)
+std::optional<gp_XYZ> unit_cross(const gp_XYZ &axis, const gp_XYZ &reference)
 {
-    const TriadVector t{n.y * r.z - n.z * r.y, n.z * r.x - n.x * r.z, n.x * r.y - n.y * r.x};
-    const double length = std::sqrt(t.x * t.x + t.y * t.y + t.z * t.z);
+    const gp_XYZ t = axis.Crossed(reference);
+    const double length = t.Modulus();
     if (!(length >= 1e-10))
         return std::nullopt;
-    return TriadVector{t.x / length, t.y / length, t.z / length};
+    return t / length;
 }
 
 std::optional<double> scale_at_depth(const Handle(Graphic3d_Camera) &camera, int width_px, const gp_Pnt &point)
@@ -104,11 +94,11 @@ PixelProjector::PixelProjector(const Handle(V3d_View) &view)
     _camera = view->Camera();
 }
 
-std::pair<int, int> PixelProjector::operator()(const TriadVector &p) const
+std::pair<int, int> PixelProjector::operator()(const gp_XYZ &p) const
 {
     int xp = 0;
     int yp = 0;
-    window_pixel(_camera, _width, _height, to_pnt(p), xp, yp);
+    window_pixel(_camera, _width, _height, gp_Pnt(p), xp, yp);
     return {xp, yp};
 }
 
@@ -116,11 +106,24 @@ std::pair<int, int> PixelProjector::operator()(const TriadVector &p) const
 
 using namespace triad;
 
+namespace {
+
+const TriadManipulatorPrivate::Frame WORLD_AXES{gp_XYZ(1.0, 0.0, 0.0), gp_XYZ(0.0, 1.0, 0.0), gp_XYZ(0.0, 0.0, 1.0)};
+
+} // namespace
+
+TriadManipulatorPrivate::TriadManipulatorPrivate(TriadManipulator *manipulator,
+                                                 const Handle(AIS_InteractiveContext) &ctx, const Handle(V3d_View) &v)
+    : q(manipulator)
+    , context(ctx)
+    , view(v)
+{
+}
+
 TriadManipulator::TriadManipulator(const Handle(AIS_InteractiveContext) &context, const Handle(V3d_View) &view,
                                    QObject *parent)
     : QObject(parent)
-    , _context(context)
-    , _view(view)
+    , d(std::make_unique<TriadManipulatorPrivate>(this, context, view))
 {
 }
 
@@ -128,131 +131,176 @@ TriadManipulator::~TriadManipulator()
 {
     // Takes its own presentations out of the borrowed context, without a viewer update: the owner may be
     // tearing its window down, and its next redraw no longer shows them.
-    if (_context.IsNull())
+    if (d->context.IsNull())
         return;
     try {
-        for (const Handle(AIS_InteractiveObject) &presentation :
-             {Handle(AIS_InteractiveObject)(_rotation_arc_ais), Handle(AIS_InteractiveObject)(_ring_xy_ais),
-              Handle(AIS_InteractiveObject)(_ring_yz_ais), Handle(AIS_InteractiveObject)(_ring_xz_ais),
-              Handle(AIS_InteractiveObject)(_ax_x_ais), Handle(AIS_InteractiveObject)(_ax_y_ais),
-              Handle(AIS_InteractiveObject)(_ax_z_ais), Handle(AIS_InteractiveObject)(_trihedron)}) {
-            if (!presentation.IsNull())
-                _context->Remove(presentation, false);
+        if (!d->rotation_arc.IsNull())
+            d->context->Remove(d->rotation_arc, false);
+        for (const Handle(AIS_Shape) &grip : d->grips) {
+            if (!grip.IsNull())
+                d->context->Remove(grip, false);
         }
+        if (!d->trihedron.IsNull())
+            d->context->Remove(d->trihedron, false);
     } catch (...) {
         // Nothing may leave a destructor; the context still releases them when it goes.
     }
 }
 
-void TriadManipulator::show(const TriadVector &origin, const TriadVector &x_dir, const TriadVector &y_dir,
-                            const TriadVector &z_dir)
+void TriadManipulator::show(const ormund::Vec3 &origin, const ormund::Vec3 &x_dir, const ormund::Vec3 &y_dir,
+                            const ormund::Vec3 &z_dir)
 {
-    _origin = origin;
-    _x_dir = x_dir;
-    _y_dir = y_dir;
-    _z_dir = z_dir;
-    _is_visible = true;
-    _update_trihedron();
+    d->origin = to_xyz(origin);
+    d->frame = {to_xyz(x_dir), to_xyz(y_dir), to_xyz(z_dir)};
+    d->is_visible = true;
+    d->update_trihedron();
 }
 
 void TriadManipulator::hide()
 {
     clear_rotation_arc();
-    _clear_rings();
-    _clear_axis_shafts();
-    if (!_trihedron.IsNull() && !_context.IsNull()) {
-        _context->Remove(_trihedron, true);
-        _trihedron.Nullify();
+    d->clear_rings();
+    d->clear_axis_shafts();
+    if (!d->trihedron.IsNull() && !d->context.IsNull()) {
+        d->context->Remove(d->trihedron, true);
+        d->trihedron.Nullify();
     }
-    _drag_axis.reset();
-    _drag_ring_axis.reset();
-    _drag_current_offset = 0.0;
-    _pre_drag_x.reset();
-    _pre_drag_y.reset();
-    _pre_drag_z.reset();
-    _is_visible = false;
+    d->axis_drag.reset();
+    d->ring_drag.reset();
+    d->is_visible = false;
 }
 
-void TriadManipulator::move(const TriadVector &origin)
+void TriadManipulator::move(const ormund::Vec3 &origin)
 {
-    _origin = origin;
-    if (_is_visible)
-        _update_trihedron();
+    d->origin = to_xyz(origin);
+    if (d->is_visible)
+        d->update_trihedron();
 }
 
-void TriadManipulator::set_orientation(const TriadVector &x_dir, const TriadVector &y_dir, const TriadVector &z_dir)
+void TriadManipulator::set_orientation(const ormund::Vec3 &x_dir, const ormund::Vec3 &y_dir,
+                                       const ormund::Vec3 &z_dir)
 {
-    _x_dir = x_dir;
-    _y_dir = y_dir;
-    _z_dir = z_dir;
-    if (_is_visible)
-        _update_trihedron();
+    d->frame = {to_xyz(x_dir), to_xyz(y_dir), to_xyz(z_dir)};
+    if (d->is_visible)
+        d->update_trihedron();
 }
 
 void TriadManipulator::reset_orientation()
 {
-    _x_dir = {1.0, 0.0, 0.0};
-    _y_dir = {0.0, 1.0, 0.0};
-    _z_dir = {0.0, 0.0, 1.0};
-    if (_is_visible)
-        _update_trihedron();
+    d->frame = WORLD_AXES;
+    if (d->is_visible)
+        d->update_trihedron();
 }
 
-void TriadManipulator::reset_frame(const TriadVector &origin)
+void TriadManipulator::reset_frame(const ormund::Vec3 &origin)
 {
-    _origin = origin;
-    _x_dir = {1.0, 0.0, 0.0};
-    _y_dir = {0.0, 1.0, 0.0};
-    _z_dir = {0.0, 0.0, 1.0};
+    d->origin = to_xyz(origin);
+    d->frame = WORLD_AXES;
 }
 
 void TriadManipulator::refresh()
 {
-    if (_is_visible)
-        _update_trihedron();
+    if (d->is_visible)
+        d->update_trihedron();
 }
 
 void TriadManipulator::clear_rotation_arc()
 {
-    if (_rotation_arc_ais.IsNull() || _context.IsNull())
+    if (d->rotation_arc.IsNull() || d->context.IsNull())
         return;
-    _context->Remove(_rotation_arc_ais, false);
-    _rotation_arc_ais.Nullify();
-    _context->UpdateCurrentViewer();
+    d->context->Remove(d->rotation_arc, false);
+    d->rotation_arc.Nullify();
+    d->context->UpdateCurrentViewer();
 }
 
 void TriadManipulator::set_z_layer(Graphic3d_ZLayerId z_layer_id)
 {
-    if (_context.IsNull())
+    if (d->context.IsNull())
         return;
-    const Handle(AIS_InteractiveObject) presentations[] = {_trihedron, _ring_xy_ais, _ring_yz_ais, _ring_xz_ais,
-                                                          _ax_x_ais,   _ax_y_ais,    _ax_z_ais};
-    for (const Handle(AIS_InteractiveObject) &presentation : presentations) {
-        if (!presentation.IsNull())
-            _context->SetZLayer(presentation, z_layer_id);
+    if (!d->trihedron.IsNull())
+        d->context->SetZLayer(d->trihedron, z_layer_id);
+    for (const Grip grip : RINGS) {
+        if (const Handle(AIS_Shape) &ring = d->grips[std::size_t(grip)]; !ring.IsNull())
+            d->context->SetZLayer(ring, z_layer_id);
     }
-    _context->UpdateCurrentViewer();
+    for (const Grip grip : ARROWS) {
+        if (const Handle(AIS_Shape) &shaft = d->grips[std::size_t(grip)]; !shaft.IsNull())
+            d->context->SetZLayer(shaft, z_layer_id);
+    }
+    d->context->UpdateCurrentViewer();
 }
 
-void TriadManipulator::_clear_rings()
+ormund::Vec3 TriadManipulator::origin() const
 {
-    for (Handle(AIS_Shape) *ring : {&_ring_xy_ais, &_ring_yz_ais, &_ring_xz_ais}) {
-        if (!ring->IsNull() && !_context.IsNull()) {
-            _context->Remove(*ring, false);
-            ring->Nullify();
+    return to_vec3(d->origin);
+}
+
+ormund::Vec3 TriadManipulator::x_dir() const
+{
+    return to_vec3(d->frame[0]);
+}
+
+ormund::Vec3 TriadManipulator::y_dir() const
+{
+    return to_vec3(d->frame[1]);
+}
+
+ormund::Vec3 TriadManipulator::z_dir() const
+{
+    return to_vec3(d->frame[2]);
+}
+
+bool TriadManipulator::is_visible() const
+{
+    return d->is_visible;
+}
+
+bool TriadManipulator::is_dragging_axis() const
+{
+    return d->axis_drag.has_value();
+}
+
+bool TriadManipulator::is_dragging_ring() const
+{
+    return d->ring_drag.has_value();
+}
+
+double TriadManipulator::drag_offset() const
+{
+    return d->axis_drag ? d->axis_drag->offset : 0.0;
+}
+
+int TriadManipulator::drag_start_x() const
+{
+    return d->drag_start_x;
+}
+
+int TriadManipulator::drag_start_y() const
+{
+    return d->drag_start_y;
+}
+
+void TriadManipulatorPrivate::clear_rings()
+{
+    for (const Grip grip : RINGS) {
+        Handle(AIS_Shape) &ring = grips[std::size_t(grip)];
+        if (!ring.IsNull() && !context.IsNull()) {
+            context->Remove(ring, false);
+            ring.Nullify();
         }
     }
 }
 
-void TriadManipulator::_clear_axis_shafts()
+void TriadManipulatorPrivate::clear_axis_shafts()
 {
-    for (Handle(AIS_Shape) *shaft : {&_ax_x_ais, &_ax_y_ais, &_ax_z_ais}) {
-        if (!shaft->IsNull() && !_context.IsNull()) {
-            _context->Remove(*shaft, false);
-            shaft->Nullify();
+    for (const Grip grip : ARROWS) {
+        Handle(AIS_Shape) &shaft = grips[std::size_t(grip)];
+        if (!shaft.IsNull() && !context.IsNull()) {
+            context->Remove(shaft, false);
+            shaft.Nullify();
         }
     }
-    _hovered.reset();
+    hovered.reset();
 }
 
 } // namespace tessaly

@@ -4,6 +4,8 @@
 
 #include "triad_manipulator_p.h"
 
+#include <ormund/support/whole_units.h>
+
 #include <gp_Ax1.hxx>
 #include <gp_Trsf.hxx>
 
@@ -13,156 +15,126 @@ using namespace triad;
 
 bool TriadManipulator::handle_press(int sx, int sy)
 {
-    if (!_is_visible)
+    if (!d->is_visible)
         return false;
 
-    if (const std::optional<TriadVector> axis = _pick_axis_screen(sx, sy)) {
-        _apply_hover(std::nullopt);
-        _drag_axis = axis;
-        _drag_start_x = sx;
-        _drag_start_y = sy;
-        _drag_current_offset = 0.0;
-        Q_EMIT axis_drag_started(*axis);
+    if (const std::optional<Grip> arrow = d->pick_axis_screen(sx, sy)) {
+        d->apply_hover(std::nullopt);
+        const gp_XYZ axis = d->frame[std::size_t(row(*arrow).a)];
+        d->axis_drag = TriadManipulatorPrivate::AxisDrag{axis, 0.0};
+        d->drag_start_x = sx;
+        d->drag_start_y = sy;
+        Q_EMIT axis_drag_started(to_vec3(axis));
         return true;
     }
 
-    const std::optional<TriadVector> ring = _pick_ring_screen(sx, sy);
+    const std::optional<Grip> ring = d->pick_ring_screen(sx, sy);
     if (!ring)
         return false;
-    _apply_hover(std::nullopt);
-    _drag_ring_axis = ring;
-    _drag_start_x = sx;
-    _drag_start_y = sy;
-    _pre_drag_x = _x_dir;
-    _pre_drag_y = _y_dir;
-    _pre_drag_z = _z_dir;
-    if (*ring == _z_dir)
-        _drag_ring_name = QStringLiteral("Z");
-    else if (*ring == _x_dir)
-        _drag_ring_name = QStringLiteral("X");
-    else
-        _drag_ring_name = QStringLiteral("Y");
-    Q_EMIT ring_drag_started(_drag_ring_name);
+    d->apply_hover(std::nullopt);
+    d->ring_drag = TriadManipulatorPrivate::RingDrag{*ring, d->frame[std::size_t(rotation_axis(*ring))], d->frame};
+    d->drag_start_x = sx;
+    d->drag_start_y = sy;
+    Q_EMIT ring_drag_started(QString::fromLatin1(row(*ring).letter));
     return true;
 }
 
 void TriadManipulator::handle_drag(int sx, int sy)
 {
-    const int dx = sx - _drag_start_x;
-    const int dy = sy - _drag_start_y;
-    if (_drag_axis) {
-        const double offset = round_whole(_project_drag_onto_axis(dx, dy));
-        _drag_current_offset = offset;
-        Q_EMIT axis_drag_updated(offset, along(_origin, *_drag_axis, offset));
-    } else if (_drag_ring_axis) {
-        const double angle = round_whole(_project_drag_onto_ring(dx, dy));
-        _apply_triad_rotation(angle);
-        _update_rotation_arc(angle);
-        Q_EMIT ring_drag_updated(_drag_ring_name, angle);
+    const double dx = double(sx) - d->drag_start_x;
+    const double dy = double(sy) - d->drag_start_y;
+    if (d->axis_drag) {
+        const double offset = ormund::round_whole(d->project_drag_onto_axis(dx, dy));
+        d->axis_drag->offset = offset;
+        Q_EMIT axis_drag_updated(offset, to_vec3(d->origin + d->axis_drag->axis * offset));
+    } else if (d->ring_drag) {
+        const double angle = ormund::round_whole(d->project_drag_onto_ring(dx, dy));
+        const QString letter = QString::fromLatin1(row(d->ring_drag->ring).letter);
+        d->apply_triad_rotation(angle);
+        d->update_rotation_arc(angle);
+        Q_EMIT ring_drag_updated(letter, angle);
     }
 }
 
 void TriadManipulator::handle_release()
 {
-    if (_drag_axis) {
-        const TriadVector new_origin = along(_origin, *_drag_axis, _drag_current_offset);
-        _drag_axis.reset();
-        _drag_current_offset = 0.0;
-        Q_EMIT axis_drag_committed(new_origin);
-    } else if (_drag_ring_axis) {
-        const TriadVector x = _x_dir;
-        const TriadVector y = _y_dir;
-        const TriadVector z = _z_dir;
-        _drag_ring_axis.reset();
-        _pre_drag_x.reset();
-        _pre_drag_y.reset();
-        _pre_drag_z.reset();
+    if (d->axis_drag) {
+        const gp_XYZ new_origin = d->origin + d->axis_drag->axis * d->axis_drag->offset;
+        d->axis_drag.reset();
+        Q_EMIT axis_drag_committed(to_vec3(new_origin));
+    } else if (d->ring_drag) {
+        const TriadManipulatorPrivate::Frame frame = d->frame;
+        d->ring_drag.reset();
         clear_rotation_arc();
-        Q_EMIT ring_drag_committed(x, y, z);
+        Q_EMIT ring_drag_committed(to_vec3(frame[0]), to_vec3(frame[1]), to_vec3(frame[2]));
     }
 }
 
 void TriadManipulator::cancel_drag()
 {
-    if (_drag_ring_axis) {
-        if (_pre_drag_x && _pre_drag_y && _pre_drag_z) {
-            _x_dir = *_pre_drag_x;
-            _y_dir = *_pre_drag_y;
-            _z_dir = *_pre_drag_z;
-        }
-        _drag_ring_axis.reset();
-        _pre_drag_x.reset();
-        _pre_drag_y.reset();
-        _pre_drag_z.reset();
+    if (d->ring_drag) {
+        d->frame = d->ring_drag->pre_frame;
+        d->ring_drag.reset();
         clear_rotation_arc();
-        _update_trihedron();
+        d->update_trihedron();
         Q_EMIT drag_cancelled();
-    } else if (_drag_axis) {
-        _drag_axis.reset();
-        _drag_current_offset = 0.0;
+    } else if (d->axis_drag) {
+        d->axis_drag.reset();
         Q_EMIT drag_cancelled();
     }
 }
 
-double TriadManipulator::_project_drag_onto_axis(int mouse_dx, int mouse_dy) const
+double TriadManipulatorPrivate::project_drag_onto_axis(double mouse_dx, double mouse_dy) const
 {
-    const double scale = _compute_view_scale();
+    const double scale = compute_view_scale();
     const double fallback = mouse_dx * scale;
-    if (_view.IsNull() || !_drag_axis)
+    if (view.IsNull() || !axis_drag)
         return fallback;
     try {
-        const PixelProjector to_pixel(_view);
-        const auto [orig_sx, orig_sy] = to_pixel(_origin);
-        const auto [tip_sx, tip_sy] = to_pixel(along(_origin, *_drag_axis, _trihedron_len_world));
-        const std::optional<double> pixels = offset_along(mouse_dx, mouse_dy, tip_sx - orig_sx, tip_sy - orig_sy);
+        const PixelProjector to_pixel(view);
+        const auto [orig_sx, orig_sy] = to_pixel(origin);
+        const auto [tip_sx, tip_sy] = to_pixel(origin + axis_drag->axis * trihedron_len_world);
+        const std::optional<double> pixels =
+            offset_along(mouse_dx, mouse_dy, double(tip_sx) - orig_sx, double(tip_sy) - orig_sy);
         return pixels ? *pixels * scale : fallback;
     } catch (const Standard_Failure &) {
         return fallback;
     }
 }
 
-double TriadManipulator::_project_drag_onto_ring(int mouse_dx, int mouse_dy) const
+double TriadManipulatorPrivate::project_drag_onto_ring(double mouse_dx, double mouse_dy) const
 {
     const double fallback = mouse_dx * ROTATION_DEG_PER_PX;
-    if (_view.IsNull() || !_drag_ring_axis)
+    if (view.IsNull() || !ring_drag)
         return fallback;
     try {
-        const TriadVector o = _origin;
-        const TriadVector n = *_drag_ring_axis;
-        const double radius = _trihedron_len_world * RING_RADIUS_RATIO;
-        const std::optional<TriadVector> reference = ring_reference_direction(n, _pre_drag_x, _pre_drag_y, _pre_drag_z);
+        const gp_XYZ &n = ring_drag->axis;
+        const Frame &pre = ring_drag->pre_frame;
+        const double radius = trihedron_len_world * RING_RADIUS_RATIO;
+        const std::optional<gp_XYZ> reference = ring_reference_direction(n, pre[0], pre[1], pre[2]);
         if (!reference)
             return fallback;
-        const std::optional<TriadVector> tangent = unit_cross(n, *reference);
+        const std::optional<gp_XYZ> tangent = unit_cross(n, *reference);
         if (!tangent)
             return fallback;
-        const PixelProjector to_pixel(_view);
-        const auto [orig_sx, orig_sy] = to_pixel(o);
-        const auto [t_sx, t_sy] = to_pixel(along(o, *tangent, radius));
-        return ring_angle_deg(mouse_dx, mouse_dy, t_sx - orig_sx, t_sy - orig_sy).value_or(fallback);
+        const PixelProjector to_pixel(view);
+        const auto [orig_sx, orig_sy] = to_pixel(origin);
+        const auto [t_sx, t_sy] = to_pixel(origin + *tangent * radius);
+        return ring_angle_deg(mouse_dx, mouse_dy, double(t_sx) - orig_sx, double(t_sy) - orig_sy).value_or(fallback);
     } catch (const Standard_Failure &) {
         return fallback;
     }
 }
 
-void TriadManipulator::_apply_triad_rotation(double angle_deg)
+void TriadManipulatorPrivate::apply_triad_rotation(double angle_deg)
 {
-    if (!_pre_drag_x || !_drag_ring_axis)
+    if (!ring_drag)
         return;
     gp_Trsf turn;
-    turn.SetRotation(gp_Ax1(to_pnt(_origin), to_dir(*_drag_ring_axis)), angle_deg * PI / 180.0);
-    const std::pair<const std::optional<TriadVector> *, TriadVector *> pairs[] = {
-        {&_pre_drag_x, &_x_dir},
-        {&_pre_drag_y, &_y_dir},
-        {&_pre_drag_z, &_z_dir},
-    };
-    for (const auto &[snapshot, current] : pairs) {
-        if (!snapshot->has_value())
-            continue;
-        const gp_Dir turned = to_dir(**snapshot).Transformed(turn);
-        *current = {turned.X(), turned.Y(), turned.Z()};
-    }
-    _update_trihedron();
+    turn.SetRotation(gp_Ax1(gp_Pnt(origin), gp_Dir(ring_drag->axis)), angle_deg * PI / 180.0);
+    for (std::size_t i = 0; i < frame.size(); ++i)
+        frame[i] = gp_Dir(ring_drag->pre_frame[i]).Transformed(turn).XYZ();
+    update_trihedron();
 }
 
 } // namespace tessaly

@@ -4,6 +4,8 @@
 
 #include "triad_manipulator_p.h"
 
+#include <ormund/support/error_guard.h>
+
 #include <Aspect_Window.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
@@ -23,238 +25,205 @@ namespace tessaly {
 
 using namespace triad;
 
-namespace {
-
-struct ShaftRow {
-    const char *tag;
-    TriadVector direction;
-    Handle(AIS_Shape) *field;
-    Rgb color;
-    Rgb hover_color;
-};
-
-struct RingRow {
-    const char *tag;
-    TriadVector a;
-    TriadVector b;
-    Handle(AIS_Shape) *field;
-    Rgb color;
-    Rgb hover_color;
-};
-
-} // namespace
-
-double TriadManipulator::_compute_view_scale() const
+double TriadManipulatorPrivate::compute_view_scale() const
 {
-    if (_view.IsNull())
+    if (view.IsNull())
         return 1.0;
     try {
-        const Handle(Aspect_Window) &window = _view->Window();
+        const Handle(Aspect_Window) &window = view->Window();
         if (window.IsNull())
             return 1.0;
         int width = 0;
         int height = 0;
         window->Size(width, height);
         // Measured at the depth of the origin, so that perspective views keep the size on screen too.
-        return scale_at_depth(_view->Camera(), width, to_pnt(_origin)).value_or(1.0);
+        return scale_at_depth(view->Camera(), width, gp_Pnt(origin)).value_or(1.0);
     } catch (const Standard_Failure &) {
         return 1.0;
     }
 }
 
-void TriadManipulator::_update_trihedron()
+void TriadManipulatorPrivate::update_trihedron()
 {
-    if (_context.IsNull())
+    if (context.IsNull())
         return;
 
-    const double length = TRIHEDRON_SCREEN_PX * _compute_view_scale();
-    _trihedron_len_world = length;
+    const double length = TRIHEDRON_SCREEN_PX * compute_view_scale();
+    trihedron_len_world = length;
 
     const Handle(Geom_Axis2Placement) placement =
-        new Geom_Axis2Placement(gp_Ax2(to_pnt(_origin), to_dir(_z_dir), to_dir(_x_dir)));
+        new Geom_Axis2Placement(gp_Ax2(gp_Pnt(origin), gp_Dir(frame[2]), gp_Dir(frame[0])));
 
-    if (_trihedron.IsNull()) {
-        const Handle(AIS_Trihedron) trihedron = new AIS_Trihedron(placement);
-        trihedron->SetSize(length);
-        trihedron->SetDrawArrows(true);
-        const Quantity_Color u = to_color(PLANE_U_COLOR);
-        const Quantity_Color v = to_color(PLANE_V_COLOR);
-        const Quantity_Color n = to_color(PLANE_N_COLOR);
-        trihedron->SetArrowColor(Prs3d_DatumParts_XAxis, u);
-        trihedron->SetTextColor(Prs3d_DatumParts_XAxis, u);
-        trihedron->SetArrowColor(Prs3d_DatumParts_XArrow, u);
-        trihedron->SetArrowColor(Prs3d_DatumParts_YAxis, v);
-        trihedron->SetTextColor(Prs3d_DatumParts_YAxis, v);
-        trihedron->SetArrowColor(Prs3d_DatumParts_YArrow, v);
-        trihedron->SetArrowColor(Prs3d_DatumParts_ZAxis, n);
-        trihedron->SetTextColor(Prs3d_DatumParts_ZAxis, n);
-        trihedron->SetArrowColor(Prs3d_DatumParts_ZArrow, n);
-        _trihedron = trihedron;
-        _context->Display(_trihedron, false);
-    } else {
-        _trihedron->SetComponent(placement);
-        _trihedron->SetSize(length);
-        _context->Redisplay(_trihedron, false);
-    }
-
-    _update_rings();
-    _update_axis_shafts();
-    _context->UpdateCurrentViewer();
-}
-
-void TriadManipulator::_update_axis_shafts()
-{
-    if (_context.IsNull())
-        return;
-
-    const TriadVector origin = _origin;
-    const double length = _trihedron_len_world;
-    const ShaftRow rows[] = {
-        {"x", _x_dir, &_ax_x_ais, PLANE_U_COLOR, PLANE_U_HOVER},
-        {"y", _y_dir, &_ax_y_ais, PLANE_V_COLOR, PLANE_V_HOVER},
-        {"z", _z_dir, &_ax_z_ais, PLANE_N_COLOR, PLANE_N_HOVER},
-    };
-    for (const ShaftRow &row : rows) {
-        const TriadVector tip = along(origin, row.direction, length);
-        const TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(to_pnt(origin), to_pnt(tip)).Edge();
-        const bool highlighted = _hovered == QLatin1String(row.tag);
-        const Quantity_Color color = to_color(highlighted ? row.hover_color : row.color);
-        const double width = highlighted ? AXIS_WIDTH_HOVER : AXIS_WIDTH_NORMAL;
-        Handle(AIS_Shape) &shaft = *row.field;
-        if (shaft.IsNull()) {
-            const Handle(AIS_Shape) created = new AIS_Shape(edge);
-            created->SetColor(color);
-            created->SetWidth(width);
-            _context->Display(created, false);
-            shaft = created;
-        } else {
-            shaft->Set(edge);
-            shaft->SetColor(color);
-            shaft->SetWidth(width);
-            _context->Redisplay(shaft, false);
+    if (trihedron.IsNull()) {
+        const Handle(AIS_Trihedron) created = new AIS_Trihedron(placement);
+        created->SetSize(length);
+        created->SetDrawArrows(true);
+        const Prs3d_DatumParts parts[3][2] = {{Prs3d_DatumParts_XAxis, Prs3d_DatumParts_XArrow},
+                                              {Prs3d_DatumParts_YAxis, Prs3d_DatumParts_YArrow},
+                                              {Prs3d_DatumParts_ZAxis, Prs3d_DatumParts_ZArrow}};
+        for (const Grip arrow : ARROWS) {
+            const Quantity_Color color = to_color(row(arrow).color);
+            const auto &[axis, tip] = parts[row(arrow).a];
+            created->SetArrowColor(axis, color);
+            created->SetTextColor(axis, color);
+            created->SetArrowColor(tip, color);
         }
+        trihedron = created;
+        context->Display(trihedron, false);
+    } else {
+        trihedron->SetComponent(placement);
+        trihedron->SetSize(length);
+        context->Redisplay(trihedron, false);
+    }
+
+    update_rings();
+    update_axis_shafts();
+    context->UpdateCurrentViewer();
+}
+
+void TriadManipulatorPrivate::restyle(Grip grip, bool hover)
+{
+    const Handle(AIS_Shape) &shape = grips[std::size_t(grip)];
+    if (shape.IsNull())
+        return;
+    const GripRow &look = row(grip);
+    shape->SetColor(to_color(hover ? look.hover_color : look.color));
+    shape->SetWidth(hover ? look.hover_width : look.width);
+    context->Redisplay(shape, false);
+}
+
+namespace {
+
+/// Shows @p shape in @p field with the grip's look, creating the presentation on first use.
+void show_grip(const Handle(AIS_InteractiveContext) &context, Handle(AIS_Shape) &field, const TopoDS_Shape &shape,
+               const GripRow &look, bool hovered)
+{
+    const Quantity_Color color = to_color(hovered ? look.hover_color : look.color);
+    const double width = hovered ? look.hover_width : look.width;
+    if (field.IsNull()) {
+        const Handle(AIS_Shape) created = new AIS_Shape(shape);
+        created->SetColor(color);
+        created->SetWidth(width);
+        context->Display(created, false);
+        field = created;
+    } else {
+        field->Set(shape);
+        field->SetColor(color);
+        field->SetWidth(width);
+        context->Redisplay(field, false);
     }
 }
 
-void TriadManipulator::_update_rings()
+} // namespace
+
+void TriadManipulatorPrivate::update_axis_shafts()
 {
-    if (_context.IsNull())
+    if (context.IsNull())
         return;
 
-    const TriadVector o = _origin;
-    const double radius = _trihedron_len_world * RING_RADIUS_RATIO;
-    const RingRow rows[] = {
-        {"ring_xy", _x_dir, _y_dir, &_ring_xy_ais, PLANE_N_COLOR, PLANE_N_HOVER},
-        {"ring_yz", _y_dir, _z_dir, &_ring_yz_ais, PLANE_U_COLOR, PLANE_U_HOVER},
-        {"ring_xz", _x_dir, _z_dir, &_ring_xz_ais, PLANE_V_COLOR, PLANE_V_HOVER},
-    };
-    for (const RingRow &row : rows) {
-        const gp_Pnt p1 = to_pnt(along(o, row.a, radius));
-        const gp_Pnt p2 = to_pnt(along(o, row.b, radius));
-        const TriadVector m{row.a.x + row.b.x, row.a.y + row.b.y, row.a.z + row.b.z};
-        const double m_len = std::sqrt(m.x * m.x + m.y * m.y + m.z * m.z);
+    for (const Grip arrow : ARROWS) {
+        const TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(gp_Pnt(origin), tip(row(arrow).a, trihedron_len_world)).Edge();
+        show_grip(context, grips[std::size_t(arrow)], edge, row(arrow), hovered == arrow);
+    }
+}
+
+void TriadManipulatorPrivate::update_rings()
+{
+    if (context.IsNull())
+        return;
+
+    const double radius = trihedron_len_world * RING_RADIUS_RATIO;
+    for (const Grip ring : RINGS) {
+        const gp_XYZ &a = frame[std::size_t(row(ring).a)];
+        const gp_XYZ &b = frame[std::size_t(row(ring).b)];
+        const gp_Pnt p1(origin + a * radius);
+        const gp_Pnt p2(origin + b * radius);
+        const gp_XYZ m = a + b;
+        const double m_len = m.Modulus();
         if (m_len < 1e-10)
             continue;
-        const gp_Pnt pmid = to_pnt(along(o, {m.x / m_len, m.y / m_len, m.z / m_len}, radius));
+        const gp_Pnt pmid(origin + (m / m_len) * radius);
 
         BRepBuilderAPI_MakeWire wire;
-        try {
-            const Handle(Geom_TrimmedCurve) arc = GC_MakeArcOfCircle(p1, pmid, p2).Value();
-            wire.Add(BRepBuilderAPI_MakeEdge(arc).Edge());
-            if (!wire.IsDone())
-                continue;
-        } catch (const Standard_Failure &failure) {
-            qCDebug(lcTriadManipulator).noquote()
-                << "_update_rings: arc construction failed" << describe(failure);
+        const bool built = ormund::catching(
+            [&] {
+                const Handle(Geom_TrimmedCurve) arc = GC_MakeArcOfCircle(p1, pmid, p2).Value();
+                wire.Add(BRepBuilderAPI_MakeEdge(arc).Edge());
+            },
+            [](const ormund::ErrorReport &report) {
+                qCDebug(lcTriadManipulator).noquote()
+                    << ormund::with_trace(QStringLiteral("_update_rings: arc construction failed: %1").arg(report.text),
+                                          report);
+            });
+        if (!built || !wire.IsDone())
             continue;
-        }
-
-        const bool hovered = _hovered == QLatin1String(row.tag);
-        const Quantity_Color color = to_color(hovered ? row.hover_color : row.color);
-        const double width = hovered ? RING_WIDTH_HOVER : RING_WIDTH_NORMAL;
-        Handle(AIS_Shape) &ring = *row.field;
-        if (ring.IsNull()) {
-            const Handle(AIS_Shape) created = new AIS_Shape(wire.Wire());
-            created->SetColor(color);
-            created->SetWidth(width);
-            _context->Display(created, false);
-            ring = created;
-        } else {
-            ring->Set(wire.Wire());
-            ring->SetColor(color);
-            ring->SetWidth(width);
-            _context->Redisplay(ring, false);
-        }
+        show_grip(context, grips[std::size_t(ring)], wire.Wire(), row(ring), hovered == ring);
     }
 }
 
-void TriadManipulator::_update_rotation_arc(double angle_deg)
+void TriadManipulatorPrivate::update_rotation_arc(double angle_deg)
 {
-    if (std::abs(angle_deg) < 0.5 || !_pre_drag_x || !_drag_ring_axis) {
-        if (!_rotation_arc_ais.IsNull() && !_context.IsNull()) {
-            _context->Remove(_rotation_arc_ais, false);
-            _rotation_arc_ais.Nullify();
+    if (std::abs(angle_deg) < 0.5 || !ring_drag) {
+        if (!rotation_arc.IsNull() && !context.IsNull()) {
+            context->Remove(rotation_arc, false);
+            rotation_arc.Nullify();
         }
-        if (!_context.IsNull())
-            _context->UpdateCurrentViewer();
+        if (!context.IsNull())
+            context->UpdateCurrentViewer();
         return;
     }
-    if (_context.IsNull())
+    if (context.IsNull())
         return;
 
-    const TriadVector axis_dir = *_drag_ring_axis;
-    const std::optional<TriadVector> *start = nullptr;
-    for (const std::optional<TriadVector> *candidate : {&_pre_drag_x, &_pre_drag_y, &_pre_drag_z}) {
-        if (*candidate != axis_dir) {
-            start = candidate;
+    // The sector starts on the first frame direction of the press that is not the rotation axis.
+    const gp_XYZ *start = nullptr;
+    for (const gp_XYZ &candidate : ring_drag->pre_frame) {
+        if (!same(candidate, ring_drag->axis)) {
+            start = &candidate;
             break;
         }
     }
-    if (start == nullptr || !start->has_value())
+    if (start == nullptr)
         return;
-    const TriadVector s = **start;
+    const gp_XYZ s = *start;
 
-    const TriadVector o = _origin;
-    const gp_Ax1 axis(to_pnt(o), to_dir(axis_dir));
+    const gp_Ax1 axis(gp_Pnt(origin), gp_Dir(ring_drag->axis));
     gp_Trsf turn;
     turn.SetRotation(axis, angle_deg * PI / 180.0);
-    const gp_Dir end = to_dir(s).Transformed(turn);
+    const gp_Dir end = gp_Dir(s).Transformed(turn);
 
-    const double radius = _trihedron_len_world * RING_RADIUS_RATIO;
-    const gp_Pnt p1 = to_pnt(along(o, s, radius));
-    const gp_Pnt p2 = to_pnt(along(o, {end.X(), end.Y(), end.Z()}, radius));
+    const double radius = trihedron_len_world * RING_RADIUS_RATIO;
+    const gp_Pnt p1(origin + s * radius);
+    const gp_Pnt p2(origin + end.XYZ() * radius);
 
     gp_Trsf half_turn;
     half_turn.SetRotation(axis, (angle_deg / 2.0) * PI / 180.0);
-    const gp_Dir half = to_dir(s).Transformed(half_turn);
-    const gp_Pnt pmid = to_pnt(along(o, {half.X(), half.Y(), half.Z()}, radius));
+    const gp_Dir half = gp_Dir(s).Transformed(half_turn);
+    const gp_Pnt pmid(origin + half.XYZ() * radius);
 
     BRepBuilderAPI_MakeWire wire;
-    wire.Add(BRepBuilderAPI_MakeEdge(to_pnt(o), p1).Edge());
+    wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(origin), p1).Edge());
     try {
         const Handle(Geom_TrimmedCurve) arc = GC_MakeArcOfCircle(p1, pmid, p2).Value();
         wire.Add(BRepBuilderAPI_MakeEdge(arc).Edge());
     } catch (const Standard_Failure &) {
         // The sector is drawn from its two radii alone.
     }
-    wire.Add(BRepBuilderAPI_MakeEdge(to_pnt(o), p2).Edge());
+    wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(origin), p2).Edge());
 
-    const Rgb rgb = _drag_ring_name == QLatin1String("Z")   ? PLANE_N_COLOR
-                    : _drag_ring_name == QLatin1String("X") ? PLANE_U_COLOR
-                                                            : PLANE_V_COLOR;
-    const Quantity_Color color = to_color(rgb);
+    const Quantity_Color color = to_color(row(ring_drag->ring).color);
     if (wire.IsDone()) {
-        if (_rotation_arc_ais.IsNull()) {
-            _rotation_arc_ais = new AIS_Shape(wire.Wire());
-            _rotation_arc_ais->SetColor(color);
-            _context->Display(_rotation_arc_ais, false);
+        if (rotation_arc.IsNull()) {
+            rotation_arc = new AIS_Shape(wire.Wire());
+            rotation_arc->SetColor(color);
+            context->Display(rotation_arc, false);
         } else {
-            _rotation_arc_ais->Set(wire.Wire());
-            _rotation_arc_ais->SetColor(color);
-            _context->Redisplay(_rotation_arc_ais, false);
+            rotation_arc->Set(wire.Wire());
+            rotation_arc->SetColor(color);
+            context->Redisplay(rotation_arc, false);
         }
     }
-    _context->UpdateCurrentViewer();
+    context->UpdateCurrentViewer();
 }
 
 } // namespace tessaly

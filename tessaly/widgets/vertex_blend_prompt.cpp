@@ -4,7 +4,6 @@
 
 #include <ormund/services/selection_service.h>
 
-#include <QDialogButtonBox>
 #include <QLoggingCategory>
 
 namespace tessaly {
@@ -29,66 +28,61 @@ constexpr blend_prompt::Texts TEXTS{
 
 } // namespace
 
+class VertexBlendPromptPrivate : public BlendPromptPrivate
+{
+public:
+    using BlendPromptPrivate::BlendPromptPrivate;
+
+    void build_record(const ormund::SelectionService &live) override
+    {
+        auto record = std::make_shared<ormund::CornerRoundProperties>();
+        record->corner_radius = radius_spin->value();
+        record->vertex_indices = live.get_selected_vertex_indices(base_shape);
+        result = std::move(record);
+    }
+
+    std::shared_ptr<const ormund::CornerRoundProperties> result;
+};
+
 VertexBlendPrompt::VertexBlendPrompt(const TopoDS_Shape &base_shape,
                                      std::weak_ptr<ormund::SelectionService> selection_service,
                                      ormund::SelectionMode previous_mode, QWidget *parent)
     : QDialog(parent)
-    , _base_shape(base_shape)
-    , _sel_service(std::move(selection_service))
-    , _previous_mode(previous_mode)
+    , d(std::make_unique<VertexBlendPromptPrivate>(*this, TEXTS, lc(), base_shape, std::move(selection_service),
+                                                   previous_mode))
 {
-    _setup_ui();
-    _holds_selection = blend_prompt::take_pick_mode(_sel_service, ormund::SelectionMode::VERTEX);
+    d->open(ormund::SelectionMode::VERTEX);
 }
 
 VertexBlendPrompt::~VertexBlendPrompt()
 {
-    blend_prompt::give_back_pick_mode_logged(lc(), _sel_service, _previous_mode, _holds_selection);
-}
-
-void VertexBlendPrompt::_setup_ui()
-{
-    const blend_prompt::Form form = blend_prompt::build_form(*this, TEXTS);
-    _radius_spin = form.radius_spin;
-    _vertex_status_label = form.status_label;
-    connect(form.buttons, &QDialogButtonBox::accepted, this, &VertexBlendPrompt::_on_accept);
-    connect(form.buttons, &QDialogButtonBox::rejected, this, &VertexBlendPrompt::reject);
+    d->give_back_pick_mode();
 }
 
 std::shared_ptr<const ormund::CornerRoundProperties> VertexBlendPrompt::get_properties() const
 {
-    return _result;
+    return d->result;
+}
+
+QDoubleSpinBox *VertexBlendPrompt::radius_spin() const
+{
+    return d->radius_spin;
+}
+
+QLabel *VertexBlendPrompt::vertex_status_label() const
+{
+    return d->status_label;
 }
 
 void VertexBlendPrompt::refresh_vertex_count()
 {
-    blend_prompt::refresh_count(lc(), TEXTS, _sel_service, *_vertex_status_label);
+    d->refresh_count();
 }
 
-void VertexBlendPrompt::_on_accept()
+void VertexBlendPrompt::done(int result)
 {
-    const bool done = blend_prompt::build_record(
-        lc(), TEXTS, _sel_service, [this](const ormund::SelectionService &service) {
-            auto record = std::make_shared<ormund::CornerRoundProperties>();
-            record->corner_radius = _radius_spin->value();
-            record->vertex_indices = service.get_selected_vertex_indices(_base_shape);
-            _result = std::move(record);
-            _restore_selection_mode();
-        });
-    if (done)
-        QDialog::accept();
-}
-
-void VertexBlendPrompt::reject()
-{
-    if (blend_prompt::give_back_pick_mode_logged(lc(), _sel_service, _previous_mode,
-                                                 _holds_selection))
-        QDialog::reject();
-}
-
-void VertexBlendPrompt::_restore_selection_mode()
-{
-    blend_prompt::give_back_pick_mode(_sel_service, _previous_mode, _holds_selection);
+    if (d->give_back_pick_mode())
+        QDialog::done(result);
 }
 
 } // namespace tessaly

@@ -19,6 +19,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QString>
 #include <QTest>
@@ -126,6 +127,9 @@ private Q_SLOTS:
     void accept_builds_record();
     void reject_ways_data();
     void reject_ways();
+    void programmatic_close_ways_data();
+    void programmatic_close_ways();
+    void previous_mode_outside_the_enumeration();
     void destroyed_while_open_gives_mode_back();
     void service_gone();
     void no_service();
@@ -434,6 +438,55 @@ inline void BlendPromptCases::reject_ways()
     prompt.reset();
     QCOMPARE(_scene->selection_service->get_mode(), _facts.pick_mode);
     QCOMPARE(_scene->selection_service->get_selected_subshapes().size(), 1);
+}
+
+inline void BlendPromptCases::programmatic_close_ways_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("result");
+    QTest::newRow("accept()") << QStringLiteral("accept") << int(QDialog::Accepted);
+    QTest::newRow("done(Accepted)") << QStringLiteral("done") << int(QDialog::Accepted);
+    QTest::newRow("done(Rejected)") << QStringLiteral("done") << int(QDialog::Rejected);
+    QTest::newRow("done(other code)") << QStringLiteral("done") << 7;
+}
+
+inline void BlendPromptCases::programmatic_close_ways()
+{
+    QFETCH(QString, way);
+    QFETCH(int, result);
+    auto prompt =
+        make_prompt(_facts.base, _scene->selection_service, ormund::SelectionMode::SURFACE);
+    prompt->show();
+    QVERIFY(QTest::qWaitForWindowExposed(prompt.get()));
+    QCOMPARE(_scene->selection_service->get_mode(), _facts.pick_mode);
+
+    QSignalSpy finished(prompt.get(), &QDialog::finished);
+    if (way == QLatin1String("accept"))
+        prompt->accept();
+    else
+        prompt->done(result);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toInt(), result);
+    QVERIFY(!prompt->isVisible());
+    QVERIFY(!properties(*prompt).record);
+    QCOMPARE(_scene->selection_service->get_mode(), ormund::SelectionMode::SURFACE);
+
+    // Given back once: a later close and the destruction leave the viewer alone.
+    _scene->selection_service->set_mode(_facts.foreign_mode);
+    prompt->accept();
+    prompt.reset();
+    QCOMPARE(_scene->selection_service->get_mode(), _facts.foreign_mode);
+}
+
+inline void BlendPromptCases::previous_mode_outside_the_enumeration()
+{
+    _scene->selection_service->set_mode(ormund::SelectionMode::SURFACE);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Refused previous pick mode 42")));
+    auto prompt = make_prompt(_facts.base, _scene->selection_service, ormund::SelectionMode(42));
+    QCOMPARE(_scene->selection_service->get_mode(), _facts.pick_mode);
+    prompt->reject();
+    // The mode in force when the prompt opened comes back.
+    QCOMPARE(_scene->selection_service->get_mode(), ormund::SelectionMode::SURFACE);
 }
 
 inline void BlendPromptCases::destroyed_while_open_gives_mode_back()

@@ -4,12 +4,16 @@
 #include "viewport_test_support.h"
 
 #include <tessaly/widgets/solid_viewport.h>
-#include <tessaly/widgets/solid_viewport_p.h>
+#include <tessaly/widgets/solid_viewport_maths.h>
 
 #include <ormund/models/shape_properties.h>
 #include <ormund/services/selection_service.h>
 #include <ormund/services/view_service.h>
 #include <ormund/support/native_window.h>
+
+#include <tessaly/widgets/triad_manipulator.h>
+
+#include <AIS_ListOfInteractive.hxx>
 
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -29,6 +33,7 @@ private Q_SLOTS:
     void bindsNothingAndLogsNothing();
     void bindsOnlyOnThePlatformOfItsWindowClass();
     void constructionFailsWithoutDisplay();
+    void destructionEmptiesTheContext();
 
     void wheelZoomFactor_data();
     void wheelZoomFactor();
@@ -163,6 +168,30 @@ void TestSolidViewportOffscreen::constructionFailsWithoutDisplay()
         qputenv("DISPLAY", display);
     }
     QCOMPARE(error, QStringLiteral("Viewer failed to initialize"));
+}
+
+void TestSolidViewportOffscreen::destructionEmptiesTheContext()
+{
+    Handle(AIS_InteractiveContext) context;
+    Handle(V3d_Viewer) viewer;
+    {
+        SolidViewport viewport;
+        context = viewport.get_context();
+        viewer = viewport.get_viewer();
+        viewport.display_shape(make_box(), QStringLiteral("box"));
+        auto *gizmo = viewport.findChild<tessaly::TriadManipulator *>();
+        QVERIFY(gizmo);
+        gizmo->show({}, {1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0});
+        AIS_ListOfInteractive shown;
+        context->DisplayedObjects(shown);
+        QVERIFY(shown.Size() > 1);
+    }
+    // The shapes, the manipulator's presentations and the view are gone with the viewport.
+    AIS_ListOfInteractive left;
+    context->ObjectsInside(left);
+    QCOMPARE(left.Size(), 0);
+    QVERIFY(viewer->ActiveViews().IsEmpty());
+    QVERIFY(viewer->DefinedViews().IsEmpty());
 }
 
 void TestSolidViewportOffscreen::wheelZoomFactor_data()

@@ -2,6 +2,8 @@
 
 #include "triad_test_view.h"
 
+#include <tessaly/widgets/triad_manipulator_maths.h>
+
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <Geom_Axis2Placement.hxx>
 
@@ -53,9 +55,9 @@ private:
 };
 
 struct Frame {
-    TriadVector x;
-    TriadVector y;
-    TriadVector z;
+    Vec3 x;
+    Vec3 y;
+    Vec3 z;
 };
 
 Frame frame_named(const QString &name)
@@ -100,7 +102,7 @@ private:
 
     Handle(AIS_Shape) element(const TriadManipulator &m, const QString &tag) const
     {
-        const TriadVector o = m.origin();
+        const Vec3 o = m.origin();
         if (tag == QLatin1String("x"))
             return _tv->shaft(o, m.x_dir());
         if (tag == QLatin1String("y"))
@@ -150,7 +152,7 @@ private Q_SLOTS:
     {
         const TriadManipulator m(_tv->context, _tv->view);
         QVERIFY(!m.is_visible());
-        QCOMPARE(m.origin(), TriadVector{});
+        QCOMPARE(m.origin(), Vec3{});
         QCOMPARE(m.x_dir(), X_AXIS);
         QCOMPARE(m.y_dir(), Y_AXIS);
         QCOMPARE(m.z_dir(), Z_AXIS);
@@ -178,7 +180,7 @@ private Q_SLOTS:
         QCOMPARE(second.size(), size_t(8));
         for (const Handle(AIS_InteractiveObject) &object : second)
             QVERIFY(std::find(first.begin(), first.end(), object) != first.end());
-        QCOMPARE(m.origin(), (TriadVector{-4.0, 0.5, 0.0}));
+        QCOMPARE(m.origin(), (Vec3{-4.0, 0.5, 0.0}));
         QCOMPARE(m.x_dir(), Y_AXIS);
         QVERIFY(!_tv->shaft(m.origin(), Y_AXIS).IsNull());
         QVERIFY(!_tv->shaft(m.origin(), {-1.0, 0.0, 0.0}).IsNull());
@@ -192,7 +194,7 @@ private Q_SLOTS:
         const auto left = _tv->displayed();
         QCOMPARE(left.size(), size_t(1));
         QCOMPARE(left.front(), Handle(AIS_InteractiveObject)(box));
-        QCOMPARE(m.origin(), (TriadVector{-4.0, 0.5, 0.0}));
+        QCOMPARE(m.origin(), (Vec3{-4.0, 0.5, 0.0}));
         m.hide();
         QCOMPARE(_tv->displayed().size(), size_t(1));
 
@@ -229,7 +231,7 @@ private Q_SLOTS:
         }
         if (operation == QLatin1String("move")) {
             m.move({3.0, 4.0, 5.0});
-            QCOMPARE(m.origin(), (TriadVector{3.0, 4.0, 5.0}));
+            QCOMPARE(m.origin(), (Vec3{3.0, 4.0, 5.0}));
         } else if (operation == QLatin1String("set_orientation")) {
             m.set_orientation(Z_AXIS, X_AXIS, Y_AXIS);
             QCOMPARE(m.x_dir(), Z_AXIS);
@@ -245,7 +247,7 @@ private Q_SLOTS:
             m.hide();
         } else if (operation == QLatin1String("reset_frame")) {
             m.reset_frame();
-            QCOMPARE(m.origin(), TriadVector{});
+            QCOMPARE(m.origin(), Vec3{});
             QCOMPARE(m.x_dir(), X_AXIS);
         }
         QVERIFY(!m.is_visible());
@@ -261,7 +263,7 @@ private Q_SLOTS:
         const double length = _tv->arrow_length();
         m.reset_frame({4.0, 0.0, 0.0});
         QVERIFY(m.is_visible());
-        QCOMPARE(m.origin(), (TriadVector{4.0, 0.0, 0.0}));
+        QCOMPARE(m.origin(), (Vec3{4.0, 0.0, 0.0}));
         QCOMPARE(m.x_dir(), X_AXIS);
         // Still drawn at the old place and frame.
         QVERIFY(!_tv->shaft({}, Y_AXIS).IsNull());
@@ -299,7 +301,7 @@ private Q_SLOTS:
     void shafts_and_rings_geometry()
     {
         TriadManipulator m(_tv->context, _tv->view);
-        const TriadVector o{2.0, -1.0, 0.5};
+        const Vec3 o{2.0, -1.0, 0.5};
         m.show(o, X_AXIS, Y_AXIS, Z_AXIS);
         QCOMPARE(_tv->arrow_length(), 110 * UNITS_PER_PX);
         verify_looks(m, QString());
@@ -308,7 +310,7 @@ private Q_SLOTS:
         const double h = std::sqrt(0.5);
         const struct {
             const char *tag;
-            TriadVector middle;
+            Vec3 middle;
         } rings[] = {
             {"ring_xy", {o.x + radius * h, o.y + radius * h, o.z}},
             {"ring_yz", {o.x, o.y + radius * h, o.z + radius * h}},
@@ -326,7 +328,7 @@ private Q_SLOTS:
     void frame_with_unusual_y_draws_the_y_shaft_along_y()
     {
         TriadManipulator m(_tv->context, _tv->view);
-        const TriadVector odd_y{0.0, 0.0, -1.0};
+        const Vec3 odd_y{0.0, 0.0, -1.0};
         m.show({}, X_AXIS, odd_y, Z_AXIS);
         QVERIFY(!_tv->shaft({}, odd_y).IsNull());
         const gp_Ax2 placement = _tv->trihedron()->Component()->Ax2();
@@ -335,16 +337,16 @@ private Q_SLOTS:
 
     void ring_that_cannot_be_built_is_skipped_data()
     {
-        QTest::addColumn<TriadVector>("y_dir");
+        QTest::addColumn<Vec3>("y_dir");
         QTest::addColumn<int>("log_lines");
 
         QTest::newRow("x and y equal: no arc") << X_AXIS << 1;
-        QTest::newRow("x and y opposite: no bisector") << TriadVector{-1.0, 0.0, 0.0} << 0;
+        QTest::newRow("x and y opposite: no bisector") << Vec3{-1.0, 0.0, 0.0} << 0;
     }
 
     void ring_that_cannot_be_built_is_skipped()
     {
-        QFETCH(TriadVector, y_dir);
+        QFETCH(Vec3, y_dir);
         QFETCH(int, log_lines);
 
         TriadManipulator m(_tv->context, _tv->view);
@@ -384,7 +386,7 @@ private Q_SLOTS:
         if (perspective)
             _tv->perspective_top_view(100.0);
         TriadManipulator m(_tv->context, _tv->view);
-        const TriadVector o{5.0, -3.0, 2.0};
+        const Vec3 o{5.0, -3.0, 2.0};
         m.show(o, X_AXIS, Y_AXIS, Z_AXIS);
         if (fit_box) {
             _tv->context->Display(new AIS_Shape(BRepPrimAPI_MakeBox(gp_Pnt(-20, -20, -20), 40, 40, 40).Shape()),
@@ -395,7 +397,7 @@ private Q_SLOTS:
         m.refresh();
 
         const double length = _tv->arrow_length();
-        for (const TriadVector &axis : {X_AXIS, Y_AXIS}) {
+        for (const Vec3 &axis : {X_AXIS, Y_AXIS}) {
             const QPoint base = _tv->px(o);
             const QPoint tip = _tv->px(along(o, axis, length));
             const double on_screen = std::hypot(tip.x() - base.x(), tip.y() - base.y());

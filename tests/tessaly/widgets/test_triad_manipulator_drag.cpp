@@ -13,9 +13,9 @@ namespace {
 constexpr double PI = 3.14159265358979323846;
 
 struct Frame {
-    TriadVector x;
-    TriadVector y;
-    TriadVector z;
+    Vec3 x;
+    Vec3 y;
+    Vec3 z;
 };
 
 Frame frame_named(const QString &name)
@@ -34,18 +34,18 @@ Frame frame_named(const QString &name)
 }
 
 /// @p v turned right-handedly by @p degrees about the unit @p axis.
-TriadVector rotated(const TriadVector &v, const TriadVector &k, double degrees)
+Vec3 rotated(const Vec3 &v, const Vec3 &k, double degrees)
 {
     const double a = degrees * PI / 180.0;
     const double c = std::cos(a);
     const double s = std::sin(a);
     const double dot = k.x * v.x + k.y * v.y + k.z * v.z;
-    const TriadVector cross{k.y * v.z - k.z * v.y, k.z * v.x - k.x * v.z, k.x * v.y - k.y * v.x};
+    const Vec3 cross{k.y * v.z - k.z * v.y, k.z * v.x - k.x * v.z, k.x * v.y - k.y * v.x};
     return {v.x * c + cross.x * s + k.x * dot * (1 - c), v.y * c + cross.y * s + k.y * dot * (1 - c),
             v.z * c + cross.z * s + k.z * dot * (1 - c)};
 }
 
-bool close(const TriadVector &a, const TriadVector &b)
+bool close(const Vec3 &a, const Vec3 &b)
 {
     return std::abs(a.x - b.x) < 1e-12 && std::abs(a.y - b.y) < 1e-12 && std::abs(a.z - b.z) < 1e-12;
 }
@@ -110,11 +110,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("frame");
         QTest::addColumn<QString>("anchor_name");
-        QTest::addColumn<TriadVector>("axis");
+        QTest::addColumn<Vec3>("axis");
         QTest::addColumn<QList<QPoint>>("moves");
         QTest::addColumn<QList<double>>("offsets");
 
-        const TriadVector left{-1.0, 0.0, 0.0};
+        const Vec3 left{-1.0, 0.0, 0.0};
         QTest::newRow("2.5 ties to 2") << "world" << "tip_x" << X_AXIS << QList<QPoint>{{20, 0}} << QList<double>{2};
         QTest::newRow("3.5 ties to 4") << "world" << "tip_x" << X_AXIS << QList<QPoint>{{28, 0}} << QList<double>{4};
         QTest::newRow("-0.375 is +0") << "world" << "tip_x" << X_AXIS << QList<QPoint>{{-3, 0}} << QList<double>{0};
@@ -139,12 +139,12 @@ private Q_SLOTS:
     {
         QFETCH(QString, frame);
         QFETCH(QString, anchor_name);
-        QFETCH(TriadVector, axis);
+        QFETCH(Vec3, axis);
         QFETCH(QList<QPoint>, moves);
         QFETCH(QList<double>, offsets);
 
         TriadManipulator m(_tv->context, _tv->view);
-        const TriadVector o{1.5, -2.0, 0.5};
+        const Vec3 o{1.5, -2.0, 0.5};
         const Frame f = frame_named(frame);
         m.show(o, f.x, f.y, f.z);
         const std::size_t shown = _tv->displayed().size();
@@ -164,7 +164,7 @@ private Q_SLOTS:
         QVERIFY(m.handle_press(press.x(), press.y()));
         QVERIFY(m.is_dragging_axis());
         QCOMPARE(started.count(), 1);
-        QCOMPARE(started.at(0).at(0).value<TriadVector>(), axis);
+        QCOMPARE(started.at(0).at(0).value<Vec3>(), axis);
         QCOMPARE(m.drag_start_x(), press.x());
         QCOMPARE(m.drag_start_y(), press.y());
 
@@ -175,7 +175,7 @@ private Q_SLOTS:
             QCOMPARE(offset, offsets.at(i));
             if (offset == 0.0)
                 QVERIFY(!std::signbit(offset));
-            QCOMPARE(updated.at(i).at(1).value<TriadVector>(), along(o, axis, offsets.at(i)));
+            QCOMPARE(updated.at(i).at(1).value<Vec3>(), along(o, axis, offsets.at(i)));
         }
         QCOMPARE(offsets_seen_by_slots, offsets);
         QCOMPARE(m.origin(), o);
@@ -183,7 +183,7 @@ private Q_SLOTS:
 
         m.handle_release();
         QCOMPARE(committed.count(), 1);
-        QCOMPARE(committed.at(0).at(0).value<TriadVector>(), along(o, axis, offsets.last()));
+        QCOMPARE(committed.at(0).at(0).value<Vec3>(), along(o, axis, offsets.last()));
         QVERIFY(idle_at_commit);
         QCOMPARE(m.origin(), o);
         QCOMPARE(m.drag_start_x(), press.x());
@@ -215,7 +215,7 @@ private Q_SLOTS:
         QFETCH(QPoint, move);
         QFETCH(double, offset);
 
-        TriadVector o{};
+        Vec3 o{};
         if (perspective) {
             const double eye_distance = 100.0;
             _tv->perspective_top_view(eye_distance);
@@ -239,7 +239,7 @@ private Q_SLOTS:
     void axis_press_and_release_without_motion()
     {
         TriadManipulator m(_tv->context, _tv->view);
-        const TriadVector o{3.0, 1.0, -1.0};
+        const Vec3 o{3.0, 1.0, -1.0};
         m.show(o, X_AXIS, Y_AXIS, Z_AXIS);
         QSignalSpy updated(&m, &TriadManipulator::axis_drag_updated);
         QSignalSpy committed(&m, &TriadManipulator::axis_drag_committed);
@@ -248,7 +248,7 @@ private Q_SLOTS:
         m.handle_release();
         QCOMPARE(updated.count(), 0);
         QCOMPARE(committed.count(), 1);
-        QCOMPARE(committed.at(0).at(0).value<TriadVector>(), o);
+        QCOMPARE(committed.at(0).at(0).value<Vec3>(), o);
     }
 
     void committed_slot_may_move_the_manipulator()
@@ -256,12 +256,12 @@ private Q_SLOTS:
         TriadManipulator m(_tv->context, _tv->view);
         m.show({}, X_AXIS, Y_AXIS, Z_AXIS);
         connect(&m, &TriadManipulator::axis_drag_committed, this,
-                [&m](const TriadVector &new_origin) { m.move(new_origin); });
+                [&m](const Vec3 &new_origin) { m.move(new_origin); });
         const QPoint tip = _tv->anchor(m, "tip_x");
         QVERIFY(m.handle_press(tip.x(), tip.y()));
         m.handle_drag(tip.x() + 24, tip.y());
         m.handle_release();
-        QCOMPARE(m.origin(), (TriadVector{3.0, 0.0, 0.0}));
+        QCOMPARE(m.origin(), (Vec3{3.0, 0.0, 0.0}));
         QVERIFY(!_tv->shaft({3.0, 0.0, 0.0}, X_AXIS).IsNull());
     }
 
@@ -306,10 +306,10 @@ private Q_SLOTS:
         QFETCH(QList<double>, sector_rgb);
 
         TriadManipulator m(_tv->context, _tv->view);
-        const TriadVector o{2.0, -1.0, 0.0};
+        const Vec3 o{2.0, -1.0, 0.0};
         const Frame f = frame_named(frame);
         m.show(o, f.x, f.y, f.z);
-        const TriadVector axis = letter == QLatin1String("X") ? f.x : letter == QLatin1String("Y") ? f.y : f.z;
+        const Vec3 axis = letter == QLatin1String("X") ? f.x : letter == QLatin1String("Y") ? f.y : f.z;
 
         QSignalSpy started(&m, &TriadManipulator::ring_drag_started);
         QSignalSpy updated(&m, &TriadManipulator::ring_drag_updated);
@@ -349,14 +349,14 @@ private Q_SLOTS:
             }
         }
 
-        const TriadVector x = m.x_dir();
-        const TriadVector y = m.y_dir();
-        const TriadVector z = m.z_dir();
+        const Vec3 x = m.x_dir();
+        const Vec3 y = m.y_dir();
+        const Vec3 z = m.z_dir();
         m.handle_release();
         QCOMPARE(committed.count(), 1);
-        QCOMPARE(committed.at(0).at(0).value<TriadVector>(), x);
-        QCOMPARE(committed.at(0).at(1).value<TriadVector>(), y);
-        QCOMPARE(committed.at(0).at(2).value<TriadVector>(), z);
+        QCOMPARE(committed.at(0).at(0).value<Vec3>(), x);
+        QCOMPARE(committed.at(0).at(1).value<Vec3>(), y);
+        QCOMPARE(committed.at(0).at(2).value<Vec3>(), z);
         QVERIFY(idle_at_commit);
         QCOMPARE(m.x_dir(), x);
         QCOMPARE(m.z_dir(), z);
@@ -380,9 +380,9 @@ private Q_SLOTS:
         QCOMPARE(sector->ZLayer(), Graphic3d_ZLayerId_Default);
         const double radius = 0.6 * _tv->arrow_length();
         // From the press-time x direction (0, -1, 0), turned 90 degrees about z to (1, 0, 0).
-        const TriadVector start = along({}, f.x, radius);
-        const TriadVector end = along({}, X_AXIS, radius);
-        const TriadVector middle = along({}, {std::sqrt(0.5), -std::sqrt(0.5), 0.0}, radius);
+        const Vec3 start = along({}, f.x, radius);
+        const Vec3 end = along({}, X_AXIS, radius);
+        const Vec3 middle = along({}, {std::sqrt(0.5), -std::sqrt(0.5), 0.0}, radius);
         bool has_start = false;
         bool has_end = false;
         bool has_middle = false;
@@ -420,7 +420,7 @@ private Q_SLOTS:
 
         TriadManipulator m(_tv->context, _tv->view);
         const Frame f = frame_named("tilted");
-        const TriadVector o{-1.0, 0.5, 0.0};
+        const Vec3 o{-1.0, 0.5, 0.0};
         m.show(o, f.x, f.y, f.z);
         QSignalSpy cancelled(&m, &TriadManipulator::drag_cancelled);
         QSignalSpy committed(&m, &TriadManipulator::ring_drag_committed);
@@ -455,7 +455,7 @@ private Q_SLOTS:
         QCOMPARE(cancelled.count(), 1);
         QVERIFY(!m.is_dragging_axis());
         QCOMPARE(m.drag_offset(), 0.0);
-        QCOMPARE(m.origin(), TriadVector{});
+        QCOMPARE(m.origin(), Vec3{});
     }
 
     void signal_order_data()
@@ -519,7 +519,7 @@ private Q_SLOTS:
         const QPoint press = _tv->anchor(m, "ring_xy");
         QVERIFY(m.handle_press(press.x(), press.y()));
         m.handle_drag(press.x() + 104, press.y());
-        const TriadVector turned = m.x_dir();
+        const Vec3 turned = m.x_dir();
         QVERIFY(!_tv->sector().IsNull());
         m.hide();
         QVERIFY(_tv->displayed().empty());

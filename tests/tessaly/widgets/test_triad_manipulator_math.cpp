@@ -1,4 +1,6 @@
-#include <tessaly/widgets/triad_manipulator.h>
+#include <tessaly/widgets/triad_manipulator_maths.h>
+
+#include <ormund/support/whole_units.h>
 
 #include <Graphic3d_Camera.hxx>
 
@@ -7,8 +9,10 @@
 #include <cmath>
 #include <optional>
 
-using tessaly::TriadVector;
+using ormund::Vec3;
 namespace triad = tessaly::triad;
+using triad::to_vec3;
+using triad::to_xyz;
 
 
 namespace {
@@ -45,7 +49,7 @@ private Q_SLOTS:
     {
         QFETCH(double, value);
         QFETCH(double, expected);
-        const double rounded = triad::round_whole(value);
+        const double rounded = ormund::round_whole(value);
         QCOMPARE(rounded, expected);
         QCOMPARE(std::signbit(rounded), std::signbit(expected));
     }
@@ -136,19 +140,20 @@ private Q_SLOTS:
     void ring_sample_data()
     {
         QTest::addColumn<int>("index");
-        QTest::addColumn<TriadVector>("expected");
+        QTest::addColumn<Vec3>("expected");
 
         const double mid = 0.9 * std::sqrt(0.5);
-        QTest::newRow("first end") << 0 << TriadVector{1.9, 2.0, 3.0};
-        QTest::newRow("middle") << 12 << TriadVector{1.0 + mid, 2.0 + mid, 3.0};
-        QTest::newRow("second end") << 24 << TriadVector{1.0, 2.9, 3.0};
+        QTest::newRow("first end") << 0 << Vec3{1.9, 2.0, 3.0};
+        QTest::newRow("middle") << 12 << Vec3{1.0 + mid, 2.0 + mid, 3.0};
+        QTest::newRow("second end") << 24 << Vec3{1.0, 2.9, 3.0};
     }
 
     void ring_sample()
     {
         QFETCH(int, index);
-        QFETCH(TriadVector, expected);
-        const TriadVector p = triad::ring_sample({1.0, 2.0, 3.0}, 0.9, {1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, index, 24);
+        QFETCH(Vec3, expected);
+        const Vec3 p = to_vec3(triad::ring_sample(gp_XYZ(1.0, 2.0, 3.0), 0.9, gp_XYZ(1.0, 0.0, 0.0),
+                                                  gp_XYZ(0.0, 1.0, 0.0), index, 24));
         QVERIFY(std::abs(p.x - expected.x) < 1e-12);
         QVERIFY(std::abs(p.y - expected.y) < 1e-12);
         QVERIFY(std::abs(p.z - expected.z) < 1e-12);
@@ -156,56 +161,59 @@ private Q_SLOTS:
 
     void ring_reference_direction_data()
     {
-        QTest::addColumn<TriadVector>("axis");
-        QTest::addColumn<std::optional<TriadVector>>("first");
-        QTest::addColumn<std::optional<TriadVector>>("second");
-        QTest::addColumn<std::optional<TriadVector>>("third");
-        QTest::addColumn<std::optional<TriadVector>>("expected");
+        QTest::addColumn<Vec3>("axis");
+        QTest::addColumn<std::optional<Vec3>>("first");
+        QTest::addColumn<std::optional<Vec3>>("second");
+        QTest::addColumn<std::optional<Vec3>>("third");
+        QTest::addColumn<std::optional<Vec3>>("expected");
 
-        const TriadVector x{1.0, 0.0, 0.0};
-        const TriadVector y{0.0, 1.0, 0.0};
-        const TriadVector z{0.0, 0.0, 1.0};
-        using Opt = std::optional<TriadVector>;
+        const Vec3 x{1.0, 0.0, 0.0};
+        const Vec3 y{0.0, 1.0, 0.0};
+        const Vec3 z{0.0, 0.0, 1.0};
+        using Opt = std::optional<Vec3>;
         QTest::newRow("about z takes x") << z << Opt(x) << Opt(y) << Opt(z) << Opt(x);
         QTest::newRow("about y takes x") << y << Opt(x) << Opt(y) << Opt(z) << Opt(x);
         QTest::newRow("about x takes y") << x << Opt(x) << Opt(y) << Opt(z) << Opt(y);
         QTest::newRow("unset skipped") << z << Opt() << Opt(y) << Opt(z) << Opt(y);
         QTest::newRow("dot 0.9 is too parallel")
-            << x << Opt(TriadVector{0.9, 0.0, 0.0}) << Opt(TriadVector{0.95, 0.0, 0.0}) << Opt() << Opt();
+            << x << Opt(Vec3{0.9, 0.0, 0.0}) << Opt(Vec3{0.95, 0.0, 0.0}) << Opt() << Opt();
         QTest::newRow("dot just below 0.9")
-            << x << Opt(TriadVector{0.8999, 0.0, 0.0}) << Opt(y) << Opt(z) << Opt(TriadVector{0.8999, 0.0, 0.0});
+            << x << Opt(Vec3{0.8999, 0.0, 0.0}) << Opt(y) << Opt(z) << Opt(Vec3{0.8999, 0.0, 0.0});
         QTest::newRow("none at all") << z << Opt() << Opt() << Opt() << Opt();
     }
 
     void ring_reference_direction()
     {
-        QFETCH(TriadVector, axis);
-        QFETCH(std::optional<TriadVector>, first);
-        QFETCH(std::optional<TriadVector>, second);
-        QFETCH(std::optional<TriadVector>, third);
-        QFETCH(std::optional<TriadVector>, expected);
-        QCOMPARE(triad::ring_reference_direction(axis, first, second, third), expected);
+        QFETCH(Vec3, axis);
+        QFETCH(std::optional<Vec3>, first);
+        QFETCH(std::optional<Vec3>, second);
+        QFETCH(std::optional<Vec3>, third);
+        QFETCH(std::optional<Vec3>, expected);
+        const auto xyz = [](const std::optional<Vec3> &v) { return v ? std::optional<gp_XYZ>(to_xyz(*v)) : std::nullopt; };
+        const std::optional<gp_XYZ> found = triad::ring_reference_direction(to_xyz(axis), xyz(first), xyz(second), xyz(third));
+        QCOMPARE(found ? std::optional<Vec3>(to_vec3(*found)) : std::nullopt, expected);
     }
 
     void unit_cross_data()
     {
-        QTest::addColumn<TriadVector>("axis");
-        QTest::addColumn<TriadVector>("reference");
-        QTest::addColumn<std::optional<TriadVector>>("expected");
+        QTest::addColumn<Vec3>("axis");
+        QTest::addColumn<Vec3>("reference");
+        QTest::addColumn<std::optional<Vec3>>("expected");
 
-        using Opt = std::optional<TriadVector>;
-        QTest::newRow("z cross x is y") << TriadVector{0, 0, 1} << TriadVector{1, 0, 0} << Opt(TriadVector{0, 1, 0});
-        QTest::newRow("y cross x is -z") << TriadVector{0, 1, 0} << TriadVector{1, 0, 0} << Opt(TriadVector{0, 0, -1});
-        QTest::newRow("normalised") << TriadVector{0, 0, 2} << TriadVector{3, 0, 0} << Opt(TriadVector{0, 1, 0});
-        QTest::newRow("parallel") << TriadVector{1, 0, 0} << TriadVector{2, 0, 0} << Opt();
+        using Opt = std::optional<Vec3>;
+        QTest::newRow("z cross x is y") << Vec3{0, 0, 1} << Vec3{1, 0, 0} << Opt(Vec3{0, 1, 0});
+        QTest::newRow("y cross x is -z") << Vec3{0, 1, 0} << Vec3{1, 0, 0} << Opt(Vec3{0, 0, -1});
+        QTest::newRow("normalised") << Vec3{0, 0, 2} << Vec3{3, 0, 0} << Opt(Vec3{0, 1, 0});
+        QTest::newRow("parallel") << Vec3{1, 0, 0} << Vec3{2, 0, 0} << Opt();
     }
 
     void unit_cross()
     {
-        QFETCH(TriadVector, axis);
-        QFETCH(TriadVector, reference);
-        QFETCH(std::optional<TriadVector>, expected);
-        QCOMPARE(triad::unit_cross(axis, reference), expected);
+        QFETCH(Vec3, axis);
+        QFETCH(Vec3, reference);
+        QFETCH(std::optional<Vec3>, expected);
+        const std::optional<gp_XYZ> tangent = triad::unit_cross(to_xyz(axis), to_xyz(reference));
+        QCOMPARE(tangent ? std::optional<Vec3>(to_vec3(*tangent)) : std::nullopt, expected);
     }
 
     // The scale is measured at the depth of the point: constant in orthographic views, proportional to

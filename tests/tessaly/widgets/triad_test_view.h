@@ -40,32 +40,32 @@ inline char *toString(const std::optional<QString> &tag)
 }
 
 /// Readable QCOMPARE output for triples.
-namespace tessaly {
-inline char *toString(const TriadVector &v)
+namespace ormund {
+inline char *toString(const Vec3 &v)
 {
     return QTest::toString(QStringLiteral("(%1, %2, %3)").arg(v.x, 0, 'g', 17).arg(v.y, 0, 'g', 17).arg(v.z, 0, 'g', 17));
 }
-} // namespace tessaly
+} // namespace ormund
 
 namespace triad_test {
 
-using tessaly::TriadVector;
+using ormund::Vec3;
 
 inline constexpr int VIEW_WIDTH = 640;
 inline constexpr int VIEW_HEIGHT = 480;
 /// Model units per pixel of the top and axonometric views: an exact binary fraction.
 inline constexpr double UNITS_PER_PX = 0.125;
 
-inline const TriadVector X_AXIS{1.0, 0.0, 0.0};
-inline const TriadVector Y_AXIS{0.0, 1.0, 0.0};
-inline const TriadVector Z_AXIS{0.0, 0.0, 1.0};
+inline const Vec3 X_AXIS{1.0, 0.0, 0.0};
+inline const Vec3 Y_AXIS{0.0, 1.0, 0.0};
+inline const Vec3 Z_AXIS{0.0, 0.0, 1.0};
 
-inline TriadVector along(const TriadVector &o, const TriadVector &d, double length)
+inline Vec3 along(const Vec3 &o, const Vec3 &d, double length)
 {
     return {o.x + d.x * length, o.y + d.y * length, o.z + d.z * length};
 }
 
-inline bool near(const gp_Pnt &p, const TriadVector &v, double tolerance)
+inline bool near(const gp_Pnt &p, const Vec3 &v, double tolerance)
 {
     return p.Distance(gp_Pnt(v.x, v.y, v.z)) <= tolerance;
 }
@@ -163,7 +163,7 @@ public:
     }
 
     /// The window pixel of a model point.
-    QPoint px(const TriadVector &p) const
+    QPoint px(const Vec3 &p) const
     {
         int x = 0;
         int y = 0;
@@ -174,10 +174,10 @@ public:
     /// The pixel of a named place on the manipulator as it is drawn now.
     QPoint anchor(const tessaly::TriadManipulator &m, const QString &name) const
     {
-        const TriadVector o = m.origin();
+        const Vec3 o = m.origin();
         const double length = arrow_length();
         const double radius = 0.6 * length;
-        const auto ring_mid = [&](const TriadVector &a, const TriadVector &b) {
+        const auto ring_mid = [&](const Vec3 &a, const Vec3 &b) {
             const double h = std::sqrt(0.5);
             return px({o.x + radius * h * (a.x + b.x), o.y + radius * h * (a.y + b.y),
                             o.z + radius * h * (a.z + b.z)});
@@ -233,9 +233,9 @@ public:
     }
 
     /// The displayed shaft from @p origin along @p direction, found by its end points.
-    Handle(AIS_Shape) shaft(const TriadVector &origin, const TriadVector &direction) const
+    Handle(AIS_Shape) shaft(const Vec3 &origin, const Vec3 &direction) const
     {
-        const TriadVector tip = along(origin, direction, arrow_length());
+        const Vec3 tip = along(origin, direction, arrow_length());
         for (const Handle(AIS_Shape) &shape : shapes()) {
             if (shape->Shape().ShapeType() != TopAbs_EDGE)
                 continue;
@@ -249,7 +249,7 @@ public:
     }
 
     /// The displayed quarter ring from origin + R a to origin + R b.
-    Handle(AIS_Shape) ring(const TriadVector &origin, const TriadVector &a, const TriadVector &b) const
+    Handle(AIS_Shape) ring(const Vec3 &origin, const Vec3 &a, const Vec3 &b) const
     {
         const double radius = 0.6 * arrow_length();
         for (const Handle(AIS_Shape) &shape : shapes()) {
