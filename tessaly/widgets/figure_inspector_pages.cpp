@@ -1,0 +1,350 @@
+// The pages of the figure inspector, its spin-box factories and the point-table slots.
+
+#include <tessaly/widgets/figure_inspector.h>
+#include <tessaly/widgets/figure_inspector_p.h>
+
+#include <tessaly/resources/glyph_source.h>
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <functional>
+#include <set>
+
+namespace tessaly {
+namespace {
+
+constexpr double COORD_RANGE = 100000.0;
+constexpr double MIN_SIZE = 0.01;
+constexpr int SPIN_DECIMALS = 3;
+constexpr int WIDE_SPIN_WIDTH = 90;
+constexpr int COMPACT_SPIN_WIDTH = 70;
+constexpr int MIN_POLY_ROWS = 2;
+constexpr int ROW_BUTTON_WIDTH = 36;
+const char *const NEW_POINT_TEXT = "0.000";
+
+// A page: a parentless widget with a vertical layout and the given margins.
+QVBoxLayout *make_page_layout(QWidget *page, int top_margin)
+{
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(5, top_margin, 5, 5);
+    return layout;
+}
+
+QFormLayout *make_form()
+{
+    auto *form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    return form;
+}
+
+// "X:" box, gap, "Y:" box in one horizontal layout; the position rows also end in a stretch.
+void add_xy_pair(QHBoxLayout *layout, QDoubleSpinBox *spin_x, QDoubleSpinBox *spin_y, int gap)
+{
+    layout->addWidget(new QLabel(QStringLiteral("X:")));
+    layout->addWidget(spin_x);
+    layout->addSpacing(gap);
+    layout->addWidget(new QLabel(QStringLiteral("Y:")));
+    layout->addWidget(spin_y);
+}
+
+QGroupBox *make_position_group(const QString &title, QDoubleSpinBox *spin_x, QDoubleSpinBox *spin_y)
+{
+    auto *group = new QGroupBox(title);
+    auto *row = new QHBoxLayout(group);
+    row->setSpacing(5);
+    add_xy_pair(row, spin_x, spin_y, 10);
+    row->addStretch();
+    return group;
+}
+
+} // namespace
+
+QDoubleSpinBox *FigureInspectorWidget::_make_spin(double minimum, double maximum, int minimum_width)
+{
+    auto *spin = new QDoubleSpinBox;
+    spin->setRange(minimum, maximum);
+    spin->setDecimals(SPIN_DECIMALS);
+    spin->setSingleStep(1.0);
+    spin->setMinimumWidth(minimum_width);
+    connect(spin, &QDoubleSpinBox::editingFinished, this, &FigureInspectorWidget::_on_value_changed);
+    return spin;
+}
+
+QDoubleSpinBox *FigureInspectorWidget::_make_coord_spin()
+{
+    return _make_spin(-COORD_RANGE, COORD_RANGE, WIDE_SPIN_WIDTH);
+}
+
+QDoubleSpinBox *FigureInspectorWidget::_make_compact_spin()
+{
+    return _make_spin(-COORD_RANGE, COORD_RANGE, COMPACT_SPIN_WIDTH);
+}
+
+QDoubleSpinBox *FigureInspectorWidget::_make_size_spin()
+{
+    return _make_spin(MIN_SIZE, COORD_RANGE, WIDE_SPIN_WIDTH);
+}
+
+FigureInspectorWidget::UvRow FigureInspectorWidget::_make_uv_row()
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    QDoubleSpinBox *spin_x = _make_compact_spin();
+    QDoubleSpinBox *spin_y = _make_compact_spin();
+    add_xy_pair(layout, spin_x, spin_y, 8);
+    return {row, spin_x, spin_y};
+}
+
+QWidget *FigureInspectorWidget::_make_page_rect()
+{
+    auto *page = new QWidget;
+    QVBoxLayout *layout = make_page_layout(page, 0);
+
+    d->spin_u = _make_coord_spin();
+    d->spin_v = _make_coord_spin();
+    d->position_group = make_position_group(QStringLiteral("Position on Plane"), d->spin_u, d->spin_v);
+    layout->addWidget(d->position_group);
+
+    d->size_group = new QGroupBox(QStringLiteral("Size"));
+    QFormLayout *form = make_form();
+    d->spin_width = _make_size_spin();
+    d->spin_height = _make_size_spin();
+    d->chk_filled_rect = new QCheckBox(QStringLiteral("Filled"));
+    connect(d->chk_filled_rect, &QCheckBox::stateChanged, this, &FigureInspectorWidget::_on_value_changed);
+    form->addRow(QStringLiteral("Width:"), d->spin_width);
+    form->addRow(QStringLiteral("Height:"), d->spin_height);
+    form->addRow(QStringLiteral("Style:"), d->chk_filled_rect);
+    d->size_group->setLayout(form);
+    layout->addWidget(d->size_group);
+
+    layout->addStretch();
+    return page;
+}
+
+QWidget *FigureInspectorWidget::_make_page_circle()
+{
+    auto *page = new QWidget;
+    QVBoxLayout *layout = make_page_layout(page, 0);
+
+    d->spin_cu = _make_coord_spin();
+    d->spin_cv = _make_coord_spin();
+    layout->addWidget(make_position_group(QStringLiteral("Center on Plane"), d->spin_cu, d->spin_cv));
+
+    auto *size_group = new QGroupBox(QStringLiteral("Size"));
+    QFormLayout *form = make_form();
+    d->spin_radius = _make_size_spin();
+    d->chk_filled_circle = new QCheckBox(QStringLiteral("Filled"));
+    connect(d->chk_filled_circle, &QCheckBox::stateChanged, this, &FigureInspectorWidget::_on_value_changed);
+    form->addRow(QStringLiteral("Radius:"), d->spin_radius);
+    form->addRow(QStringLiteral("Style:"), d->chk_filled_circle);
+    size_group->setLayout(form);
+    layout->addWidget(size_group);
+
+    layout->addStretch();
+    return page;
+}
+
+QWidget *FigureInspectorWidget::_make_page_line()
+{
+    auto *page = new QWidget;
+    QVBoxLayout *layout = make_page_layout(page, 0);
+
+    auto *group = new QGroupBox(QStringLiteral("Line Endpoints"));
+    QFormLayout *form = make_form();
+    const UvRow start = _make_uv_row();
+    const UvRow end = _make_uv_row();
+    d->spin_u1 = start.spin_x;
+    d->spin_v1 = start.spin_y;
+    d->spin_u2 = end.spin_x;
+    d->spin_v2 = end.spin_y;
+    form->addRow(QStringLiteral("Start:"), start.row);
+    form->addRow(QStringLiteral("End:"), end.row);
+    group->setLayout(form);
+    layout->addWidget(group);
+
+    layout->addStretch();
+    return page;
+}
+
+QWidget *FigureInspectorWidget::_make_page_arc()
+{
+    auto *page = new QWidget;
+    QVBoxLayout *layout = make_page_layout(page, 0);
+
+    auto *group = new QGroupBox(QStringLiteral("Arc Points (Start \u2192 Mid \u2192 End)"));
+    QFormLayout *form = make_form();
+    const UvRow start = _make_uv_row();
+    d->spin_arc_start_u = start.spin_x;
+    d->spin_arc_start_v = start.spin_y;
+    const UvRow mid = _make_uv_row();
+    d->spin_arc_mid_u = mid.spin_x;
+    d->spin_arc_mid_v = mid.spin_y;
+    const UvRow end = _make_uv_row();
+    d->spin_arc_end_u = end.spin_x;
+    d->spin_arc_end_v = end.spin_y;
+    form->addRow(QStringLiteral("Start:"), start.row);
+    form->addRow(QStringLiteral("Mid:"), mid.row);
+    form->addRow(QStringLiteral("End:"), end.row);
+    group->setLayout(form);
+    layout->addWidget(group);
+
+    layout->addStretch();
+    return page;
+}
+
+QWidget *FigureInspectorWidget::_make_page_polyline()
+{
+    auto *page = new QWidget;
+    QVBoxLayout *layout = make_page_layout(page, 0);
+
+    auto *group = new QGroupBox(QStringLiteral("Polyline Points"));
+    auto *group_layout = new QVBoxLayout;
+
+    d->_poly_table = new QTableWidget(0, 2);
+    d->_poly_table->setHorizontalHeaderLabels({QStringLiteral("X (U)"), QStringLiteral("Y (V)")});
+    d->_poly_table->horizontalHeader()->setStretchLastSection(true);
+    d->_poly_table->setMinimumHeight(120);
+    connect(d->_poly_table, &QTableWidget::itemChanged, this, &FigureInspectorWidget::_on_poly_table_changed);
+    group_layout->addWidget(d->_poly_table);
+
+    auto *buttons = new QHBoxLayout;
+    d->_btn_add_row = new QPushButton(get_icon(QStringLiteral("plus")), QString());
+    d->_btn_add_row->setFixedWidth(ROW_BUTTON_WIDTH);
+    d->_btn_add_row->setToolTip(QStringLiteral("Add point row"));
+    connect(d->_btn_add_row, &QPushButton::clicked, this, &FigureInspectorWidget::_on_poly_add_row);
+    buttons->addWidget(d->_btn_add_row);
+    d->_btn_remove_row = new QPushButton(get_icon(QStringLiteral("minus")), QString());
+    d->_btn_remove_row->setFixedWidth(ROW_BUTTON_WIDTH);
+    d->_btn_remove_row->setToolTip(QStringLiteral("Remove selected row (min 2)"));
+    connect(d->_btn_remove_row, &QPushButton::clicked, this, &FigureInspectorWidget::_on_poly_remove_row);
+    buttons->addWidget(d->_btn_remove_row);
+    buttons->addStretch();
+    group_layout->addLayout(buttons);
+
+    d->chk_closed = new QCheckBox(QStringLiteral("Closed"));
+    connect(d->chk_closed, &QCheckBox::stateChanged, this, &FigureInspectorWidget::_on_closed_changed);
+    group_layout->addWidget(d->chk_closed);
+
+    d->chk_filled_poly = new QCheckBox(QStringLiteral("Fill surface"));
+    d->chk_filled_poly->setEnabled(false);
+    connect(d->chk_filled_poly, &QCheckBox::stateChanged, this, &FigureInspectorWidget::_on_value_changed);
+    group_layout->addWidget(d->chk_filled_poly);
+
+    group->setLayout(group_layout);
+    layout->addWidget(group);
+    layout->addStretch();
+    return page;
+}
+
+QWidget *FigureInspectorWidget::_make_page_none()
+{
+    auto *page = new QWidget;
+    QVBoxLayout *layout = make_page_layout(page, 5);
+    layout->addWidget(new QLabel(QStringLiteral("No shape selected")));
+    layout->addStretch();
+    return page;
+}
+
+QWidget *FigureInspectorWidget::_make_page_boolean()
+{
+    auto *page = new QWidget;
+    QVBoxLayout *layout = make_page_layout(page, 0);
+
+    auto *group = new QGroupBox(QStringLiteral("Boolean Options"));
+    auto *group_layout = new QVBoxLayout;
+    d->chk_remove_internal_edges = new QCheckBox(QStringLiteral("Remove internal edges/faces"));
+    connect(d->chk_remove_internal_edges, &QCheckBox::stateChanged, this,
+            &FigureInspectorWidget::_on_value_changed);
+    group_layout->addWidget(d->chk_remove_internal_edges);
+    group->setLayout(group_layout);
+    layout->addWidget(group);
+
+    layout->addStretch();
+    return page;
+}
+
+void FigureInspectorWidget::_on_poly_table_changed(QTableWidgetItem *item)
+{
+    if (d->_loading || !_is_showing_shape())
+        return;
+    const auto value = figure_inspector::parse_number_text(item->text());
+    if (!value) {
+        // The reset comes back here as a change of its own, which emits.
+        item->setText(QLatin1String(NEW_POINT_TEXT));
+        return;
+    }
+    {
+        const QSignalBlocker blocker(d->_poly_table);
+        if (!std::isfinite(*value)) {
+            // A non-finite vertex cannot be built: the cell gets its last accepted text back.
+            // A cell the user made in place of a missing item counted as 0.0 before.
+            const QVariant previous = item->data(figure_inspector::PREVIOUS_TEXT_ROLE);
+            item->setText(previous.isValid() ? previous.toString() : QLatin1String(NEW_POINT_TEXT));
+            return;
+        }
+        item->setData(figure_inspector::PREVIOUS_TEXT_ROLE, item->text());
+    }
+    Q_EMIT properties_changed(*d->_current_shape_id, _collect_properties());
+}
+
+void FigureInspectorWidget::_on_poly_add_row()
+{
+    if (!_is_showing_shape())
+        return;
+    {
+        const QSignalBlocker blocker(d->_poly_table);
+        const int row = d->_poly_table->rowCount();
+        d->_poly_table->insertRow(row);
+        d->_poly_table->setItem(row, 0, figure_inspector::make_point_cell(QLatin1String(NEW_POINT_TEXT)));
+        d->_poly_table->setItem(row, 1, figure_inspector::make_point_cell(QLatin1String(NEW_POINT_TEXT)));
+    }
+    _on_value_changed();
+}
+
+void FigureInspectorWidget::_on_poly_remove_row()
+{
+    if (!_is_showing_shape() || d->_poly_table->rowCount() <= MIN_POLY_ROWS)
+        return;
+    std::set<int, std::greater<int>> rows;
+    const QList<QTableWidgetItem *> selected = d->_poly_table->selectedItems();
+    for (const QTableWidgetItem *item : selected)
+        rows.insert(item->row());
+    if (rows.empty())
+        rows.insert(d->_poly_table->rowCount() - 1);
+    {
+        const QSignalBlocker blocker(d->_poly_table);
+        for (int row : rows) {
+            if (d->_poly_table->rowCount() > MIN_POLY_ROWS)
+                d->_poly_table->removeRow(row);
+        }
+    }
+    _on_value_changed();
+}
+
+void FigureInspectorWidget::_on_closed_changed(int state)
+{
+    if (d->_loading)
+        return;
+    const bool closed = state != 0;
+    d->chk_filled_poly->setEnabled(closed);
+    if (!closed) {
+        const QSignalBlocker blocker(d->chk_filled_poly);
+        d->chk_filled_poly->setChecked(false);
+    }
+    _on_value_changed();
+}
+
+} // namespace tessaly
