@@ -6,8 +6,14 @@
 
 #include <memory>
 
+namespace ormund {
+class PlaneProperties;
+} // namespace ormund
+
 namespace tessaly {
 class CameraBar;
+class FigureRegistry;
+class PlaneCanvas;
 class EdgeBlendPrompt;
 class PickBar;
 class ShapeRegistry;
@@ -28,6 +34,10 @@ public:
     tessaly::SolidViewport *viewport() const { return _viewport; }
     /// The model the widgets follow.
     tessaly::ShapeRegistry *registry() const { return _registry.get(); }
+    /// The sketch canvas on the XY plane, or null when no viewer could be made.
+    tessaly::PlaneCanvas *sketch_canvas() const { return _sketch_canvas; }
+    /// The figures of the sketch plane.
+    tessaly::FigureRegistry *figure_registry() const { return _figure_registry.get(); }
 
 private:
     void _build_viewport_area();
@@ -38,6 +48,7 @@ private:
     void _show_origin_manipulator();
     void _open_fillet_prompt();
     void _apply_fillet(const QString &shape_id);
+    void _build_sketch_dock();
 
     std::unique_ptr<tessaly::ShapeRegistry> _registry;
     tessaly::SolidViewport *_viewport = nullptr;
@@ -46,4 +57,7 @@ private:
     tessaly::TriadManipulator *_origin_manipulator = nullptr;
     QPointer<tessaly::EdgeBlendPrompt> _fillet_prompt;
     QStringList _selected_ids;
+    std::shared_ptr<ormund::PlaneProperties> _sketch_plane;
+    std::unique_ptr<tessaly::FigureRegistry> _figure_registry;
+    tessaly::PlaneCanvas *_sketch_canvas = nullptr;
 };

@@ -7,6 +7,8 @@
 #include <tessaly/managers/shape_registry.h>
 #include <tessaly/widgets/edge_blend_prompt.h>
 #include <tessaly/widgets/pick_bar.h>
+#include <tessaly/widgets/plane_canvas.h>
+#include <tessaly/widgets/plane_canvas_p.h>
 #include <tessaly/widgets/solid_viewport.h>
 
 #include <QAction>
@@ -36,6 +38,7 @@ private Q_SLOTS:
     void shows_the_registry_shapes();
     void pick_bar_sets_the_viewport_mode();
     void fillet_prompt_applies_to_the_selected_shape();
+    void sketch_canvas_beside_the_viewport();
 
 private:
     std::unique_ptr<WorkbenchWindow> _window;
@@ -112,6 +115,16 @@ void TestWorkbench::fillet_prompt_applies_to_the_selected_shape()
     QCOMPARE(fillet->components.first()->shape_id, *box_id);
     QCOMPARE(viewport->get_selection_mode(), ormund::SelectionMode::VOLUME);
     QVERIFY(viewport->get_view_service()->get_shape_info(fillet->shape_id).has_value());
+}
+
+void TestWorkbench::sketch_canvas_beside_the_viewport()
+{
+    tessaly::PlaneCanvas *canvas = _window->sketch_canvas();
+    QVERIFY(canvas);
+    QVERIFY(canvas->isVisible() && _window->viewport()->isVisible());
+    QCOMPARE(canvas->figure_registry(), _window->figure_registry());
+    QCOMPARE(canvas->plane_props()->normal_z, 1.0);
+    QTRY_VERIFY(!tessaly::PlaneCanvasPrivate::get(canvas)->view->Window().IsNull());
 }
 
 } // namespace
