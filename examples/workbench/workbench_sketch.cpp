@@ -1,4 +1,4 @@
-// The sketch dock: a canvas on the XY plane beside the 3D viewport, following a figure
+// The sketch dock: a canvas on the XY plane below the 3D viewport, following a figure
 // registry of the host's own.
 #include "workbench_window.h"
 
@@ -19,7 +19,7 @@ void WorkbenchWindow::_build_sketch_dock()
     dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     _sketch_canvas = new tessaly::PlaneCanvas(plane_id, _sketch_plane, _figure_registry.get(), dock);
     dock->setWidget(_sketch_canvas);
-    addDockWidget(Qt::RightDockWidgetArea, dock);
+    addDockWidget(Qt::BottomDockWidgetArea, dock);
 
     _figure_registry->create_rectangle(-40.0, -25.0, 80.0, 50.0);
     _figure_registry->create_circle(0.0, 0.0, 20.0);

@@ -10,6 +10,7 @@ tessaly_add_library(plane_canvas OCCT
     plane_canvas_overlay.cpp
     plane_canvas_grid.cpp
     plane_canvas_registry.cpp
+    plane_canvas_display.cpp
   PUBLIC_LINKS
     figure_registry
     path_prompt

@@ -1,4 +1,4 @@
-// Construction, accessors, the plane in use and selection re-activation.
+// Construction, accessors and the plane in use.
 
 #include <tessaly/widgets/plane_canvas.h>
 #include <tessaly/widgets/plane_canvas_p.h>
@@ -73,13 +73,6 @@ const ormund::PlaneProperties &PlaneCanvasPrivate::_sketch_plane()
         plane = *plane_props;
     }
     return plane;
-}
-
-void PlaneCanvasPrivate::_reactivate_selection()
-{
-    if (selection_service) {
-        selection_service->set_mode(selection_service->get_mode());
-    }
 }
 
 PlaneCanvas::PlaneCanvas(const QString &plane_id, std::shared_ptr<const ormund::PlaneProperties> plane_props,

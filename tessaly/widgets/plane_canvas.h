@@ -111,6 +111,43 @@ public:
     /// The registry given at construction; null once the host destroyed it.
     FigureRegistry *figure_registry() const;
 
+    // Display and selection. Without a view service (the viewer could not be built)
+    // each of these does nothing; display_shape() then returns none.
+
+    /// Shows @p shape under @p shape_id in @p color (none: the view service's default
+    /// colour) with the line width @p width; a true @p update redraws at once. Returns
+    /// the id shown, or none when nothing was shown.
+    std::optional<QString> display_shape(const TopoDS_Shape &shape, const QString &shape_id,
+                                         const std::optional<ormund::Color> &color = std::nullopt,
+                                         bool update = true, double width = 1.0);
+    /// Erases what is shown under @p shape_id; an id that shows nothing is ignored.
+    void erase_shape(const QString &shape_id);
+    /// Redraws the view.
+    void update_display();
+    /// Erases everything shown, the grid and the origin marker included, and redraws.
+    /// Neither comes back by itself.
+    void erase_all();
+    /// Fits the view to what is shown.
+    void fit_all();
+    /// Sets the pick mode (needs the selection service only).
+    void set_selection_mode(ormund::SelectionMode mode);
+    /// Makes the figures of @p shape_ids the selection and redraws. Emits nothing.
+    void select_shapes(const QStringList &shape_ids);
+    /// Hides or shows what is shown under @p shape_id and redraws. Emits nothing.
+    void set_shape_visibility(const QString &shape_id, bool visible);
+
+    // Grid and snap
+
+    /// Shows or hides the grid; asking for the current state does nothing.
+    void set_grid_visible(bool visible);
+    /// Switches snapping of the plane points taken from the pointer to the grid spacing.
+    void set_snap_enabled(bool enabled);
+    /// Sets the grid spacing and snap step; the grid is rebuilt 150 ms after the last
+    /// change. A spacing that is not a finite number greater than 0 is ignored. A spacing
+    /// so small that the grid would need more than 100 000 lines is used for snapping
+    /// but no grid is built for it.
+    void set_grid_spacing(double spacing);
+
     /// No paint engine: OCCT paints the native window.
     QPaintEngine *paintEngine() const override;
 

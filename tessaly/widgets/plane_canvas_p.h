@@ -78,6 +78,16 @@ PLANE_CANVAS_EXPORT bool is_valid_sketch_plane(const ormund::PlaneProperties &pl
 /// bounds last, so a box larger than the bounds starts 2 px inside their left or top edge.
 PLANE_CANVAS_EXPORT QPoint pill_position(const QPoint &wanted, const QSize &box, const QRect &bounds);
 
+/// Lines in a grid of @p spacing over a square of half-width @p extent (lines of
+/// constant u and of constant v); infinite for a spacing that is not positive.
+PLANE_CANVAS_EXPORT double grid_line_count(double spacing, double extent);
+/// Most lines a grid is built with.
+constexpr double MAX_GRID_LINES = 100000.0;
+
+/// Whether every coordinate and size of a sketch record is finite; true for a null
+/// record and for records of other kinds.
+PLANE_CANVAS_EXPORT bool has_finite_coordinates(const ormund::ShapeProperties *properties);
+
 /// Runs @p body; an error it raises is logged as a warning naming @p where and goes no
 /// further. For Qt event handlers, slots and timer callbacks.
 template<typename Body>
@@ -114,14 +124,21 @@ public:
     // Selection
     void _reactivate_selection();
 
-    // Grid
+    // Grid and snap
+    QPointF _apply_snap(double u, double v) const;
+    /// Returns whether it showed the grid and updated the viewer, so that callers need not redraw again.
+    bool _display_grid();
+    void _erase_grid();
     void _refresh_grid();
+    bool _grid_buildable() const;
 
     // Registry slots
     void _on_sketch_shape_created(const QString &shape_id, const ormund::ManagedShapePtr &ms);
     void _on_sketch_shape_updated(const QString &shape_id, const ormund::ManagedShapePtr &ms);
     void _on_sketch_shape_removed(const QString &shape_id);
     void _on_all_cleared();
+    void _display_figure(const QString &shape_id, const ormund::ManagedShape &ms);
+    void _emit_selection_changed();
 
     // Placement handlers of the drawing tools
     void _handle_placement(ormund::DrawingTool tool, double u1, double v1, double u2, double v2);

@@ -4,6 +4,7 @@
 
 #include <ormund/enums.h>
 #include <ormund/services/view_service.h>
+#include <tessaly/managers/figure_registry.h>
 #include <tessaly/managers/shape_registry.h>
 #include <tessaly/widgets/edge_blend_prompt.h>
 #include <tessaly/widgets/pick_bar.h>
@@ -124,7 +125,19 @@ void TestWorkbench::sketch_canvas_beside_the_viewport()
     QVERIFY(canvas->isVisible() && _window->viewport()->isVisible());
     QCOMPARE(canvas->figure_registry(), _window->figure_registry());
     QCOMPARE(canvas->plane_props()->normal_z, 1.0);
-    QTRY_VERIFY(!tessaly::PlaneCanvasPrivate::get(canvas)->view->Window().IsNull());
+    tessaly::PlaneCanvasPrivate *d = tessaly::PlaneCanvasPrivate::get(canvas);
+    QTRY_VERIFY(!d->view->Window().IsNull());
+
+    // The canvas draws the host's figures and follows the registry.
+    tessaly::FigureRegistry *figures = _window->figure_registry();
+    QVERIFY(figures->shape_count() > 0);
+    for (const QString &id : figures->shape_ids())
+        QVERIFY2(d->view_service->get_shape_info(id).has_value(), qPrintable(id));
+    const std::optional<QString> added = figures->create_circle(30.0, 10.0, 5.0);
+    QVERIFY(added);
+    QVERIFY(d->view_service->get_shape_info(*added).has_value());
+    figures->undo();
+    QVERIFY(!d->view_service->get_shape_info(*added).has_value());
 }
 
 } // namespace

@@ -9,6 +9,9 @@
 
 #include <ormund/models/shape_properties.h>
 
+#include <Aspect_DisplayConnection.hxx>
+#include <Standard_Failure.hxx>
+
 #include <QMessageLogContext>
 #include <QString>
 #include <QStringList>
@@ -17,6 +20,23 @@
 #include <memory>
 
 namespace canvas_test {
+
+/// Keeps one X connection open for the whole test process when the Qt platform holds
+/// none (offscreen): closing the last client connection makes an X server without
+/// -noreset (Xvfb under xvfb-run) reset, and a canvas connecting meanwhile fails.
+inline void hold_display_connection()
+{
+    static const Handle(Aspect_DisplayConnection) connection = [] {
+        Handle(Aspect_DisplayConnection) held;
+        try {
+            held = new Aspect_DisplayConnection();
+        } catch (const Standard_Failure &) {
+            // No X server: the canvases built in this process go on without a viewer.
+        }
+        return held;
+    }();
+    Q_UNUSED(connection);
+}
 
 /// A plane record through @p origin with the normal @p normal.
 inline std::shared_ptr<ormund::PlaneProperties> make_plane(double ox, double oy, double oz, double nx, double ny,

@@ -6,10 +6,13 @@
 #include <ormund/services/selection_service.h>
 #include <ormund/services/view_service.h>
 
+#include <TopoDS_Shape.hxx>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <limits>
@@ -22,6 +25,7 @@ class TestPlaneCanvasOffscreen : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { hold_display_connection(); }
     void setUpRunsWithoutBindingOrLogging();
     void bindsOnlyOnThePlatformOfItsWindowClass();
     void goesOnWithoutViewer();
@@ -61,7 +65,7 @@ void TestPlaneCanvasOffscreen::bindsOnlyOnThePlatformOfItsWindowClass()
     CanvasHost host;
     const bool set_up = host.show_and_set_up();
     qputenv("QT_QPA_PLATFORM", platform);
-    QVERIFY(set_up);
+    QVERIFY2(set_up, qPrintable(log.messages().join(QLatin1Char('\n'))));
 
     QVERIFY(host.d()->view->Window().IsNull());
     QCOMPARE(log.messages().size(), 1);
@@ -103,6 +107,28 @@ void TestPlaneCanvasOffscreen::goesOnWithoutViewer()
     d->_reactivate_selection();
     QVERIFY(d->origin_markers.isEmpty());
     QVERIFY(log.messages().isEmpty());
+
+    // The display calls do nothing; the grid and snap setters keep their state and
+    // snapping works.
+    tessaly::PlaneCanvas &canvas = host->canvas;
+    QSignalSpy selections(&canvas, &tessaly::PlaneCanvas::shape_selection_changed);
+    QVERIFY(!canvas.display_shape(TopoDS_Shape(), QStringLiteral("a")));
+    canvas.erase_shape(QStringLiteral("a"));
+    canvas.update_display();
+    canvas.erase_all();
+    canvas.fit_all();
+    canvas.set_selection_mode(ormund::SelectionMode::EDGE);
+    canvas.select_shapes({QStringLiteral("a")});
+    canvas.set_shape_visibility(QStringLiteral("a"), false);
+    canvas.set_grid_visible(true);
+    canvas.set_snap_enabled(true);
+    canvas.set_grid_spacing(4.0);
+    QVERIFY(d->grid_visible && d->snap_enabled);
+    QCOMPARE(d->grid_spacing, 4.0);
+    QCOMPARE(d->_apply_snap(5.0, -7.0), QPointF(4.0, -8.0));
+    QTRY_VERIFY(!d->grid_refresh_timer->isActive());
+    d->_emit_selection_changed();
+    QCOMPARE(selections.count(), 0);
 
     // The registry stays connected, and its changes reach a canvas without services.
     QSignalSpy created(&host->registry, &tessaly::FigureRegistry::shape_created);
