@@ -1,6 +1,7 @@
 #include "workbench_window.h"
 
 #include <ormund/enums.h>
+#include <tessaly/managers/figure_registry.h>
 #include <tessaly/managers/shape_registry.h>
 #include <tessaly/widgets/camera_bar.h>
 #include <tessaly/widgets/edge_blend_prompt.h>
@@ -31,6 +32,7 @@ WorkbenchWindow::WorkbenchWindow(QWidget *parent)
     _build_inspector();
     _populate_scene();
     _show_origin_manipulator();
+    _build_sketch_dock();
     resize(1100, 760);
 }
 

@@ -7,8 +7,14 @@
 
 #include <memory>
 
+namespace ormund {
+class PlaneProperties;
+} // namespace ormund
+
 namespace tessaly {
 class CameraBar;
+class FigureRegistry;
+class PlaneCanvas;
 class EdgeBlendPrompt;
 class PickBar;
 class ShapeInspectorWidget;
@@ -32,6 +38,10 @@ public:
     tessaly::ShapeRegistry *registry() const { return _registry.get(); }
     /// The inspector of the selected shape.
     tessaly::ShapeInspectorWidget *inspector() const { return _inspector; }
+    /// The sketch canvas on the XY plane, or null when no viewer could be made.
+    tessaly::PlaneCanvas *sketch_canvas() const { return _sketch_canvas; }
+    /// The figures of the sketch plane.
+    tessaly::FigureRegistry *figure_registry() const { return _figure_registry.get(); }
 
 private:
     void _build_viewport_area();
@@ -45,6 +55,7 @@ private:
     void _build_inspector();
     void _show_in_inspector(const QString &shape_id);
     void _apply_inspector_properties(const QString &shape_id, const QVariantMap &edited);
+    void _build_sketch_dock();
 
     std::unique_ptr<tessaly::ShapeRegistry> _registry;
     tessaly::SolidViewport *_viewport = nullptr;
@@ -54,4 +65,7 @@ private:
     QPointer<tessaly::EdgeBlendPrompt> _fillet_prompt;
     QStringList _selected_ids;
     tessaly::ShapeInspectorWidget *_inspector = nullptr;
+    std::shared_ptr<ormund::PlaneProperties> _sketch_plane;
+    std::unique_ptr<tessaly::FigureRegistry> _figure_registry;
+    tessaly::PlaneCanvas *_sketch_canvas = nullptr;
 };

@@ -4,10 +4,13 @@
 
 #include <ormund/enums.h>
 #include <ormund/services/view_service.h>
+#include <tessaly/managers/figure_registry.h>
 #include <tessaly/managers/shape_registry.h>
 #include <tessaly/widgets/edge_blend_prompt.h>
 #include <tessaly/widgets/pick_bar.h>
 #include <tessaly/widgets/shape_inspector.h>
+#include <tessaly/widgets/plane_canvas.h>
+#include <tessaly/widgets/plane_canvas_p.h>
 #include <tessaly/widgets/solid_viewport.h>
 
 #include <QAction>
@@ -43,6 +46,7 @@ private Q_SLOTS:
     void pick_bar_sets_the_viewport_mode();
     void fillet_prompt_applies_to_the_selected_shape();
     void inspector_edits_the_selected_shape();
+    void sketch_canvas_beside_the_viewport();
 
 private:
     std::unique_ptr<WorkbenchWindow> _window;
@@ -177,6 +181,26 @@ void TestWorkbench::inspector_edits_the_selected_shape()
     QTest::mouseMove(viewport, QPoint(3, 3));
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
     QVERIFY(!inspector->current_shape_id());
+void TestWorkbench::sketch_canvas_beside_the_viewport()
+{
+    tessaly::PlaneCanvas *canvas = _window->sketch_canvas();
+    QVERIFY(canvas);
+    QVERIFY(canvas->isVisible() && _window->viewport()->isVisible());
+    QCOMPARE(canvas->figure_registry(), _window->figure_registry());
+    QCOMPARE(canvas->plane_props()->normal_z, 1.0);
+    tessaly::PlaneCanvasPrivate *d = tessaly::PlaneCanvasPrivate::get(canvas);
+    QTRY_VERIFY(!d->view->Window().IsNull());
+
+    // The canvas draws the host's figures and follows the registry.
+    tessaly::FigureRegistry *figures = _window->figure_registry();
+    QVERIFY(figures->shape_count() > 0);
+    for (const QString &id : figures->shape_ids())
+        QVERIFY2(d->view_service->get_shape_info(id).has_value(), qPrintable(id));
+    const std::optional<QString> added = figures->create_circle(30.0, 10.0, 5.0);
+    QVERIFY(added);
+    QVERIFY(d->view_service->get_shape_info(*added).has_value());
+    figures->undo();
+    QVERIFY(!d->view_service->get_shape_info(*added).has_value());
 }
 
 } // namespace

@@ -1,0 +1,22 @@
+# The plane_canvas library: PlaneCanvas, the 2D sketch canvas, and its information pill.
+tessaly_add_library(plane_canvas OCCT
+  HEADER_DIR tessaly/widgets
+  HEADERS
+    plane_canvas.h
+  SOURCES
+    plane_canvas_p.h
+    plane_canvas.cpp
+    plane_canvas_viewer.cpp
+    plane_canvas_overlay.cpp
+    plane_canvas_grid.cpp
+    plane_canvas_registry.cpp
+    plane_canvas_display.cpp
+  PUBLIC_LINKS
+    figure_registry
+    path_prompt
+    ormund
+    Qt6::Widgets
+    TKernel TKMath TKBRep TKService TKV3d
+  PRIVATE_LINKS
+    TKG3d TKOpenGl
+)

@@ -1,0 +1,202 @@
+#pragma once
+
+// Internal to the plane_canvas library and its tests; not installed.
+
+#include <tessaly/widgets/plane_canvas.h>
+#include <tessaly/widgets/plane_canvas_export.h>
+#include <tessaly/widgets/path_prompt.h>
+
+#include <ormund/enums.h>
+#include <ormund/models/managed_shape.h>
+#include <ormund/models/shape_properties.h>
+#include <ormund/models/value_types.h>
+#include <ormund/support/error_guard.h>
+
+#include <AIS_InteractiveObject.hxx>
+#include <Aspect_DisplayConnection.hxx>
+#include <V3d_View.hxx>
+
+#include <QList>
+#include <QLoggingCategory>
+#include <QPoint>
+#include <QPointF>
+#include <QPointer>
+#include <QRect>
+#include <QSet>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+class QTimer;
+
+namespace ormund {
+class SelectionService;
+class SketchGridService;
+class SketchService;
+class ViewService;
+} // namespace ormund
+
+Q_DECLARE_LOGGING_CATEGORY(lcPlaneCanvas)
+
+namespace tessaly {
+
+namespace canvas {
+
+/// Size of the origin marker: the axes are this many pixels long.
+constexpr double ORIGIN_AXIS_LENGTH = 50.0;
+/// Display id of the drawing tools' rubber-band and move previews.
+inline const QString PREVIEW_SHAPE_ID = QStringLiteral("__sketch_preview__");
+constexpr ormund::Color PREVIEW_COLOR{0.2, 0.6, 1.0};
+/// Display ids of the two grid compounds.
+inline const QString GRID_MINOR_ID = QStringLiteral("__sketch_grid_minor__");
+inline const QString GRID_MAJOR_ID = QStringLiteral("__sketch_grid_major__");
+constexpr ormund::Color GRID_MINOR_COLOR{0.78, 0.78, 0.78};
+constexpr ormund::Color GRID_MAJOR_COLOR{0.55, 0.55, 0.55};
+/// Half-width of the grid square, in plane units.
+constexpr double GRID_EXTENT = 500.0;
+/// Every GRID_MAJOR_FACTOR-th minor line is a major line.
+constexpr int GRID_MAJOR_FACTOR = 5;
+/// Line width of committed wire figures.
+constexpr double SKETCH_LINE_WIDTH = 2.0;
+/// Prefix of the vertex markers' display ids, followed by the marker's index.
+inline const QString VERTEX_MARKER_PREFIX = QStringLiteral("__vmarker_");
+constexpr ormund::Color VERTEX_MARKER_COLOR{1.0, 0.85, 0.0};
+/// Figure types drawn at SKETCH_LINE_WIDTH.
+PLANE_CANVAS_EXPORT const QSet<ormund::ShapeType> &wire_shape_types();
+
+/// Zoom factor of one wheel event: 1.2 for a positive vertical angle delta, 0.8 otherwise.
+PLANE_CANVAS_EXPORT double wheel_zoom_factor(int angle_delta_y);
+
+/// Whether a canvas can look at @p plane: a finite origin and a finite, non-zero normal.
+PLANE_CANVAS_EXPORT bool is_valid_sketch_plane(const ormund::PlaneProperties &plane);
+
+/// Top-left corner of a box of size @p box that would like to stand at @p wanted, kept
+/// 2 px inside @p bounds. The right and bottom bounds are applied first, the left and top
+/// bounds last, so a box larger than the bounds starts 2 px inside their left or top edge.
+PLANE_CANVAS_EXPORT QPoint pill_position(const QPoint &wanted, const QSize &box, const QRect &bounds);
+
+/// Lines in a grid of @p spacing over a square of half-width @p extent (lines of
+/// constant u and of constant v); infinite for a spacing that is not positive.
+PLANE_CANVAS_EXPORT double grid_line_count(double spacing, double extent);
+/// Most lines a grid is built with.
+constexpr double MAX_GRID_LINES = 100000.0;
+
+/// Whether every coordinate and size of a sketch record is finite; true for a null
+/// record and for records of other kinds.
+PLANE_CANVAS_EXPORT bool has_finite_coordinates(const ormund::ShapeProperties *properties);
+
+/// Runs @p body; an error it raises is logged as a warning naming @p where and goes no
+/// further. For Qt event handlers, slots and timer callbacks.
+template<typename Body>
+bool guarded(const char *where, Body &&body) noexcept
+{
+    return ormund::guarded(lcPlaneCanvas(), where, std::forward<Body>(body));
+}
+
+} // namespace canvas
+
+/// State and internal operations of a PlaneCanvas.
+class PLANE_CANVAS_EXPORT PlaneCanvasPrivate
+{
+public:
+    PlaneCanvasPrivate(PlaneCanvas *canvas, const QString &plane_id,
+                       std::shared_ptr<const ormund::PlaneProperties> plane_props, FigureRegistry *figure_registry);
+    ~PlaneCanvasPrivate();
+
+    static PlaneCanvasPrivate *get(PlaneCanvas *canvas) { return canvas->d.get(); }
+    static const PlaneCanvasPrivate *get(const PlaneCanvas *canvas) { return canvas->d.get(); }
+
+    /// The plane the canvas works on: the host's record when it is valid, otherwise
+    /// (with a warning) the last valid plane seen.
+    const ormund::PlaneProperties &_sketch_plane();
+
+    // Viewer stack and set-up
+    void _init_viewer();
+    void _setup_view();
+    void _create_occ_window();
+    void _lock_view_to_plane();
+    void _sync_viewport();
+    void _display_origin();
+
+    // Selection
+    void _reactivate_selection();
+
+    // Grid and snap
+    QPointF _apply_snap(double u, double v) const;
+    /// Returns whether it showed the grid and updated the viewer, so that callers need not redraw again.
+    bool _display_grid();
+    void _erase_grid();
+    void _refresh_grid();
+    bool _grid_buildable() const;
+
+    // Registry slots
+    void _on_sketch_shape_created(const QString &shape_id, const ormund::ManagedShapePtr &ms);
+    void _on_sketch_shape_updated(const QString &shape_id, const ormund::ManagedShapePtr &ms);
+    void _on_sketch_shape_removed(const QString &shape_id);
+    void _on_all_cleared();
+    void _display_figure(const QString &shape_id, const ormund::ManagedShape &ms);
+    void _emit_selection_changed();
+
+    // Placement handlers of the drawing tools
+    void _handle_placement(ormund::DrawingTool tool, double u1, double v1, double u2, double v2);
+    void _handle_arc_placement(double su, double sv, double mu, double mv, double eu, double ev);
+    void _handle_polyline_placement(const QList<QPointF> &pts, bool closed, bool filled);
+
+    PlaneCanvas *const q;
+
+    QString plane_id;
+    std::shared_ptr<const ormund::PlaneProperties> plane_props;
+    ormund::PlaneProperties plane;
+    QPointer<FigureRegistry> figure_registry;
+    std::shared_ptr<const ormund::SketchService> sketch_service;
+    std::unique_ptr<ormund::SketchGridService> grid_service;
+
+    // Grid and snap
+    bool grid_visible = false;
+    bool snap_enabled = false;
+    double grid_spacing = 10.0;
+    QTimer *grid_refresh_timer = nullptr;
+
+    // Drawing tools: the tool in force and the figure being placed.
+    struct Placement {
+        std::optional<QPointF> anchor_point;
+        QList<QPointF> arc_points;
+        QList<QPointF> poly_points;
+        QPointer<PathPrompt> path_prompt;
+    };
+    ormund::DrawingTool active_tool = ormund::DrawingTool::SELECT;
+    Placement placement;
+
+    // Drawing tools: a shape pressed for a move, and its vertex markers.
+    struct Move {
+        std::optional<QString> shape_id;
+        std::optional<QPointF> drag_start;
+        ormund::ShapePropertiesPtr original_props;
+        std::optional<ormund::ShapeType> shape_type;
+        bool dragged = false;
+        int vertex_drag_index = -1;
+    };
+    Move move;
+    int vertex_marker_count = 0;
+    std::optional<QString> hovered_polyline_id;
+
+    // Pointer: the previous position and whether the press has become a drag.
+    std::optional<QPoint> last_pos;
+    bool mouse_moved = false;
+
+    bool setup_done = false;
+    SketchOverlayWidget *overlay = nullptr;
+
+    // Viewer stack; each stays unset when building the stack failed before it.
+    std::shared_ptr<ormund::ViewService> view_service;
+    std::shared_ptr<ormund::SelectionService> selection_service;
+    Handle(V3d_View) view;
+    Handle(Aspect_DisplayConnection) display_connection;
+    /// The origin markers shown straight into the context, under no display id.
+    QList<Handle(AIS_InteractiveObject)> origin_markers;
+};
+
+} // namespace tessaly

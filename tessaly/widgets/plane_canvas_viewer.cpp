@@ -1,0 +1,197 @@
+// Viewer stack, first-show set-up, window binding, the head-on view lock, the origin
+// marker, native painting, resize and wheel zoom.
+
+#include <tessaly/widgets/plane_canvas.h>
+#include <tessaly/widgets/plane_canvas_p.h>
+
+#include <ormund/services/selection_service.h>
+#include <ormund/services/sketch_service.h>
+#include <ormund/services/view_service.h>
+#include <ormund/support/native_window.h>
+
+#include <AIS_InteractiveContext.hxx>
+#include <AIS_Trihedron.hxx>
+#include <Geom_Axis2Placement.hxx>
+#include <Graphic3d_TransformPers.hxx>
+#include <OpenGl_GraphicDriver.hxx>
+#include <Quantity_Color.hxx>
+#include <TCollection_ExtendedString.hxx>
+#include <V3d_Viewer.hxx>
+#include <gp_Ax2.hxx>
+
+#include <QGuiApplication>
+#include <QResizeEvent>
+#include <QShowEvent>
+#include <QTimer>
+#include <QWheelEvent>
+
+namespace tessaly {
+
+using ormund::with_trace;
+
+namespace canvas {
+
+double wheel_zoom_factor(int angle_delta_y)
+{
+    return angle_delta_y > 0 ? 1.2 : 0.8;
+}
+
+} // namespace canvas
+
+namespace {
+
+/// Logs an error of a viewer step: the fixed message, then the cause and its trace.
+void log_viewer_error(const char *message, const ormund::ErrorReport &report)
+{
+    qCCritical(lcPlaneCanvas).noquote()
+        << with_trace(QString::fromLatin1(message) + QLatin1Char('\n') + report.text, report);
+}
+
+} // namespace
+
+void PlaneCanvasPrivate::_init_viewer()
+{
+    ormund::catching(
+        [this] {
+            Handle(Aspect_DisplayConnection) connection = new Aspect_DisplayConnection();
+            Handle(OpenGl_GraphicDriver) driver = new OpenGl_GraphicDriver(connection);
+            Handle(V3d_Viewer) viewer = new V3d_Viewer(driver);
+            view = viewer->CreateView();
+            Handle(AIS_InteractiveContext) context = new AIS_InteractiveContext(viewer);
+            view_service = std::make_shared<ormund::ViewService>(view, viewer, context);
+            selection_service = std::make_shared<ormund::SelectionService>(context);
+            display_connection = connection;
+        },
+        [](const ormund::ErrorReport &report) { log_viewer_error("Error initialising sketch viewer", report); });
+}
+
+void PlaneCanvasPrivate::_setup_view()
+{
+    if (view.IsNull() || !view_service || !selection_service) {
+        return;
+    }
+    ormund::catching(
+        [this] {
+            _create_occ_window();
+            view_service->must_be_resized();
+            _lock_view_to_plane();
+            view_service->set_background_color(ormund::Color{0.96, 0.97, 0.98});
+            view->ChangeRenderingParams().ShadingModel = Graphic3d_TOSM_UNLIT;
+            view_service->set_display_mode(ormund::DisplayMode::BOTH);
+            selection_service->configure_selection_colors();
+            view_service->get_context()->SetPixelTolerance(8);
+            _display_origin();
+            view_service->fit_all();
+            QTimer::singleShot(0, q, [this] { canvas::guarded("_sync_viewport", [this] { _sync_viewport(); }); });
+        },
+        [](const ormund::ErrorReport &report) { log_viewer_error("Error setting up sketch view", report); });
+}
+
+void PlaneCanvasPrivate::_create_occ_window()
+{
+    if (view.IsNull() || !ormund::native_binding_wanted()) {
+        return;
+    }
+    if (const auto error = ormund::bind_native_window(view, display_connection, q->winId(),
+                                                      QGuiApplication::platformName())) {
+        qCCritical(lcPlaneCanvas).noquote() << QStringLiteral("Error creating sketch OCC window\n") + *error;
+    }
+}
+
+void PlaneCanvasPrivate::_lock_view_to_plane()
+{
+    if (view.IsNull() || !view_service) {
+        return;
+    }
+    const ormund::PlaneProperties &sketch_plane = _sketch_plane();
+    const double nx = sketch_plane.normal_x;
+    const double ny = sketch_plane.normal_y;
+    const double nz = sketch_plane.normal_z;
+    const ormund::Vec3 up = sketch_service->up_vector_for_normal(nx, ny, nz);
+    ormund::catching(
+        [&] {
+            view->SetProj(nx, ny, nz);
+            view->SetUp(up.x, up.y, up.z);
+        },
+        [](const ormund::ErrorReport &report) {
+            qCWarning(lcPlaneCanvas).noquote() << QStringLiteral("Could not lock view to plane normal: %1").arg(report.text);
+        });
+    view_service->set_projection_type(ormund::ProjectionType::ORTHOGRAPHIC);
+}
+
+void PlaneCanvasPrivate::_sync_viewport()
+{
+    if (view_service) {
+        view_service->must_be_resized();
+        view_service->redraw();
+    }
+}
+
+void PlaneCanvasPrivate::_display_origin()
+{
+    if (!view_service || !selection_service) {
+        return;
+    }
+    const ormund::PlaneProperties &sketch_plane = _sketch_plane();
+    const ormund::Vec3 u_axis = sketch_service->plane_local_axes(sketch_plane).first;
+    const gp_Pnt origin(sketch_plane.origin_x, sketch_plane.origin_y, sketch_plane.origin_z);
+
+    // The axes stand at the model origin; the zoom persistence anchor carries them to the
+    // plane origin (an anchored placement away from the origin would be drawn offset).
+    const gp_Ax2 axes(gp::Origin(), gp_Dir(sketch_plane.normal_x, sketch_plane.normal_y, sketch_plane.normal_z),
+                      gp_Dir(u_axis.x, u_axis.y, u_axis.z));
+    Handle(AIS_Trihedron) marker = new AIS_Trihedron(new Geom_Axis2Placement(axes));
+    marker->SetSize(canvas::ORIGIN_AXIS_LENGTH);
+    marker->SetLabel(Prs3d_DP_XAxis, TCollection_ExtendedString("X"));
+    marker->SetLabel(Prs3d_DP_YAxis, TCollection_ExtendedString("Y"));
+    marker->SetLabel(Prs3d_DP_ZAxis, TCollection_ExtendedString("Z"));
+    marker->SetTextColor(Quantity_Color(0.15, 0.15, 0.15, Quantity_TOC_RGB));
+    marker->SetTransformPersistence(new Graphic3d_TransformPers(Graphic3d_TMF_ZoomPers, origin));
+
+    const Handle(AIS_InteractiveContext) context = view_service->get_context();
+    context->Display(marker, 0, -1, Standard_False);
+    origin_markers.append(marker);
+    selection_service->exclude_from_selection(marker);
+    context->UpdateCurrentViewer();
+}
+
+QPaintEngine *PlaneCanvas::paintEngine() const
+{
+    return nullptr;
+}
+
+void PlaneCanvas::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!d->setup_done) {
+        d->setup_done = true;
+        QTimer::singleShot(0, this, [this] { canvas::guarded("_setup_view", [this] { d->_setup_view(); }); });
+    }
+}
+
+void PlaneCanvas::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    canvas::guarded("resizeEvent", [this] { d->_sync_viewport(); });
+}
+
+void PlaneCanvas::paintEvent(QPaintEvent *)
+{
+    canvas::guarded("paintEvent", [this] {
+        if (d->view_service) {
+            d->view_service->redraw();
+        }
+    });
+}
+
+void PlaneCanvas::wheelEvent(QWheelEvent *event)
+{
+    canvas::guarded("wheelEvent", [this, event] {
+        if (d->view_service) {
+            d->view_service->zoom(canvas::wheel_zoom_factor(event->angleDelta().y()));
+            d->view_service->redraw();
+        }
+    });
+}
+
+} // namespace tessaly

@@ -1,0 +1,133 @@
+#pragma once
+
+// Shared helpers of the sketch canvas's tests: a canvas on a plane over its own
+// registry, and a capture of the canvas's log.
+
+#include <tessaly/managers/figure_registry.h>
+#include <tessaly/widgets/plane_canvas.h>
+#include <tessaly/widgets/plane_canvas_p.h>
+
+#include <ormund/models/shape_properties.h>
+
+#include <Aspect_DisplayConnection.hxx>
+#include <Standard_Failure.hxx>
+
+#include <QMessageLogContext>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+
+#include <memory>
+
+namespace canvas_test {
+
+/// Keeps one X connection open for the whole test process when the Qt platform holds
+/// none (offscreen): closing the last client connection makes an X server without
+/// -noreset (Xvfb under xvfb-run) reset, and a canvas connecting meanwhile fails.
+inline void hold_display_connection()
+{
+    static const Handle(Aspect_DisplayConnection) connection = [] {
+        Handle(Aspect_DisplayConnection) held;
+        try {
+            held = new Aspect_DisplayConnection();
+        } catch (const Standard_Failure &) {
+            // No X server: the canvases built in this process go on without a viewer.
+        }
+        return held;
+    }();
+    Q_UNUSED(connection);
+}
+
+/// A plane record through @p origin with the normal @p normal.
+inline std::shared_ptr<ormund::PlaneProperties> make_plane(double ox, double oy, double oz, double nx, double ny,
+                                                           double nz)
+{
+    auto plane = std::make_shared<ormund::PlaneProperties>();
+    plane->origin_x = ox;
+    plane->origin_y = oy;
+    plane->origin_z = oz;
+    plane->normal_x = nx;
+    plane->normal_y = ny;
+    plane->normal_z = nz;
+    return plane;
+}
+
+/// A canvas over a registry of its own plane, in a top-level window of 800 x 600.
+class CanvasHost
+{
+public:
+    explicit CanvasHost(std::shared_ptr<ormund::PlaneProperties> plane_props = make_plane(0, 0, 0, 0, 0, 1))
+        : plane(std::move(plane_props))
+        , registry(QStringLiteral("plane_1"), plane)
+        , canvas(QStringLiteral("plane_1"), plane, &registry)
+    {
+        canvas.resize(800, 600);
+    }
+
+    tessaly::PlaneCanvasPrivate *d() { return tessaly::PlaneCanvasPrivate::get(&canvas); }
+
+    /// Shows the canvas and waits for the deferred set-up (the origin marker is its
+    /// last display step), and on xcb for the view to take the widget's size.
+    bool show_and_set_up()
+    {
+        canvas.show();
+        if (!QTest::qWaitForWindowExposed(&canvas)) {
+            return false;
+        }
+        if (!QTest::qWaitFor([this] { return !d()->origin_markers.isEmpty(); })) {
+            return false;
+        }
+        const Handle(V3d_View) view = d()->view;
+        if (view->Window().IsNull()) {
+            return true;
+        }
+        return QTest::qWaitFor([this, view] {
+            Standard_Integer w = 0;
+            Standard_Integer h = 0;
+            view->Window()->Size(w, h);
+            return QSize(w, h) == canvas.size() * canvas.devicePixelRatio();
+        });
+    }
+
+    std::shared_ptr<ormund::PlaneProperties> plane;
+    tessaly::FigureRegistry registry;
+    tessaly::PlaneCanvas canvas;
+};
+
+/// Collects the messages of the canvas's logging category while alive.
+class CanvasLog
+{
+public:
+    CanvasLog()
+    {
+        messages().clear();
+        previous() = qInstallMessageHandler(&CanvasLog::handle);
+    }
+    ~CanvasLog() { qInstallMessageHandler(previous()); }
+    CanvasLog(const CanvasLog &) = delete;
+    CanvasLog &operator=(const CanvasLog &) = delete;
+
+    static QStringList &messages()
+    {
+        static QStringList list;
+        return list;
+    }
+
+private:
+    static QtMessageHandler &previous()
+    {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
+
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (context.category && QString::fromLatin1(context.category) == QLatin1String("tessaly.widgets.plane_canvas")) {
+            messages().append(message);
+        } else if (previous()) {
+            previous()(type, context, message);
+        }
+    }
+};
+
+} // namespace canvas_test
