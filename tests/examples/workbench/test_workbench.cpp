@@ -181,6 +181,8 @@ void TestWorkbench::inspector_edits_the_selected_shape()
     QTest::mouseMove(viewport, QPoint(3, 3));
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
     QVERIFY(!inspector->current_shape_id());
+}
+
 void TestWorkbench::sketch_canvas_beside_the_viewport()
 {
     tessaly::PlaneCanvas *canvas = _window->sketch_canvas();
