@@ -9,6 +9,7 @@
 namespace tessaly {
 class CameraBar;
 class EdgeBlendPrompt;
+class ModelOutlineWidget;
 class PickBar;
 class ShapeRegistry;
 class SolidViewport;
@@ -28,6 +29,8 @@ public:
     tessaly::SolidViewport *viewport() const { return _viewport; }
     /// The model the widgets follow.
     tessaly::ShapeRegistry *registry() const { return _registry.get(); }
+    /// The outline of the registry's shapes, in a dock beside the viewport.
+    tessaly::ModelOutlineWidget *outline() const { return _outline; }
 
 private:
     void _build_viewport_area();
@@ -38,11 +41,17 @@ private:
     void _show_origin_manipulator();
     void _open_fillet_prompt();
     void _apply_fillet(const QString &shape_id);
+    // workbench_outline.cpp
+    void _build_outline_dock();
+    void _connect_outline();
+    void _apply_outline_selection(const QStringList &shape_ids);
+    void _rename_from_outline(const QString &shape_id, const QString &name);
 
     std::unique_ptr<tessaly::ShapeRegistry> _registry;
     tessaly::SolidViewport *_viewport = nullptr;
     tessaly::CameraBar *_camera_bar = nullptr;
     tessaly::PickBar *_pick_bar = nullptr;
+    tessaly::ModelOutlineWidget *_outline = nullptr;
     tessaly::TriadManipulator *_origin_manipulator = nullptr;
     QPointer<tessaly::EdgeBlendPrompt> _fillet_prompt;
     QStringList _selected_ids;
