@@ -46,6 +46,8 @@ private:
     void _connect_outline();
     void _apply_outline_selection(const QStringList &shape_ids);
     void _rename_from_outline(const QString &shape_id, const QString &name);
+    void _connect_outline_requests();
+    void _report_unavailable(const QString &operation);
 
     std::unique_ptr<tessaly::ShapeRegistry> _registry;
     tessaly::SolidViewport *_viewport = nullptr;

@@ -9,7 +9,11 @@
 #include <tessaly/widgets/model_outline_rows.h>
 #include <tessaly/widgets/solid_viewport.h>
 
+#include "../../tessaly/widgets/outline_test_support.h"
+
+#include <QMainWindow>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -37,6 +41,8 @@ private Q_SLOTS:
     void selection_travels_both_ways();
     void check_boxes_hide_and_show_shapes();
     void delete_key_removes_the_shape();
+    void viewport_menu_creates_and_deletes_a_box();
+    void requests_without_operation_are_reported();
 
 private:
     QTreeWidgetItem *row_of(const QString &shape_id) const;
@@ -169,6 +175,43 @@ void TestWorkbenchOutline::delete_key_removes_the_shape()
     QCOMPARE(_registry->shape_count(), 0);
     QCOMPARE(_outline->get_shape_ids(), QStringList());
     QVERIFY(!_viewport->get_shape_info(box_id).has_value());
+}
+
+void TestWorkbenchOutline::viewport_menu_creates_and_deletes_a_box()
+{
+    _registry->clear();
+    _viewport->fit_all();
+    const QPoint corner(20, 20);
+    QVERIFY(outline_test::choose([&] { QTest::mouseClick(_viewport, Qt::RightButton, Qt::NoModifier, corner); },
+                                 QStringLiteral("Create Shape>Volume Shapes>Box")));
+    QCOMPARE(_registry->shape_count(), 1);
+    const ormund::ManagedShapePtr box = _registry->get_all_shapes().first();
+    QCOMPARE(box->shape_type, ormund::ShapeType::BOX);
+    QCOMPARE(_outline->get_shape_ids(), QStringList{box->shape_id});
+    QVERIFY(_viewport->get_shape_info(box->shape_id).has_value());
+
+    // A right-click on the box selects it and offers its own menu.
+    _viewport->fit_all();
+    const ormund::BoxProperties props;
+    const QPoint on_box = pixel_of(_viewport->get_view(), props.width / 2, props.depth / 2, props.height);
+    QTest::mouseMove(_viewport, on_box);
+    QVERIFY(outline_test::choose([&] { QTest::mouseClick(_viewport, Qt::RightButton, Qt::NoModifier, on_box); },
+                                 QStringLiteral("Delete Shape")));
+    QCOMPARE(_registry->shape_count(), 0);
+    QCOMPARE(_outline->get_shape_ids(), QStringList());
+    QVERIFY(!_viewport->get_shape_info(box->shape_id).has_value());
+}
+
+void TestWorkbenchOutline::requests_without_operation_are_reported()
+{
+    const QString box_id = lone_box();
+    QVERIFY(outline_test::choose([&] { _outline->show_context_for_shape_ids({box_id}, _outline->mapToGlobal(QPoint(10, 10))); },
+                                 QStringLiteral("Export Shape>Export as STEP...")));
+    QCOMPARE(_window->statusBar()->currentMessage(), QStringLiteral("STEP export is not available in this workbench."));
+    QVERIFY(outline_test::choose([&] { _outline->show_context_for_shape_ids({}, _outline->mapToGlobal(QPoint(10, 10))); },
+                                 QStringLiteral("Create Shape>Reference Planes>Front Plane (XY)")));
+    QCOMPARE(_registry->get_all_shapes().last()->shape_type, ormund::ShapeType::PLANE);
+    QCOMPARE(_registry->shape_count(), 2);
 }
 
 } // namespace

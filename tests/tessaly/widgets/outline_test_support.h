@@ -51,10 +51,10 @@ inline QStringList describe(const QMenu *menu, const QString &indent = QString()
     return lines;
 }
 
-/// The entry reached through @p path ("Create Shape/Volume Shapes/Box"), or null.
+/// The entry reached through @p path ("Create Shape>Volume Shapes>Box"), or null.
 inline QAction *find_entry(const QMenu *menu, const QString &path)
 {
-    const QStringList steps = path.split(QLatin1Char('/'));
+    const QStringList steps = path.split(QLatin1Char('>'));
     const QMenu *current = menu;
     for (int i = 0; i < steps.size() && current; ++i) {
         QAction *found = nullptr;
