@@ -4,12 +4,9 @@
 
 #include <tessaly/widgets/model_outline.h>
 
-#include <QSignalSpy>
+#include "outline_test_support.h"
 
-#include <memory>
-#include <vector>
-
-class OutlineSpies
+class OutlineSpies : public outline_test::SpyGroup
 {
 public:
     using W = tessaly::ModelOutlineWidget;
@@ -42,34 +39,6 @@ public:
     {
     }
 
-    /// Emissions of every signal together.
-    qsizetype total() const
-    {
-        qsizetype count = 0;
-        for (const auto &spy : _all) {
-            count += spy->count();
-        }
-        return count;
-    }
-
-    void clear()
-    {
-        for (const auto &spy : _all) {
-            spy->clear();
-        }
-    }
-
-private:
-    template<typename Signal>
-    QSignalSpy &add(W *outline, Signal signal)
-    {
-        _all.push_back(std::make_unique<QSignalSpy>(outline, signal));
-        return *_all.back();
-    }
-
-    std::vector<std::unique_ptr<QSignalSpy>> _all;
-
-public:
     QSignalSpy &visibility;
     QSignalSpy &selected;
     QSignalSpy &deleted;

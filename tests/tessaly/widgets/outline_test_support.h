@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QMenu>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -16,8 +17,43 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace outline_test {
+
+/// Spies on several signals of one object, so that a test can say "this one and
+/// nothing else". A derived class declares its spies as references after this base.
+class SpyGroup
+{
+public:
+    /// Emissions of every signal together.
+    qsizetype total() const
+    {
+        qsizetype count = 0;
+        for (const auto &spy : _all) {
+            count += spy->count();
+        }
+        return count;
+    }
+
+    void clear()
+    {
+        for (const auto &spy : _all) {
+            spy->clear();
+        }
+    }
+
+protected:
+    template<typename Object, typename Signal>
+    QSignalSpy &add(Object *object, Signal signal)
+    {
+        _all.push_back(std::make_unique<QSignalSpy>(object, signal));
+        return *_all.back();
+    }
+
+private:
+    std::vector<std::unique_ptr<QSignalSpy>> _all;
+};
 
 inline ormund::ManagedShapePtr record(const QString &shape_id, std::optional<ormund::ShapeType> shape_type,
                                       const QString &name, const QList<ormund::ManagedShapePtr> &components = {},
