@@ -5,13 +5,16 @@
 #include <ormund/enums.h>
 #include <ormund/services/view_service.h>
 #include <tessaly/managers/shape_registry.h>
+#include <tessaly/widgets/edge_blend_prompt.h>
 #include <tessaly/widgets/model_outline.h>
 #include <tessaly/widgets/model_outline_rows.h>
 #include <tessaly/widgets/solid_viewport.h>
 
 #include "../../tessaly/widgets/outline_test_support.h"
 
+#include <QDialogButtonBox>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTest>
@@ -43,6 +46,7 @@ private Q_SLOTS:
     void delete_key_removes_the_shape();
     void viewport_menu_creates_and_deletes_a_box();
     void requests_without_operation_are_reported();
+    void fillet_entry_opens_the_blend_prompt();
 
 private:
     QTreeWidgetItem *row_of(const QString &shape_id) const;
@@ -212,6 +216,21 @@ void TestWorkbenchOutline::requests_without_operation_are_reported()
                                  QStringLiteral("Create Shape>Reference Planes>Front Plane (XY)")));
     QCOMPARE(_registry->get_all_shapes().last()->shape_type, ormund::ShapeType::PLANE);
     QCOMPARE(_registry->shape_count(), 2);
+}
+
+void TestWorkbenchOutline::fillet_entry_opens_the_blend_prompt()
+{
+    const QString box_id = lone_box();
+    QVERIFY(outline_test::choose([&] { _outline->show_context_for_shape_ids({box_id}, _outline->mapToGlobal(QPoint(10, 10))); },
+                                 QStringLiteral("Modify Shape>Apply Fillet...")));
+    auto *prompt = _window->findChild<tessaly::EdgeBlendPrompt *>();
+    QVERIFY2(prompt, "the fillet entry opens the edge blend prompt");
+    QVERIFY(prompt->isVisible());
+    prompt->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    QCOMPARE(_registry->shape_count(), 1);
+    const ormund::ManagedShapePtr fillet = _registry->get_all_shapes().first();
+    QCOMPARE(fillet->shape_type, ormund::ShapeType::FILLET);
+    QCOMPARE(row_of(fillet->shape_id)->childCount(), 1);
 }
 
 } // namespace
