@@ -1,6 +1,8 @@
 // Cost per row of the model outline following a shape registry: rows created through the
 // registry adapter's signals, one select_shapes() of 1 000 ids, and removal of every row
-// one by one, beside a bare QTreeWidget doing the same row work (item, text, id, type,
+// one by one through the same signals (with the selection emptied first, so that the
+// figure is the row work and not the reports of a shrinking selection), beside a bare
+// QTreeWidget driven by the same signals doing the same row work (item, text, id, type,
 // icon, flags, check box, a hash from id to row) in the same run.
 
 #include <tessaly/managers/shape_registry.h>
@@ -81,6 +83,7 @@ Figures time_outline(const QList<ormund::ManagedShapePtr> &records, const QStrin
     timer.start();
     outline.select_shapes(selection);
     figures.select_us = elapsed_us(timer) / SELECTED;
+    outline.select_shapes({});
 
     timer.start();
     for (const ormund::ManagedShapePtr &shape : records) {
@@ -92,26 +95,35 @@ Figures time_outline(const QList<ormund::ManagedShapePtr> &records, const QStrin
 
 Figures time_bare(const QList<ormund::ManagedShapePtr> &records, const QStringList &selection)
 {
+    tessaly::ShapeRegistry registry;
     QTreeWidget tree;
     tree.setColumnCount(1);
     tree.setSelectionMode(QAbstractItemView::ExtendedSelection);
     QHash<QString, QTreeWidgetItem *> rows_by_id;
     const QIcon icon = tessaly::get_icon(QStringLiteral("box"));
+    QObject::connect(&registry, &tessaly::ShapeRegistry::shape_created, &tree,
+                     [&](const QString &shape_id, const ormund::ManagedShapePtr &shape) {
+                         auto *item = new QTreeWidgetItem(QStringList{shape->name});
+                         item->setData(0, Qt::UserRole, shape_id);
+                         item->setData(0, TYPE_ROLE, QVariant::fromValue(*shape->shape_type));
+                         item->setIcon(0, icon);
+                         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable
+                                        | Qt::ItemIsEditable | Qt::ItemIsDragEnabled);
+                         item->setCheckState(0, Qt::Checked);
+                         tree.addTopLevelItem(item);
+                         rows_by_id.insert(shape_id, item);
+                     });
+    QObject::connect(&registry, &tessaly::ShapeRegistry::shape_removed, &tree, [&](const QString &shape_id) {
+        QTreeWidgetItem *item = rows_by_id.take(shape_id);
+        delete tree.takeTopLevelItem(tree.indexOfTopLevelItem(item));
+    });
     const double rows = records.size();
     Figures figures;
     QElapsedTimer timer;
 
     timer.start();
     for (const ormund::ManagedShapePtr &shape : records) {
-        auto *item = new QTreeWidgetItem(QStringList{shape->name});
-        item->setData(0, Qt::UserRole, shape->shape_id);
-        item->setData(0, TYPE_ROLE, QVariant::fromValue(*shape->shape_type));
-        item->setIcon(0, icon);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEditable
-                       | Qt::ItemIsDragEnabled);
-        item->setCheckState(0, Qt::Checked);
-        tree.addTopLevelItem(item);
-        rows_by_id.insert(shape->shape_id, item);
+        Q_EMIT registry.shape_created(shape->shape_id, shape);
     }
     figures.create_us = elapsed_us(timer) / rows;
 
@@ -126,11 +138,14 @@ Figures time_bare(const QList<ormund::ManagedShapePtr> &records, const QStringLi
         }
     }
     figures.select_us = elapsed_us(timer) / SELECTED;
+    {
+        const QSignalBlocker blocker(&tree);
+        tree.clearSelection();
+    }
 
     timer.start();
     for (const ormund::ManagedShapePtr &shape : records) {
-        QTreeWidgetItem *item = rows_by_id.take(shape->shape_id);
-        delete tree.takeTopLevelItem(tree.indexOfTopLevelItem(item));
+        Q_EMIT registry.shape_removed(shape->shape_id);
     }
     figures.remove_us = elapsed_us(timer) / rows;
     return figures;

@@ -174,13 +174,15 @@ void FigureOutlineWidget::update_shape_name(const QString &shape_id, const QStri
 
 void FigureOutlineWidget::select_shapes(const QStringList &shape_ids)
 {
-    const QSignalBlocker blocker(d->tree);
-    d->tree->clearSelection();
+    QList<QTreeWidgetItem *> rows;
     for (const QString &shape_id : shape_ids) {
         if (QTreeWidgetItem *row = d->_shapes.value(shape_id)) {
-            row->setSelected(true);
+            rows.append(row);
         }
     }
+    const QSignalBlocker blocker(d->tree);
+    d->tree->clearSelection();
+    d->tree->select_rows(rows);
 }
 
 void FigureOutlineWidget::clear()

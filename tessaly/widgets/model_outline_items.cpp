@@ -1,7 +1,6 @@
 // Rows, the registry slots, check boxes, rename and selection of the model outline.
 #include "model_outline_p.h"
 
-#include <QSet>
 #include <QSignalBlocker>
 
 namespace tessaly {
@@ -272,18 +271,15 @@ void ModelOutlineWidget::select_shape(const QString &shape_id)
 
 void ModelOutlineWidget::select_shapes(const QStringList &shape_ids)
 {
-    const QSignalBlocker blocker(d->tree);
-    d->tree->clearSelection();
-    QSet<QString> seen;
+    QList<QTreeWidgetItem *> rows;
     for (const QString &shape_id : shape_ids) {
-        if (seen.contains(shape_id)) {
-            continue;
-        }
-        seen.insert(shape_id);
         if (QTreeWidgetItem *row = d->_shapes.value(shape_id)) {
-            row->setSelected(true);
+            rows.append(row);
         }
     }
+    const QSignalBlocker blocker(d->tree);
+    d->tree->clearSelection();
+    d->tree->select_rows(rows);
 }
 
 void ModelOutlineWidget::on_shape_created(const QString &shape_id, const ormund::ManagedShapePtr &managed_shape)

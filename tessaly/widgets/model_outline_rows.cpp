@@ -4,7 +4,9 @@
 
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QItemSelection>
 #include <QPointer>
+#include <QSet>
 #include <QSignalBlocker>
 
 namespace tessaly {
@@ -88,6 +90,21 @@ OutlineTree::OutlineTree(QWidget *parent)
     setDragDropMode(QAbstractItemView::InternalMove);
     setDefaultDropAction(Qt::MoveAction);
     setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+void OutlineTree::select_rows(const QList<QTreeWidgetItem *> &rows)
+{
+    QItemSelection selection;
+    QSet<const QTreeWidgetItem *> seen;
+    for (QTreeWidgetItem *row : rows) {
+        if (seen.contains(row)) {
+            continue;
+        }
+        seen.insert(row);
+        const QModelIndex index = indexFromItem(row);
+        selection.select(index, index);
+    }
+    selectionModel()->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 void OutlineTree::dropEvent(QDropEvent *event)

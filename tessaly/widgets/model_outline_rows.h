@@ -67,6 +67,10 @@ class MODEL_OUTLINE_EXPORT OutlineTree : public QTreeWidget
 public:
     explicit OutlineTree(QWidget *parent = nullptr);
 
+    /// Adds @p rows (rows of this tree; a repeated row counts once) to the selection in
+    /// one step, as setSelected(true) on each would; the current row does not change.
+    void select_rows(const QList<QTreeWidgetItem *> &rows);
+
 protected:
     void dropEvent(QDropEvent *event) override;
 };

@@ -11,4 +11,6 @@ tessaly_add_test(test_model_outline_menus
 tessaly_add_test(test_model_outline_drag DISPLAY
   SOURCES widgets/test_model_outline_drag.cpp widgets/model_outline_spies.h widgets/outline_test_support.h
   LINKS model_outline)
-set_tests_properties(test_model_outline_drag PROPERTIES RESOURCE_LOCK tessaly_x_pointer)
+# The drag loop finds its drop target on the shared X screen: no other window may
+# cover it, so the test runs alone.
+set_tests_properties(test_model_outline_drag PROPERTIES RUN_SERIAL TRUE)
