@@ -2,7 +2,7 @@
 
 /**
  * @file
- * The outline row and the pieces of an outline tree that the library's outlines share.
+ * The outline row and the outline tree that the library's outlines share.
  *
  * Internal to the library: the figure outline builds on it. It is not part of the
  * library's public API and may change without notice; hosts do not use it.
