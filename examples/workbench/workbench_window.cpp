@@ -26,8 +26,10 @@ WorkbenchWindow::WorkbenchWindow(QWidget *parent)
 {
     setWindowTitle(tr("Tessaly Workbench"));
     _build_viewport_area();
+    _build_outline_dock();
     _build_menus();
     _connect_registry();
+    _connect_outline();
     _connect_bars();
     _build_inspector();
     _populate_scene();

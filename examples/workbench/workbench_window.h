@@ -16,6 +16,7 @@ class CameraBar;
 class FigureRegistry;
 class PlaneCanvas;
 class EdgeBlendPrompt;
+class ModelOutlineWidget;
 class PickBar;
 class ShapeInspectorWidget;
 class ShapeRegistry;
@@ -42,6 +43,8 @@ public:
     tessaly::PlaneCanvas *sketch_canvas() const { return _sketch_canvas; }
     /// The figures of the sketch plane.
     tessaly::FigureRegistry *figure_registry() const { return _figure_registry.get(); }
+    /// The outline of the registry's shapes, in a dock beside the viewport.
+    tessaly::ModelOutlineWidget *outline() const { return _outline; }
 
 private:
     void _build_viewport_area();
@@ -56,11 +59,19 @@ private:
     void _show_in_inspector(const QString &shape_id);
     void _apply_inspector_properties(const QString &shape_id, const QVariantMap &edited);
     void _build_sketch_dock();
+    // workbench_outline.cpp
+    void _build_outline_dock();
+    void _connect_outline();
+    void _apply_outline_selection(const QStringList &shape_ids);
+    void _rename_from_outline(const QString &shape_id, const QString &name);
+    void _connect_outline_requests();
+    void _report_unavailable(const QString &operation);
 
     std::unique_ptr<tessaly::ShapeRegistry> _registry;
     tessaly::SolidViewport *_viewport = nullptr;
     tessaly::CameraBar *_camera_bar = nullptr;
     tessaly::PickBar *_pick_bar = nullptr;
+    tessaly::ModelOutlineWidget *_outline = nullptr;
     tessaly::TriadManipulator *_origin_manipulator = nullptr;
     QPointer<tessaly::EdgeBlendPrompt> _fillet_prompt;
     QStringList _selected_ids;

@@ -1,0 +1,129 @@
+// The model outline in a dock beside the viewport, wired to the registry and the viewport.
+#include "workbench_window.h"
+
+#include <tessaly/managers/shape_registry.h>
+#include <tessaly/widgets/model_outline.h>
+#include <tessaly/widgets/solid_viewport.h>
+
+#include <QDockWidget>
+#include <QStatusBar>
+
+void WorkbenchWindow::_build_outline_dock()
+{
+    auto *dock = new QDockWidget(tr("Outline"), this);
+    dock->setObjectName(QStringLiteral("outline_dock"));
+    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    _outline = new tessaly::ModelOutlineWidget(dock);
+    dock->setWidget(_outline);
+    addDockWidget(Qt::LeftDockWidgetArea, dock);
+    resizeDocks({dock}, {240}, Qt::Horizontal);
+}
+
+void WorkbenchWindow::_connect_outline()
+{
+    tessaly::ShapeRegistry *registry = _registry.get();
+    tessaly::ModelOutlineWidget *outline = _outline;
+    connect(registry, &tessaly::ShapeRegistry::shape_created, outline, &tessaly::ModelOutlineWidget::on_shape_created);
+    connect(registry, &tessaly::ShapeRegistry::shape_updated, outline, &tessaly::ModelOutlineWidget::on_shape_updated);
+    connect(registry, &tessaly::ShapeRegistry::shape_removed, outline, &tessaly::ModelOutlineWidget::on_shape_removed);
+    connect(registry, &tessaly::ShapeRegistry::all_cleared, outline, &tessaly::ModelOutlineWidget::on_all_cleared);
+
+    connect(outline, &tessaly::ModelOutlineWidget::shape_rename_requested, this, &WorkbenchWindow::_rename_from_outline);
+    connect(outline, &tessaly::ModelOutlineWidget::shape_deleted, this,
+            [registry](const QString &shape_id) { registry->remove_shape(shape_id); });
+    connect(outline, &tessaly::ModelOutlineWidget::shapes_selected, this, &WorkbenchWindow::_apply_outline_selection);
+    _connect_outline_requests();
+
+    if (!_viewport)
+        return;
+    // Neither side echoes a programmatic selection or visibility change, so both
+    // directions can be connected at once.
+    connect(_viewport, &tessaly::SolidViewport::shape_selection_changed, outline,
+            &tessaly::ModelOutlineWidget::select_shapes);
+    connect(outline, &tessaly::ModelOutlineWidget::shape_visibility_changed, _viewport,
+            &tessaly::SolidViewport::set_shape_visibility);
+    // The viewport shows no menu of its own: the outline's menu answers its requests.
+    connect(_viewport, &tessaly::SolidViewport::context_menu_requested, outline,
+            &tessaly::ModelOutlineWidget::show_context_for_shape_ids);
+}
+
+void WorkbenchWindow::_connect_outline_requests()
+{
+    using Outline = tessaly::ModelOutlineWidget;
+    tessaly::ShapeRegistry *registry = _registry.get();
+    connect(_outline, &Outline::shape_creation_requested, this, [this, registry](ormund::ShapeType type) {
+        switch (type) {
+        case ormund::ShapeType::BOX:
+            registry->create_box();
+            break;
+        case ormund::ShapeType::SPHERE:
+            registry->create_sphere();
+            break;
+        case ormund::ShapeType::CYLINDER:
+            registry->create_cylinder();
+            break;
+        case ormund::ShapeType::CONE:
+            registry->create_cone();
+            break;
+        case ormund::ShapeType::TORUS:
+            registry->create_torus();
+            break;
+        default:
+            _report_unavailable(tr("Creating a %1").arg(ormund::to_value(type)));
+        }
+    });
+    connect(_outline, &Outline::create_standard_plane_requested, this, [registry](ormund::StandardPlane plane) {
+        ormund::PlaneProperties props;
+        props.standard_plane = ormund::to_value(plane);
+        props.normal_x = plane == ormund::StandardPlane::YZ ? 1.0 : 0.0;
+        props.normal_y = plane == ormund::StandardPlane::XZ ? 1.0 : 0.0;
+        props.normal_z = plane == ormund::StandardPlane::XY ? 1.0 : 0.0;
+        registry->create_plane(props);
+    });
+    connect(_outline, &Outline::shape_fillet_requested, this, [this](const QString &shape_id) {
+        _selected_ids = {shape_id};
+        _open_fillet_prompt();
+    });
+
+    // Requests this workbench has no operation for.
+    const auto unavailable = [this](const QString &operation) { return [this, operation] { _report_unavailable(operation); }; };
+    connect(_outline, &Outline::shapes_union_requested, this, unavailable(tr("Union")));
+    connect(_outline, &Outline::shapes_subtract_requested, this, unavailable(tr("Subtraction")));
+    connect(_outline, &Outline::export_step_requested, this, unavailable(tr("STEP export")));
+    connect(_outline, &Outline::export_iges_requested, this, unavailable(tr("IGES export")));
+    connect(_outline, &Outline::import_requested, this, unavailable(tr("Import")));
+    connect(_outline, &Outline::shape_split_to_faces_requested, this, unavailable(tr("Splitting to surfaces")));
+    connect(_outline, &Outline::shape_array_requested, this, unavailable(tr("Arrays")));
+    connect(_outline, &Outline::shape_corner_round_requested, this, unavailable(tr("Corner rounds")));
+    connect(_outline, &Outline::shape_polyline_round_requested, this, unavailable(tr("Polyline rounds")));
+    connect(_outline, &Outline::shape_extrude_requested, this, unavailable(tr("Extrusion")));
+    connect(_outline, &Outline::create_plane_from_face_requested, this, unavailable(tr("Planes from faces")));
+    connect(_outline, &Outline::create_plane_from_viewport_face_requested, this, unavailable(tr("Planes from faces")));
+    connect(_outline, &Outline::create_arbitrary_plane_requested, this, unavailable(tr("Custom planes")));
+    connect(_outline, &Outline::open_sketch_requested, this, unavailable(tr("Sketching")));
+    connect(_outline, &Outline::draw_polyline_requested, this, unavailable(tr("Drawing polylines")));
+    connect(_outline, &Outline::shape_decompose_requested, this, unavailable(tr("Decomposition")));
+}
+
+void WorkbenchWindow::_report_unavailable(const QString &operation)
+{
+    statusBar()->showMessage(tr("%1 is not available in this workbench.").arg(operation), 5000);
+}
+
+void WorkbenchWindow::_apply_outline_selection(const QStringList &shape_ids)
+{
+    _selected_ids = shape_ids;
+    if (!_viewport)
+        return;
+    _viewport->select_shapes(shape_ids);
+    _viewport->update_display();
+}
+
+void WorkbenchWindow::_rename_from_outline(const QString &shape_id, const QString &name)
+{
+    if (_registry->rename_shape(shape_id, name))
+        return;
+    // Declined: give the row its name back.
+    if (const ormund::ManagedShapePtr shape = _registry->get_shape(shape_id))
+        _outline->on_shape_updated(shape_id, shape);
+}

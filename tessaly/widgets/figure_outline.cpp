@@ -1,0 +1,239 @@
+#include "figure_outline_p.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcFigureOutline, "tessaly.widgets.figure_outline")
+
+namespace tessaly {
+namespace {
+
+constexpr Qt::ItemFlags TOP_LEVEL_FLAGS =
+    Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled;
+constexpr Qt::ItemFlags CHILD_FLAGS = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+
+} // namespace
+
+QStringList row_ids(const QList<QTreeWidgetItem *> &items)
+{
+    QStringList shape_ids;
+    for (const QTreeWidgetItem *item : items) {
+        const QString shape_id = _row_shape_id(item);
+        if (!shape_id.isEmpty()) {
+            shape_ids.append(shape_id);
+        }
+    }
+    return shape_ids;
+}
+
+FigureOutlineTree::FigureOutlineTree(FigureOutlineWidget *outer, QWidget *parent)
+    : OutlineTree(parent)
+    , _outer(outer)
+{
+}
+
+void FigureOutlineTree::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Delete) {
+        QTreeWidget::keyPressEvent(event);
+        return;
+    }
+    const QStringList shape_ids = row_ids(selectedItems());
+    if (shape_ids.isEmpty()) {
+        QTreeWidget::keyPressEvent(event);
+        return;
+    }
+    for (const QString &shape_id : shape_ids) {
+        Q_EMIT _outer->shape_deleted(shape_id);
+    }
+    event->accept();
+}
+
+FigureOutlineWidgetPrivate::FigureOutlineWidgetPrivate(FigureOutlineWidget *q)
+    : q(q)
+{
+}
+
+void FigureOutlineWidgetPrivate::_setup_ui()
+{
+    auto *layout = new QVBoxLayout(q);
+    layout->setContentsMargins(5, 5, 5, 5);
+
+    auto *label = new QLabel(QStringLiteral("Sketch Shapes"));
+    label->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: bold;"));
+    layout->addWidget(label);
+
+    tree = new FigureOutlineTree(q);
+    QObject::connect(tree, &QTreeWidget::customContextMenuRequested, q,
+                     [this](const QPoint &position) { _on_context_menu(position); });
+    QObject::connect(tree, &QTreeWidget::itemChanged, q,
+                     [this](QTreeWidgetItem *item, int column) { _on_item_changed(item, column); });
+    QObject::connect(tree, &QTreeWidget::itemSelectionChanged, q, [this] { _on_selection_changed(); });
+    layout->addWidget(tree);
+}
+
+void FigureOutlineWidgetPrivate::_on_item_changed(QTreeWidgetItem *item, int column)
+{
+    if (column != 0) {
+        return;
+    }
+    const QString shape_id = _row_shape_id(item);
+    if (shape_id.isEmpty()) {
+        return;
+    }
+    const bool visible = item->data(0, Qt::CheckStateRole).isValid() && item->checkState(0) == Qt::Checked;
+    Q_EMIT q->shape_visibility_changed(shape_id, visible);
+}
+
+void FigureOutlineWidgetPrivate::_on_selection_changed()
+{
+    Q_EMIT q->shapes_selected(row_ids(tree->selectedItems()));
+}
+
+void FigureOutlineWidgetPrivate::_unregister_nested_rows(QTreeWidgetItem *item)
+{
+    for (int i = 0; i < item->childCount(); ++i) {
+        QTreeWidgetItem *child = item->child(i);
+        const QString shape_id = _row_shape_id(child);
+        // An id given to a later row elsewhere names that row: its entry stays.
+        if (!shape_id.isEmpty() && _shapes.value(shape_id) == child) {
+            _shapes.remove(shape_id);
+        }
+        _unregister_nested_rows(child);
+    }
+}
+
+FigureOutlineWidget::FigureOutlineWidget(QWidget *parent)
+    : QWidget(parent)
+    , d(std::make_unique<FigureOutlineWidgetPrivate>(this))
+{
+    d->_setup_ui();
+}
+
+FigureOutlineWidget::~FigureOutlineWidget()
+{
+    // The tree outlives d while QWidget deletes its children: cut its reports first.
+    QObject::disconnect(d->tree, nullptr, this, nullptr);
+}
+
+QTreeWidget *FigureOutlineWidget::tree() const
+{
+    return d->tree;
+}
+
+void FigureOutlineWidget::add_shape(const QString &shape_id, std::optional<ormund::ShapeType> shape_type,
+                                    const QString &name, const std::optional<QString> &parent_id)
+{
+    auto *row = new QTreeWidgetItem(QStringList{name});
+    row->setData(0, Qt::UserRole, shape_id);
+    row->setData(0, TYPE_ROLE, _type_role_value(shape_type));
+    const QIcon icon = _get_icon_for_type(shape_type);
+    if (!icon.isNull()) {
+        row->setIcon(0, icon);
+    }
+    QTreeWidgetItem *parent_row = parent_id && !parent_id->isEmpty() ? d->_shapes.value(*parent_id) : nullptr;
+    if (parent_row) {
+        row->setFlags(CHILD_FLAGS);
+        parent_row->addChild(row);
+        parent_row->setExpanded(true);
+    } else {
+        row->setFlags(TOP_LEVEL_FLAGS);
+        row->setCheckState(0, Qt::Checked);
+        d->tree->addTopLevelItem(row);
+    }
+    d->_shapes.insert(shape_id, row);
+}
+
+void FigureOutlineWidget::remove_shape(const QString &shape_id)
+{
+    QTreeWidgetItem *row = d->_shapes.take(shape_id);
+    if (!row) {
+        return;
+    }
+    d->_unregister_nested_rows(row);
+    QTreeWidgetItem *taken = nullptr;
+    if (QTreeWidgetItem *parent = row->parent()) {
+        parent->removeChild(row);
+        taken = row;
+    } else {
+        const int index = d->tree->indexOfTopLevelItem(row);
+        taken = index >= 0 ? d->tree->takeTopLevelItem(index) : nullptr;
+    }
+    delete taken;
+}
+
+void FigureOutlineWidget::update_shape_name(const QString &shape_id, const QString &name)
+{
+    if (QTreeWidgetItem *row = d->_shapes.value(shape_id)) {
+        const QSignalBlocker blocker(d->tree);
+        row->setText(0, name);
+    }
+}
+
+void FigureOutlineWidget::select_shapes(const QStringList &shape_ids)
+{
+    QList<QTreeWidgetItem *> rows;
+    for (const QString &shape_id : shape_ids) {
+        if (QTreeWidgetItem *row = d->_shapes.value(shape_id)) {
+            rows.append(row);
+        }
+    }
+    const QSignalBlocker blocker(d->tree);
+    d->tree->clearSelection();
+    d->tree->select_rows(rows);
+}
+
+void FigureOutlineWidget::clear()
+{
+    d->tree->clear();
+    d->_shapes.clear();
+}
+
+void FigureOutlineWidget::set_shape_visible(const QString &shape_id, bool visible)
+{
+    if (QTreeWidgetItem *row = d->_shapes.value(shape_id)) {
+        const QSignalBlocker blocker(d->tree);
+        row->setCheckState(0, visible ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void FigureOutlineWidget::on_shape_created(const QString &shape_id, const ormund::ManagedShapePtr &ms)
+{
+    if (!ms) {
+        qCWarning(lcFigureOutline) << "Ignoring a null record created as" << shape_id;
+        return;
+    }
+    add_shape(shape_id, ms->shape_type, ms->name, ms->parent_id);
+    for (const ormund::ManagedShapePtr &component : ms->components) {
+        if (!component) {
+            qCWarning(lcFigureOutline) << "Skipping a null component record of" << shape_id;
+            continue;
+        }
+        if (!d->_shapes.contains(component->shape_id)) {
+            add_shape(component->shape_id, component->shape_type, component->name, shape_id);
+        }
+    }
+}
+
+void FigureOutlineWidget::on_shape_updated(const QString &shape_id, const ormund::ManagedShapePtr &ms)
+{
+    if (!ms) {
+        qCWarning(lcFigureOutline) << "Ignoring a null record updated as" << shape_id;
+        return;
+    }
+    update_shape_name(shape_id, ms->name);
+}
+
+void FigureOutlineWidget::on_shape_removed(const QString &shape_id)
+{
+    remove_shape(shape_id);
+}
+
+void FigureOutlineWidget::on_all_cleared()
+{
+    clear();
+}
+
+} // namespace tessaly

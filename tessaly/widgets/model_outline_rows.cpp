@@ -1,0 +1,143 @@
+#include <tessaly/widgets/model_outline_rows.h>
+
+#include <tessaly/resources/glyph_source.h>
+
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QItemSelection>
+#include <QPointer>
+#include <QSet>
+#include <QSignalBlocker>
+
+namespace tessaly {
+namespace {
+
+struct TypeIcon
+{
+    ormund::ShapeType type;
+    const char *icon_name;
+};
+
+// The icon of every shape type; POLYLINE and SKETCH_POLYLINE share "route".
+constexpr TypeIcon SHAPE_TYPE_ICON_NAMES[] = {
+    {ormund::ShapeType::BOX, "box"},
+    {ormund::ShapeType::SPHERE, "globe"},
+    {ormund::ShapeType::CYLINDER, "cylinder"},
+    {ormund::ShapeType::CONE, "cone"},
+    {ormund::ShapeType::TORUS, "torus"},
+    {ormund::ShapeType::RECTANGLE, "rectangle-horizontal"},
+    {ormund::ShapeType::CIRCLE, "circle"},
+    {ormund::ShapeType::POLYLINE, "route"},
+    {ormund::ShapeType::UNION, "combine"},
+    {ormund::ShapeType::SUBTRACTION, "eclipse"},
+    {ormund::ShapeType::ARRAY, "grid-3x3"},
+    {ormund::ShapeType::FILLET, "radius"},
+    {ormund::ShapeType::CORNER_ROUND, "squircle"},
+    {ormund::ShapeType::POLYLINE_ROUND, "spline-pointer"},
+    {ormund::ShapeType::EXTRUDE, "arrow-up-from-line"},
+    {ormund::ShapeType::PLANE, "layers"},
+    {ormund::ShapeType::SKETCH, "drafting-compass"},
+    {ormund::ShapeType::LINE, "slash"},
+    {ormund::ShapeType::ARC, "spline"},
+    {ormund::ShapeType::SKETCH_POLYLINE, "route"},
+    {ormund::ShapeType::IMPORTED, "import"},
+    {ormund::ShapeType::FACE, "vector-square"},
+};
+
+} // namespace
+
+QIcon _get_icon_for_type(std::optional<ormund::ShapeType> shape_type)
+{
+    if (!shape_type) {
+        return QIcon();
+    }
+    for (const TypeIcon &entry : SHAPE_TYPE_ICON_NAMES) {
+        if (entry.type == *shape_type) {
+            return get_icon(QLatin1String(entry.icon_name));
+        }
+    }
+    return QIcon();
+}
+
+QVariant _type_role_value(std::optional<ormund::ShapeType> shape_type)
+{
+    return shape_type ? QVariant::fromValue(*shape_type) : QVariant();
+}
+
+std::optional<ormund::ShapeType> _row_shape_type(const QTreeWidgetItem *item)
+{
+    const QVariant value = item->data(0, TYPE_ROLE);
+    if (value.metaType() != QMetaType::fromType<ormund::ShapeType>()) {
+        return std::nullopt;
+    }
+    return value.value<ormund::ShapeType>();
+}
+
+QString _row_shape_id(const QTreeWidgetItem *item)
+{
+    return item->data(0, Qt::UserRole).toString();
+}
+
+OutlineTree::OutlineTree(QWidget *parent)
+    : QTreeWidget(parent)
+{
+    setHeaderLabels({QStringLiteral("Shape")});
+    setColumnCount(1);
+    header()->hide();
+    setAlternatingRowColors(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setIndentation(20);
+    setDragDropMode(QAbstractItemView::InternalMove);
+    setDefaultDropAction(Qt::MoveAction);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+void OutlineTree::select_rows(const QList<QTreeWidgetItem *> &rows)
+{
+    QItemSelection selection;
+    QSet<const QTreeWidgetItem *> seen;
+    for (QTreeWidgetItem *row : rows) {
+        if (seen.contains(row)) {
+            continue;
+        }
+        seen.insert(row);
+        const QModelIndex index = indexFromItem(row);
+        selection.select(index, index);
+    }
+    selectionModel()->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void OutlineTree::dropEvent(QDropEvent *event)
+{
+    if (dropIndicatorPosition() == QAbstractItemView::OnItem) {
+        event->ignore();
+        return;
+    }
+    const QTreeWidgetItem *target = itemAt(event->position().toPoint());
+    if (target && target->parent()) {
+        event->ignore();
+        return;
+    }
+    // QTreeWidget moves every selected row and drops the selection of the moved ones:
+    // take the child rows out of the selection for the move, then select as before.
+    const QList<QTreeWidgetItem *> selected = selectedItems();
+    const QSignalBlocker blocker(this);
+    for (QTreeWidgetItem *item : selected) {
+        if (item->parent()) {
+            item->setSelected(false);
+        }
+    }
+    QTreeWidget::dropEvent(event);
+    for (QTreeWidgetItem *item : selected) {
+        item->setSelected(true);
+    }
+}
+
+void _exec_and_delete_menu(QMenu *menu, const QPoint &global_pos)
+{
+    const QPointer<QMenu> guard(menu);
+    menu->exec(global_pos);
+    delete guard.data();
+}
+
+} // namespace tessaly

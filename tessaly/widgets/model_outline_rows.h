@@ -1,0 +1,98 @@
+#pragma once
+
+/**
+ * @file
+ * The outline row and the outline tree that the library's outlines share.
+ *
+ * Internal to the library: the figure outline builds on it. It is not part of the
+ * library's public API and may change without notice; hosts do not use it.
+ */
+
+#include <tessaly/widgets/model_outline_export.h>
+
+#include <ormund/enums.h>
+
+#include <QAction>
+#include <QIcon>
+#include <QMenu>
+#include <QString>
+#include <QTreeWidget>
+#include <QVariant>
+
+#include <optional>
+#include <utility>
+
+class QDropEvent;
+class QPoint;
+class QTreeWidgetItem;
+
+namespace tessaly {
+
+/**
+ * Item-data role under which an outline row keeps the ormund::ShapeType of its shape
+ * (Qt::UserRole + 1); Qt::UserRole keeps the shape id. Internal to the library.
+ */
+inline constexpr int TYPE_ROLE = Qt::UserRole + 1;
+
+/**
+ * The type icon of @p shape_type: get_icon() of the type's icon name at 16 px in the
+ * palette's window-text colour. A null icon for none, or when the icon set has no
+ * resource of that name. Internal to the library.
+ */
+MODEL_OUTLINE_EXPORT QIcon _get_icon_for_type(std::optional<ormund::ShapeType> shape_type);
+
+/// What a row keeps under TYPE_ROLE for @p shape_type: an invalid QVariant for none.
+MODEL_OUTLINE_EXPORT QVariant _type_role_value(std::optional<ormund::ShapeType> shape_type);
+
+/// The shape type that column 0 of @p item keeps under TYPE_ROLE; none when it keeps none.
+MODEL_OUTLINE_EXPORT std::optional<ormund::ShapeType> _row_shape_type(const QTreeWidgetItem *item);
+
+/// The shape id that column 0 of @p item keeps under Qt::UserRole; empty when it keeps none.
+MODEL_OUTLINE_EXPORT QString _row_shape_id(const QTreeWidgetItem *item);
+
+/**
+ * The inner tree of an outline: one column under a hidden header labelled "Shape",
+ * alternating row colours, extended selection, 20 px indentation, internal moves and a
+ * custom context menu.
+ *
+ * A drop moves top-level rows only: a drop onto a row, or next to a child row, is
+ * ignored, and a selected child row keeps its place even when it is selected together
+ * with the dragged rows (QTreeWidget moves every selected row). The rows that were
+ * selected stay selected, and the drop emits no signal of the tree.
+ */
+class MODEL_OUTLINE_EXPORT OutlineTree : public QTreeWidget
+{
+    Q_OBJECT
+
+public:
+    explicit OutlineTree(QWidget *parent = nullptr);
+
+    /// Adds @p rows (rows of this tree; a repeated row counts once) to the selection in
+    /// one step, as setSelected(true) on each would; the current row does not change.
+    void select_rows(const QList<QTreeWidgetItem *> &rows);
+
+protected:
+    void dropEvent(QDropEvent *event) override;
+};
+
+/**
+ * Adds to @p menu an entry with @p icon and @p text whose choice calls @p handler. The
+ * action belongs to @p menu and goes with it.
+ */
+template<typename Handler>
+QAction *_add_menu_entry(QMenu *menu, const QIcon &icon, const QString &text, Handler handler)
+{
+    auto *action = new QAction(icon, text, menu);
+    QObject::connect(action, &QAction::triggered, menu, [handler = std::move(handler)](bool) { handler(); });
+    menu->addAction(action);
+    return action;
+}
+
+/**
+ * Runs @p menu modally at @p global_pos, then deletes it with its sub-menus and actions
+ * (unless its parent took it along meanwhile). The chosen entry has run its handler when
+ * this returns.
+ */
+MODEL_OUTLINE_EXPORT void _exec_and_delete_menu(QMenu *menu, const QPoint &global_pos);
+
+} // namespace tessaly

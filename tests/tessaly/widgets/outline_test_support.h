@@ -1,0 +1,196 @@
+// Records, menu drivers and a pointer drag shared by the outline tests.
+#pragma once
+
+#include <ormund/models/managed_shape.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QMenu>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace outline_test {
+
+/// Spies on several signals of one object, so that a test can say "this one and
+/// nothing else". A derived class declares its spies as references after this base.
+class SpyGroup
+{
+public:
+    /// Emissions of every signal together.
+    qsizetype total() const
+    {
+        qsizetype count = 0;
+        for (const auto &spy : _all) {
+            count += spy->count();
+        }
+        return count;
+    }
+
+    void clear()
+    {
+        for (const auto &spy : _all) {
+            spy->clear();
+        }
+    }
+
+protected:
+    template<typename Object, typename Signal>
+    QSignalSpy &add(Object *object, Signal signal)
+    {
+        _all.push_back(std::make_unique<QSignalSpy>(object, signal));
+        return *_all.back();
+    }
+
+private:
+    std::vector<std::unique_ptr<QSignalSpy>> _all;
+};
+
+inline ormund::ManagedShapePtr record(const QString &shape_id, std::optional<ormund::ShapeType> shape_type,
+                                      const QString &name, const QList<ormund::ManagedShapePtr> &components = {},
+                                      const std::optional<QString> &parent_id = std::nullopt)
+{
+    auto shape = std::make_shared<ormund::ManagedShape>();
+    shape->shape_id = shape_id;
+    shape->shape_type = shape_type;
+    shape->name = name;
+    shape->components = components;
+    shape->parent_id = parent_id;
+    return shape;
+}
+
+/// The menu as lines: an entry's text, "-" for a separator, a sub-menu's title followed
+/// by ">" and its entries indented by two blanks.
+inline QStringList describe(const QMenu *menu, const QString &indent = QString())
+{
+    QStringList lines;
+    const QList<QAction *> actions = menu->actions();
+    for (const QAction *action : actions) {
+        if (action->isSeparator()) {
+            lines.append(indent + QLatin1Char('-'));
+        } else if (action->menu()) {
+            lines.append(indent + action->text() + QLatin1Char('>'));
+            lines += describe(action->menu(), indent + QLatin1String("  "));
+        } else {
+            lines.append(indent + action->text());
+        }
+    }
+    return lines;
+}
+
+/// The entry reached through @p path ("Create Shape>Volume Shapes>Box"), or null.
+inline QAction *find_entry(const QMenu *menu, const QString &path)
+{
+    const QStringList steps = path.split(QLatin1Char('>'));
+    const QMenu *current = menu;
+    for (int i = 0; i < steps.size() && current; ++i) {
+        QAction *found = nullptr;
+        const QList<QAction *> actions = current->actions();
+        for (QAction *action : actions) {
+            if (!action->isSeparator() && action->text() == steps.at(i)) {
+                found = action;
+                break;
+            }
+        }
+        if (!found || i == steps.size() - 1) {
+            return found;
+        }
+        current = found->menu();
+    }
+    return nullptr;
+}
+
+/**
+ * Calls @p look with the next menu that pops up, inside its modal run, then closes the
+ * menu. @p look may trigger an entry. When no menu shows within a few seconds, @p look
+ * gets null.
+ */
+inline void on_next_menu(std::function<void(QMenu *)> look)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(0);
+    auto deadline = std::make_shared<QDeadlineTimer>(5000);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, deadline, look] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu && !deadline->hasExpired()) {
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        look(menu);
+        if (menu) {
+            menu->close();
+        }
+    });
+    poll->start();
+}
+
+/// Opens a menu through @p open and returns its description, closing it unchosen.
+inline QStringList menu_lines(const std::function<void()> &open)
+{
+    QStringList lines;
+    bool shown = false;
+    on_next_menu([&](QMenu *menu) {
+        shown = menu != nullptr;
+        if (menu) {
+            lines = describe(menu);
+        }
+    });
+    open();
+    return shown ? lines : QStringList{QStringLiteral("<no menu>")};
+}
+
+/// Opens a menu through @p open and chooses the entry at @p path; false when there is
+/// no menu or no such entry.
+inline bool choose(const std::function<void()> &open, const QString &path)
+{
+    bool chosen = false;
+    on_next_menu([&](QMenu *menu) {
+        QAction *action = menu ? find_entry(menu, path) : nullptr;
+        if (action && !action->menu()) {
+            action->trigger();
+            chosen = true;
+        }
+    });
+    open();
+    return chosen;
+}
+
+/**
+ * Drags with the left button from @p from to @p to in @p tree's viewport and drops
+ * there, through Qt's real drag loop. Needs a windowing system with drag and drop (xcb).
+ */
+inline void drag_and_drop(QTreeWidget *tree, const QPoint &from, const QPoint &to)
+{
+    QWidget *viewport = tree->viewport();
+    QPointer<QWidget> guard(viewport);
+    // Runs inside QDrag::exec, which the moves below start.
+    QTimer::singleShot(0, viewport, [guard, to] {
+        QTest::mouseMove(guard, to + QPoint(0, 3));
+        QTest::mouseMove(guard, to);
+        QTimer::singleShot(0, guard, [guard, to] { QTest::mouseRelease(guard, Qt::LeftButton, {}, to); });
+    });
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    const int step = QApplication::startDragDistance() + 5;
+    const int direction = to.y() < from.y() ? -1 : 1;
+    QTest::mouseMove(viewport, from + QPoint(0, direction * step));
+    QTest::mouseMove(viewport, from + QPoint(0, direction * 2 * step));
+}
+
+/// A point just inside the top edge of @p item's row, where a drop goes above the row.
+inline QPoint above(QTreeWidget *tree, QTreeWidgetItem *item)
+{
+    const QRect rect = tree->visualItemRect(item);
+    return {rect.center().x(), rect.top() + 1};
+}
+
+} // namespace outline_test

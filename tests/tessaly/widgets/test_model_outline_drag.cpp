@@ -1,0 +1,140 @@
+// Reordering the model outline's rows by drag and drop, through Qt's real drag loop.
+#include <tessaly/widgets/model_outline.h>
+#include <tessaly/widgets/model_outline_rows.h>
+
+#include "model_outline_spies.h"
+#include "outline_test_support.h"
+
+#include <QTest>
+#include <QTreeWidget>
+
+using ormund::ShapeType;
+using outline_test::above;
+using outline_test::drag_and_drop;
+using outline_test::record;
+using tessaly::ModelOutlineWidget;
+
+namespace {
+
+QStringList children_of(QTreeWidgetItem *item)
+{
+    QStringList ids;
+    for (int i = 0; i < item->childCount(); ++i) {
+        ids.append(tessaly::_row_shape_id(item->child(i)));
+    }
+    return ids;
+}
+
+QStringList selected_ids(QTreeWidget *tree)
+{
+    QStringList ids;
+    const QList<QTreeWidgetItem *> selected = tree->selectedItems();
+    for (const QTreeWidgetItem *item : selected) {
+        ids.append(tessaly::_row_shape_id(item));
+    }
+    ids.sort();
+    return ids;
+}
+
+class TestModelOutlineDrag : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void drop_between_top_level_rows_moves_silently();
+    void drop_below_the_last_row_appends();
+    void selected_component_rows_keep_their_place();
+    void drop_next_to_a_component_row_is_ignored();
+
+private:
+    QTreeWidgetItem *row(const QString &shape_id) const;
+
+    std::unique_ptr<ModelOutlineWidget> _outline;
+    QTreeWidget *_tree = nullptr;
+};
+
+void TestModelOutlineDrag::init()
+{
+    _outline = std::make_unique<ModelOutlineWidget>();
+    _outline->add_shape(QStringLiteral("a"), QStringLiteral("Box"));
+    _outline->on_shape_created(QStringLiteral("u"),
+                               record(QStringLiteral("u"), ShapeType::UNION, QStringLiteral("Union"),
+                                      {record(QStringLiteral("c1"), ShapeType::BOX, QStringLiteral("C1")),
+                                       record(QStringLiteral("c2"), ShapeType::BOX, QStringLiteral("C2"))}));
+    _outline->add_shape(QStringLiteral("b"), QStringLiteral("Box"));
+    _outline->add_shape(QStringLiteral("d"), QStringLiteral("Box"));
+    _outline->resize(300, 400);
+    _outline->show();
+    QVERIFY(QTest::qWaitForWindowExposed(_outline.get()));
+    _tree = _outline->tree();
+}
+
+void TestModelOutlineDrag::cleanup()
+{
+    _outline.reset();
+}
+
+QTreeWidgetItem *TestModelOutlineDrag::row(const QString &shape_id) const
+{
+    const QList<QTreeWidgetItem *> found = _tree->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive);
+    for (QTreeWidgetItem *item : found) {
+        if (tessaly::_row_shape_id(item) == shape_id) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+void TestModelOutlineDrag::drop_between_top_level_rows_moves_silently()
+{
+    row(QStringLiteral("d"))->setSelected(true);
+    OutlineSpies spies(_outline.get());
+    drag_and_drop(_tree, _tree->visualItemRect(row(QStringLiteral("d"))).center(), above(_tree, row(QStringLiteral("a"))));
+    QTRY_COMPARE(_outline->get_shape_ids(), (QStringList{"d", "a", "u", "b"}));
+    QCOMPARE(spies.total(), 0);
+    QCOMPARE(selected_ids(_tree), QStringList{"d"});
+    QCOMPARE(children_of(row(QStringLiteral("u"))), (QStringList{"c1", "c2"}));
+    // The rows are still found by id.
+    _outline->remove_shape(QStringLiteral("d"));
+    QCOMPARE(_outline->get_shape_ids(), (QStringList{"a", "u", "b"}));
+}
+
+void TestModelOutlineDrag::drop_below_the_last_row_appends()
+{
+    row(QStringLiteral("a"))->setSelected(true);
+    const QRect last = _tree->visualItemRect(row(QStringLiteral("d")));
+    QVERIFY(last.bottom() + 40 < _tree->viewport()->height());
+    drag_and_drop(_tree, _tree->visualItemRect(row(QStringLiteral("a"))).center(),
+                  QPoint(last.center().x(), last.bottom() + 30));
+    QTRY_COMPARE(_outline->get_shape_ids(), (QStringList{"u", "b", "d", "a"}));
+}
+
+void TestModelOutlineDrag::selected_component_rows_keep_their_place()
+{
+    row(QStringLiteral("c1"))->setSelected(true);
+    row(QStringLiteral("b"))->setSelected(true);
+    OutlineSpies spies(_outline.get());
+    drag_and_drop(_tree, _tree->visualItemRect(row(QStringLiteral("b"))).center(), above(_tree, row(QStringLiteral("a"))));
+    QTRY_COMPARE(_outline->get_shape_ids(), (QStringList{"b", "a", "u", "d"}));
+    QCOMPARE(children_of(row(QStringLiteral("u"))), (QStringList{"c1", "c2"}));
+    QCOMPARE(selected_ids(_tree), (QStringList{"b", "c1"}));
+    QCOMPARE(spies.total(), 0);
+}
+
+void TestModelOutlineDrag::drop_next_to_a_component_row_is_ignored()
+{
+    row(QStringLiteral("d"))->setSelected(true);
+    OutlineSpies spies(_outline.get());
+    drag_and_drop(_tree, _tree->visualItemRect(row(QStringLiteral("d"))).center(), above(_tree, row(QStringLiteral("c2"))));
+    // The drag loop has ended when drag_and_drop() returns.
+    QCOMPARE(_outline->get_shape_ids(), (QStringList{"a", "u", "b", "d"}));
+    QCOMPARE(children_of(row(QStringLiteral("u"))), (QStringList{"c1", "c2"}));
+    QCOMPARE(spies.total(), 0);
+}
+
+} // namespace
+
+QTEST_MAIN(TestModelOutlineDrag)
+#include "test_model_outline_drag.moc"
