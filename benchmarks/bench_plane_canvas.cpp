@@ -42,23 +42,6 @@ constexpr int ROUNDS = 60;
 constexpr int MOTION_EVENTS = 400;
 constexpr int FIGURES_PER_SIDE = 25; // 2 x 25 x 20 lines
 
-/// A pointer path that sweeps the widget back and forth in rows.
-std::vector<QPoint> pointer_path(const QSize &size, int count)
-{
-    std::vector<QPoint> path;
-    path.reserve(std::size_t(count));
-    const int rows = 10;
-    const int per_row = count / rows;
-    for (int i = 0; i < count; ++i) {
-        const int row = (i / per_row) % rows;
-        const int column = i % per_row;
-        const double fx = (row % 2 == 0 ? column : per_row - 1 - column) / double(per_row - 1);
-        const double fy = (row + 0.5) / rows;
-        path.emplace_back(int(20 + fx * (size.width() - 40)), int(20 + fy * (size.height() - 40)));
-    }
-    return path;
-}
-
 /// The lines of a grid on the XY plane through the origin: constant u and constant v at
 /// every multiple of @p step within the extent, as one compound.
 TopoDS_Compound bare_grid(double step)
@@ -142,7 +125,7 @@ int main(int argc, char **argv)
 
     // Hover over the figures.
     QWindow *window = canvas.windowHandle();
-    const std::vector<QPoint> path = pointer_path(canvas.size(), MOTION_EVENTS);
+    const std::vector<QPoint> path = bench::pointer_path(canvas.size(), MOTION_EVENTS);
     const auto pointer_at = [&path](int i) { return path[std::size_t(i) % path.size()]; };
     const auto bare_move = [&](int i) {
         const QPoint p = pointer_at(i);

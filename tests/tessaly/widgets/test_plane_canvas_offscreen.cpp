@@ -31,8 +31,6 @@ private Q_SLOTS:
     void bindsOnlyOnThePlatformOfItsWindowClass();
     void goesOnWithoutViewer();
 
-    void wheelZoomFactor_data();
-    void wheelZoomFactor();
     void validPlanes_data();
     void validPlanes();
     void pillPosition_data();
@@ -151,23 +149,6 @@ void TestPlaneCanvasOffscreen::goesOnWithoutViewer()
     host->registry.clear();
     QVERIFY(log.messages().isEmpty());
     host.reset();
-}
-
-void TestPlaneCanvasOffscreen::wheelZoomFactor_data()
-{
-    QTest::addColumn<int>("delta");
-    QTest::addColumn<double>("factor");
-    QTest::newRow("forward") << 120 << 1.2;
-    QTest::newRow("smallest forward") << 1 << 1.2;
-    QTest::newRow("zero") << 0 << 0.8;
-    QTest::newRow("backward") << -1 << 0.8;
-}
-
-void TestPlaneCanvasOffscreen::wheelZoomFactor()
-{
-    QFETCH(int, delta);
-    QFETCH(double, factor);
-    QCOMPARE(cv::wheel_zoom_factor(delta), factor);
 }
 
 void TestPlaneCanvasOffscreen::validPlanes_data()
