@@ -1,7 +1,12 @@
 // Costs of PlaneCanvas against the bare OCCT work they stand on, in the same run:
 // - grid rebuild at the default spacing and extent (both compounds built and shown,
 //   the old ones removed) against building and displaying the same line set with
-//   BRepBuilderAPI and AIS directly.
+//   BRepBuilderAPI and AIS directly;
+// - hover motion over 1000 figures, sent through Qt's window-system event path, against
+//   bare AIS_InteractiveContext::MoveTo on the same pixels. Each hover also moves the
+//   information pill, a top-level window; on an X server without a compositor (Xvfb)
+//   moving it exposes the canvas below, which is then repainted in full;
+// - motion with the rubber-band preview of each tool against MoveTo plus one redraw.
 // Needs an X server (xcb platform).
 
 #include "bench_timing.h"
@@ -23,15 +28,19 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QTest>
+#include <QWindow>
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
 namespace cv = tessaly::canvas;
 
 constexpr int ROUNDS = 60;
+constexpr int MOTION_EVENTS = 400;
+constexpr int FIGURES_PER_SIDE = 25; // 2 x 25 x 20 lines
 
 /// The lines of a grid on the XY plane through the origin: constant u and constant v at
 /// every multiple of @p step within the extent, as one compound.
@@ -68,6 +77,13 @@ int main(int argc, char **argv)
     tessaly::FigureRegistry registry(QStringLiteral("plane"), plane);
     tessaly::PlaneCanvas canvas(QStringLiteral("plane"), plane, &registry);
     canvas.resize(800, 600);
+    // 1000 short lines in a square of 500 x 500 plane units, drawn through the registry.
+    for (int i = 0; i < FIGURES_PER_SIDE * 2; ++i) {
+        for (int j = 0; j < FIGURES_PER_SIDE * 4 / 5; ++j) {
+            const QPointF start(-250.0 + i * 10.0, -250.0 + j * 12.5);
+            registry.create_line(start, start + QPointF(6.0, 8.0));
+        }
+    }
     canvas.show();
     tessaly::PlaneCanvasPrivate *d = tessaly::PlaneCanvasPrivate::get(&canvas);
     if (!QTest::qWaitForWindowExposed(&canvas) || !d->view_service
@@ -103,6 +119,49 @@ int main(int argc, char **argv)
     bench::compare("canvas grid rebuild", [d](int) { d->_refresh_grid(); }, "bare BRepBuilderAPI + AIS display",
                    [&](int) { bare_rebuild(); }, ROUNDS);
     context->Remove(bare_minor, Standard_False);
-    context->Remove(bare_major, Standard_True);
+    context->Remove(bare_major, Standard_False);
+    canvas.set_grid_visible(false);
+    canvas.fit_all();
+
+    // Hover over the figures.
+    QWindow *window = canvas.windowHandle();
+    const std::vector<QPoint> path = bench::pointer_path(canvas.size(), MOTION_EVENTS);
+    const auto pointer_at = [&path](int i) { return path[std::size_t(i) % path.size()]; };
+    const auto bare_move = [&](int i) {
+        const QPoint p = pointer_at(i);
+        context->MoveTo(p.x(), p.y(), view, Standard_True);
+    };
+    std::printf("hover: %d figures, %d motion events over a %dx%d canvas\n", registry.shape_count(), MOTION_EVENTS,
+                canvas.width(), canvas.height());
+    bench::compare("canvas hover (Qt event path)", [&](int i) { QTest::mouseMove(window, pointer_at(i)); },
+                   "bare AIS_InteractiveContext::MoveTo", bare_move, MOTION_EVENTS, 50, 50);
+
+    // Motion with a rubber-band preview: the anchor (or first points) at the centre.
+    const QPoint centre(canvas.width() / 2, canvas.height() / 2);
+    const auto bare_move_and_redraw = [&](int i) {
+        bare_move(i);
+        view->Redraw();
+    };
+    const struct {
+        ormund::DrawingTool tool;
+        int clicks;
+        const char *name;
+    } previews[] = {
+        {ormund::DrawingTool::LINE, 1, "line"},
+        {ormund::DrawingTool::RECTANGLE, 1, "rectangle"},
+        {ormund::DrawingTool::CIRCLE, 1, "circle"},
+        {ormund::DrawingTool::ARC, 2, "arc"},
+        {ormund::DrawingTool::POLYLINE, 2, "polyline"},
+    };
+    for (const auto &preview : previews) {
+        canvas.set_drawing_tool(preview.tool);
+        for (int c = 0; c < preview.clicks; ++c) {
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre + QPoint(c * 37, -c * 23));
+        }
+        const QByteArray name = QByteArray("canvas motion with the ") + preview.name + " preview";
+        bench::compare(name.constData(), [&](int i) { QTest::mouseMove(window, pointer_at(i)); },
+                       "bare MoveTo + one redraw", bare_move_and_redraw, MOTION_EVENTS / 2, 50, 20);
+        canvas.set_drawing_tool(ormund::DrawingTool::SELECT);
+    }
     return 0;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
-// Timing helpers shared by the benchmarks: sample figures, and a run that times a library
-// call against the bare work it stands on in alternating blocks.
+// Helpers shared by the benchmarks: sample figures, a run that times a library call against
+// the bare work it stands on in alternating blocks, and pointer paths over a widget.
 
 #include <QElapsedTimer>
+#include <QPoint>
+#include <QSize>
 
 #include <algorithm>
 #include <cmath>
@@ -57,6 +59,24 @@ inline void compare(const char *library_name, const std::function<void(int)> &li
     std::printf("%s: mean %.1f us, p99 %.1f us\n", library_name, lib.mean_us, lib.p99_us);
     std::printf("%s: mean %.1f us, p99 %.1f us\n", bare_name, raw.mean_us, raw.p99_us);
     std::printf("ratio library / bare: mean %.2f, p99 %.2f\n\n", lib.mean_us / raw.mean_us, lib.p99_us / raw.p99_us);
+}
+
+/// @p count pointer positions that sweep a widget of @p size back and forth in 10 rows,
+/// 20 px inside its edges.
+inline std::vector<QPoint> pointer_path(const QSize &size, int count)
+{
+    std::vector<QPoint> path;
+    path.reserve(std::size_t(count));
+    const int rows = 10;
+    const int per_row = std::max(2, count / rows);
+    for (int i = 0; i < count; ++i) {
+        const int row = (i / per_row) % rows;
+        const int column = i % per_row;
+        const double fx = (row % 2 == 0 ? column : per_row - 1 - column) / double(per_row - 1);
+        const double fy = (row + 0.5) / rows;
+        path.emplace_back(int(20 + fx * (size.width() - 40)), int(20 + fy * (size.height() - 40)));
+    }
+    return path;
 }
 
 } // namespace bench

@@ -1,12 +1,34 @@
-// The sketch dock: a canvas on the XY plane below the 3D viewport, following a figure
-// registry of the host's own.
+// The sketch dock: a canvas on the XY plane below the 3D viewport, with a tool bar, following
+// a figure registry of the host's own.
 #include "workbench_window.h"
 
+#include <ormund/enums.h>
 #include <ormund/models/shape_properties.h>
 #include <tessaly/managers/figure_registry.h>
 #include <tessaly/widgets/plane_canvas.h>
 
+#include <QActionGroup>
 #include <QDockWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+struct ToolEntry {
+    ormund::DrawingTool tool;
+    const char *label;
+};
+
+const ToolEntry SKETCH_TOOLS[] = {
+    {ormund::DrawingTool::SELECT, QT_TRANSLATE_NOOP("WorkbenchWindow", "Select")},
+    {ormund::DrawingTool::LINE, QT_TRANSLATE_NOOP("WorkbenchWindow", "Line")},
+    {ormund::DrawingTool::RECTANGLE, QT_TRANSLATE_NOOP("WorkbenchWindow", "Rectangle")},
+    {ormund::DrawingTool::CIRCLE, QT_TRANSLATE_NOOP("WorkbenchWindow", "Circle")},
+    {ormund::DrawingTool::ARC, QT_TRANSLATE_NOOP("WorkbenchWindow", "Arc")},
+    {ormund::DrawingTool::POLYLINE, QT_TRANSLATE_NOOP("WorkbenchWindow", "Polyline")},
+};
+
+} // namespace
 
 void WorkbenchWindow::_build_sketch_dock()
 {
@@ -17,9 +39,43 @@ void WorkbenchWindow::_build_sketch_dock()
     auto *dock = new QDockWidget(tr("Sketch"), this);
     dock->setObjectName(QStringLiteral("sketch_dock"));
     dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    _sketch_canvas = new tessaly::PlaneCanvas(plane_id, _sketch_plane, _figure_registry.get(), dock);
-    dock->setWidget(_sketch_canvas);
+    auto *panel = new QWidget(dock);
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *tools = new QToolBar(tr("Sketch tools"), panel);
+    _sketch_canvas = new tessaly::PlaneCanvas(plane_id, _sketch_plane, _figure_registry.get(), panel);
+    layout->addWidget(tools);
+    layout->addWidget(_sketch_canvas, 1);
+    dock->setWidget(panel);
     addDockWidget(Qt::BottomDockWidgetArea, dock);
+
+    // One checkable action per tool; the canvas's own return to the select tool checks "Select".
+    auto *group = new QActionGroup(tools);
+    QAction *select = nullptr;
+    for (const ToolEntry &entry : SKETCH_TOOLS) {
+        QAction *action = tools->addAction(tr(entry.label));
+        action->setObjectName(QStringLiteral("sketch_tool_") + ormund::to_value(entry.tool));
+        action->setCheckable(true);
+        group->addAction(action);
+        const ormund::DrawingTool tool = entry.tool;
+        connect(action, &QAction::triggered, _sketch_canvas, [this, tool] { _sketch_canvas->set_drawing_tool(tool); });
+        if (tool == ormund::DrawingTool::SELECT)
+            select = action;
+    }
+    select->setChecked(true);
+    connect(_sketch_canvas, &tessaly::PlaneCanvas::tool_auto_switched, select, [select] { select->setChecked(true); });
+
+    tools->addSeparator();
+    tessaly::FigureRegistry *figures = _figure_registry.get();
+    QAction *undo = tools->addAction(tr("Undo"), this, [figures] { figures->undo(); });
+    QAction *redo = tools->addAction(tr("Redo"), this, [figures] { figures->redo(); });
+    undo->setObjectName(QStringLiteral("sketch_undo"));
+    redo->setObjectName(QStringLiteral("sketch_redo"));
+    connect(figures, &tessaly::FigureRegistry::undo_redo_changed, this, [undo, redo](bool can_undo, bool can_redo) {
+        undo->setEnabled(can_undo);
+        redo->setEnabled(can_redo);
+    });
 
     _figure_registry->create_rectangle(-40.0, -25.0, 80.0, 50.0);
     _figure_registry->create_circle(0.0, 0.0, 20.0);

@@ -82,8 +82,9 @@ public:
     bool display_plane(const QString &shape_id, const Vec3 &origin, const Vec3 &normal);
 
     /// Removes the shape shown under @p shape_id from the context; an id that shows no
-    /// shape is ignored. A true @p update redraws.
-    void erase_shape(const QString &shape_id, bool update = true);
+    /// shape is ignored. A true @p update redraws; by default the caller redraws once
+    /// after all its changes (an erase is usually followed by a display or a redraw).
+    void erase_shape(const QString &shape_id, bool update = false);
     /// Removes the reference plane shown under @p shape_id; an id that shows no plane is
     /// ignored. A true @p update redraws.
     void erase_plane(const QString &shape_id, bool update = true);

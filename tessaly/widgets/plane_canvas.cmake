@@ -11,6 +11,9 @@ tessaly_add_library(plane_canvas OCCT
     plane_canvas_grid.cpp
     plane_canvas_registry.cpp
     plane_canvas_display.cpp
+    plane_canvas_tools.cpp
+    plane_canvas_preview.cpp
+    plane_canvas_input.cpp
   PUBLIC_LINKS
     figure_registry
     path_prompt

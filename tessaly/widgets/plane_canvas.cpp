@@ -62,15 +62,21 @@ PlaneCanvasPrivate::~PlaneCanvasPrivate() = default;
 
 const ormund::PlaneProperties &PlaneCanvasPrivate::_sketch_plane()
 {
-    if (!plane_props) {
-        qCWarning(lcPlaneCanvas) << "No sketch plane given: keeping the previous plane";
-    } else if (!canvas::is_valid_sketch_plane(*plane_props)) {
-        qCWarning(lcPlaneCanvas).nospace()
-            << "Refusing sketch plane with origin (" << plane_props->origin_x << ", " << plane_props->origin_y << ", "
-            << plane_props->origin_z << ") and normal (" << plane_props->normal_x << ", " << plane_props->normal_y
-            << ", " << plane_props->normal_z << "): keeping the previous plane";
-    } else {
+    if (plane_props && canvas::is_valid_sketch_plane(*plane_props)) {
         plane = *plane_props;
+        plane_refused = false;
+        return plane;
+    }
+    if (!plane_refused) {
+        plane_refused = true;
+        if (!plane_props) {
+            qCWarning(lcPlaneCanvas) << "Refusing sketch plane: none given; keeping the previous plane";
+        } else {
+            qCWarning(lcPlaneCanvas).nospace()
+                << "Refusing sketch plane with origin (" << plane_props->origin_x << ", " << plane_props->origin_y
+                << ", " << plane_props->origin_z << ") and normal (" << plane_props->normal_x << ", "
+                << plane_props->normal_y << ", " << plane_props->normal_z << "): keeping the previous plane";
+        }
     }
     return plane;
 }
@@ -140,18 +146,6 @@ std::shared_ptr<const ormund::PlaneProperties> PlaneCanvas::plane_props() const
 FigureRegistry *PlaneCanvas::figure_registry() const
 {
     return d->figure_registry;
-}
-
-void PlaneCanvasPrivate::_handle_placement(ormund::DrawingTool, double, double, double, double)
-{
-}
-
-void PlaneCanvasPrivate::_handle_arc_placement(double, double, double, double, double, double)
-{
-}
-
-void PlaneCanvasPrivate::_handle_polyline_placement(const QList<QPointF> &, bool, bool)
-{
 }
 
 } // namespace tessaly

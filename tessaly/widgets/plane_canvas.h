@@ -74,7 +74,13 @@ private:
  * own, with an origin marker, a grid, snapping and the information pill.
  *
  * The canvas draws the figures its FigureRegistry reports (created, updated, removed,
- * cleared); it never draws a placed figure by itself. The plane and the registry are
+ * cleared); it never draws a placed figure by itself. Its drawing tools place lines,
+ * rectangles, circles, three-point arcs and polylines click by click, with a rubber-band
+ * preview and a readout beside the pointer; each placement is announced by a signal and
+ * asked of the registry by the canvas itself, which then returns to the select tool.
+ * With the select or move tool a left click selects (Ctrl or Shift adds to the
+ * selection); a right click asks for a context menu; the middle button pans and the
+ * wheel zooms. The plane and the registry are
  * fixed for the canvas's life; the host keeps both alive at least as long as the canvas.
  *
  * The viewer stack (display connection, OpenGL driver, viewer, one view, one interactive
@@ -120,7 +126,9 @@ public:
     std::optional<QString> display_shape(const TopoDS_Shape &shape, const QString &shape_id,
                                          const std::optional<ormund::Color> &color = std::nullopt,
                                          bool update = true, double width = 1.0);
-    /// Erases what is shown under @p shape_id; an id that shows nothing is ignored.
+    /// Erases what is shown under @p shape_id; an id that shows nothing is ignored. The
+    /// view service decides whether this redraws (by default it does not: follow the
+    /// changes with update_display()).
     void erase_shape(const QString &shape_id);
     /// Redraws the view.
     void update_display();
@@ -148,6 +156,15 @@ public:
     /// but no grid is built for it.
     void set_grid_spacing(double spacing);
 
+    // Drawing tools
+
+    /// Makes @p tool the active tool. Choosing another tool first discards the figure
+    /// being placed (its points, preview, readout and an open polyline prompt) and any
+    /// move; choosing the polyline tool opens the polyline prompt unless one is open.
+    void set_drawing_tool(ormund::DrawingTool tool);
+    /// The active tool; SELECT on a new canvas.
+    ormund::DrawingTool active_tool() const;
+
     /// No paint engine: OCCT paints the native window.
     QPaintEngine *paintEngine() const override;
 
@@ -171,6 +188,13 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     friend class PlaneCanvasPrivate;

@@ -91,14 +91,7 @@ void PlaneCanvasPrivate::_emit_selection_changed()
     if (!view_service || !selection_service) {
         return;
     }
-    QStringList ids;
-    for (const Handle(AIS_InteractiveObject) &presentation : selection_service->get_selected_shapes()) {
-        const std::optional<QString> id = view_service->get_shape_id_for_ais_shape(presentation);
-        if (id && !id->isEmpty()) {
-            ids.append(*id);
-        }
-    }
-    Q_EMIT q->shape_selection_changed(ids);
+    Q_EMIT q->shape_selection_changed(_selected_ids());
 }
 
 } // namespace tessaly

@@ -25,11 +25,15 @@
 #include <QSet>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
 
+class QKeyEvent;
+class QMouseEvent;
 class QTimer;
 
 namespace ormund {
@@ -88,6 +92,51 @@ constexpr double MAX_GRID_LINES = 100000.0;
 /// record and for records of other kinds.
 PLANE_CANVAS_EXPORT bool has_finite_coordinates(const ormund::ShapeProperties *properties);
 
+/// Whether @p id is one of the canvas's reserved display ids (previews, vertex markers,
+/// grid): ids beginning with two underscores, which registry ids never take.
+PLANE_CANVAS_EXPORT bool is_reserved_id(const QString &id);
+
+/// A number as readouts show it: "%.2f", ties to even, "-0.00" kept.
+PLANE_CANVAS_EXPORT QString readout_number(double value);
+
+// Placement rules of the drawing tools, one per tool. None of them accepts a coordinate
+// that is not finite: the canvas never asks the registry for such a figure.
+
+/// A rectangle spanned by two opposite corners: its minimum corner and its sizes.
+struct RectanglePlacement {
+    double u = 0.0;
+    double v = 0.0;
+    double width = 0.0;
+    double height = 0.0;
+};
+/// The rectangle of two clicks; none when its width or height is 0.
+PLANE_CANVAS_EXPORT std::optional<RectanglePlacement> rectangle_placement(const QPointF &corner, const QPointF &opposite);
+/// The radius of the circle around @p centre through @p rim; none when it is 0.
+PLANE_CANVAS_EXPORT std::optional<double> circle_placement(const QPointF &centre, const QPointF &rim);
+/// Whether two clicks make a line: their points differ (exactly).
+PLANE_CANVAS_EXPORT bool line_placement(const QPointF &p1, const QPointF &p2);
+/// Whether three clicks are handed on as an arc; coincident or collinear points are, and
+/// the registry refuses them.
+PLANE_CANVAS_EXPORT bool arc_placement(const QPointF &start, const QPointF &mid, const QPointF &end);
+/// Whether the clicked points make a polyline: at least two of them.
+PLANE_CANVAS_EXPORT bool polyline_placement(const QList<QPointF> &points);
+/// Whether a polyline click at @p point repeats the last point @p last: both coordinates
+/// within a relative tolerance of 1e-9 with an absolute floor of 1e-9.
+PLANE_CANVAS_EXPORT bool repeats_polyline_point(const QPointF &last, const QPointF &point);
+
+/// What the readout of the information pill depends on.
+struct ReadoutState {
+    ormund::DrawingTool tool = ormund::DrawingTool::SELECT;
+    std::optional<QPointF> anchor;
+    int arc_points = 0;
+    int poly_points = 0;
+};
+/// The readout lines for the cursor at (@p u, @p v): the coordinate line, then the size
+/// of the figure being placed, the count of points placed, or a measure of the figure
+/// @p hovered gives (asked only while nothing is being placed).
+PLANE_CANVAS_EXPORT QStringList overlay_lines(const ReadoutState &state, double u, double v,
+                                              const std::function<ormund::ShapePropertiesPtr()> &hovered);
+
 /// Runs @p body; an error it raises is logged as a warning naming @p where and goes no
 /// further. For Qt event handlers, slots and timer callbacks.
 template<typename Body>
@@ -140,16 +189,47 @@ public:
     void _display_figure(const QString &shape_id, const ormund::ManagedShape &ms);
     void _emit_selection_changed();
 
-    // Placement handlers of the drawing tools
+    // Drawing tools: tool state, placement handlers and the polyline prompt
     void _handle_placement(ormund::DrawingTool tool, double u1, double v1, double u2, double v2);
     void _handle_arc_placement(double su, double sv, double mu, double mv, double eu, double ev);
     void _handle_polyline_placement(const QList<QPointF> &pts, bool closed, bool filled);
+    void _auto_switch_to_select();
+    void _cancel_drawing();
+    void _show_path_prompt();
+    void _on_polyline_confirmed();
+    void _on_polyline_cancelled();
+    bool _placing() const;
+    void _place_point(const QPointF &point);
+    bool _handle_key(QKeyEvent *event);
+
+    // Drawing tools: previews and readouts
+    void _update_preview(double u, double v);
+    QStringList _build_overlay_lines(double u, double v);
+
+    // Drawing tools: move and marker state, vertex markers
+    void _cancel_move();
+    void _reset_move();
+    void _clear_polyline_vertex_markers();
+    void _show_polyline_vertex_markers(const QList<QPointF> &pts, int x = 0, int y = 0);
+    double _screen_pixel_to_uv_threshold(int x, int y, int px_threshold = 8);
+    std::optional<QString> _get_hovered_shape_id() const;
+
+    // Pointer dispatch
+    std::optional<QPointF> _plane_point(double x, double y);
+    void _handle_press(QMouseEvent *event);
+    void _handle_motion(QMouseEvent *event);
+    void _hover(const QPoint &pixel);
+    void _handle_release(QMouseEvent *event);
+    /// The ids of the selected figures, in selection order; reserved ids are left out.
+    QStringList _selected_ids() const;
 
     PlaneCanvas *const q;
 
     QString plane_id;
     std::shared_ptr<const ormund::PlaneProperties> plane_props;
     ormund::PlaneProperties plane;
+    /// Whether the host's plane record is being refused (warned once until it is valid again).
+    bool plane_refused = false;
     QPointer<FigureRegistry> figure_registry;
     std::shared_ptr<const ormund::SketchService> sketch_service;
     std::unique_ptr<ormund::SketchGridService> grid_service;

@@ -47,6 +47,7 @@ private Q_SLOTS:
     void fillet_prompt_applies_to_the_selected_shape();
     void inspector_edits_the_selected_shape();
     void sketch_canvas_beside_the_viewport();
+    void sketch_tools_draw_each_figure();
 
 private:
     std::unique_ptr<WorkbenchWindow> _window;
@@ -203,6 +204,42 @@ void TestWorkbench::sketch_canvas_beside_the_viewport()
     QVERIFY(d->view_service->get_shape_info(*added).has_value());
     figures->undo();
     QVERIFY(!d->view_service->get_shape_info(*added).has_value());
+}
+
+void TestWorkbench::sketch_tools_draw_each_figure()
+{
+    tessaly::PlaneCanvas *canvas = _window->sketch_canvas();
+    tessaly::FigureRegistry *figures = _window->figure_registry();
+    figures->clear();
+    const QPoint centre(canvas->width() / 2, canvas->height() / 2);
+    const auto at = [centre](int dx, int dy) { return centre + QPoint(dx, dy); };
+    const auto draw = [&](const char *tool, const QList<QPoint> &clicks) {
+        auto *action = _window->findChild<QAction *>(QStringLiteral("sketch_tool_") + QLatin1String(tool));
+        QVERIFY2(action, tool);
+        action->trigger();
+        for (const QPoint &p : clicks)
+            QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, p);
+    };
+
+    draw("line", {at(-60, -30), at(60, 30)});
+    draw("rectangle", {at(-50, -40), at(40, 20)});
+    draw("circle", {at(0, 0), at(25, 0)});
+    draw("arc", {at(-40, 0), at(0, -40), at(40, 0)});
+    draw("polyline", {at(-30, 30), at(0, 50), at(30, 30)});
+    QTest::keyClick(canvas, Qt::Key_Return);
+
+    QList<ormund::ShapeType> types;
+    for (const ormund::ManagedShapePtr &figure : figures->get_all_shapes())
+        types.append(*figure->shape_type);
+    QCOMPARE(types, (QList<ormund::ShapeType>{ormund::ShapeType::LINE, ormund::ShapeType::RECTANGLE,
+                                               ormund::ShapeType::CIRCLE, ormund::ShapeType::ARC,
+                                               ormund::ShapeType::SKETCH_POLYLINE}));
+    QCOMPARE(canvas->active_tool(), ormund::DrawingTool::SELECT);
+    QVERIFY(_window->findChild<QAction *>(QStringLiteral("sketch_tool_select"))->isChecked());
+
+    // Each placement can be undone.
+    _window->findChild<QAction *>(QStringLiteral("sketch_undo"))->trigger();
+    QCOMPARE(figures->shape_count(), 4);
 }
 
 } // namespace

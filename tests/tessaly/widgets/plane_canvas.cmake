@@ -10,3 +10,7 @@ tessaly_add_test(test_plane_canvas_offscreen OCCT
 tessaly_add_test(test_plane_canvas_display DISPLAY OCCT
   SOURCES widgets/test_plane_canvas_display.cpp widgets/canvas_test_support.h widgets/viewport_test_support.h
   LINKS Tessaly::plane_canvas Qt6::Widgets TKPrim TKTopAlgo TKBRep TKOpenGl)
+
+tessaly_add_test(test_plane_canvas_tools DISPLAY OCCT
+  SOURCES widgets/test_plane_canvas_tools.cpp widgets/canvas_test_support.h widgets/viewport_test_support.h
+  LINKS Tessaly::plane_canvas Qt6::Widgets TKPrim TKTopAlgo TKBRep TKOpenGl)

@@ -236,11 +236,15 @@ void TestPlaneCanvas::refusedPlaneKeepsThePreviousOne()
     host.plane->origin_x = 5.0;
     QCOMPARE(host.d()->_sketch_plane().origin_x, 5.0);
     for (const auto &bad : {make_plane(inf, 0, 0, 0, 0, 1), make_plane(0, 0, 0, 0, 0, 0)}) {
+        const ormund::PlaneProperties valid = *host.plane;
         *host.plane = *bad;
         log.messages().clear();
         QCOMPARE(host.d()->_sketch_plane().origin_x, 5.0);
         QCOMPARE(host.d()->_sketch_plane().normal_z, 1.0);
-        QVERIFY(!log.messages().isEmpty());
+        // One warning while the record stays refused.
+        QCOMPARE(log.messages().size(), 1);
+        *host.plane = valid;
+        QCOMPARE(host.d()->_sketch_plane().origin_x, 5.0);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <limits>
 
 using namespace canvas_test;
@@ -30,12 +31,23 @@ private Q_SLOTS:
     void bindsOnlyOnThePlatformOfItsWindowClass();
     void goesOnWithoutViewer();
 
-    void wheelZoomFactor_data();
-    void wheelZoomFactor();
     void validPlanes_data();
     void validPlanes();
     void pillPosition_data();
     void pillPosition();
+    void rectanglePlacement_data();
+    void rectanglePlacement();
+    void circlePlacement_data();
+    void circlePlacement();
+    void lineArcAndPolylinePlacement();
+    void repeatedPolylinePoint_data();
+    void repeatedPolylinePoint();
+    void readoutNumber_data();
+    void readoutNumber();
+    void readoutLines_data();
+    void readoutLines();
+    void reservedIds_data();
+    void reservedIds();
 };
 
 void TestPlaneCanvasOffscreen::setUpRunsWithoutBindingOrLogging()
@@ -139,23 +151,6 @@ void TestPlaneCanvasOffscreen::goesOnWithoutViewer()
     host.reset();
 }
 
-void TestPlaneCanvasOffscreen::wheelZoomFactor_data()
-{
-    QTest::addColumn<int>("delta");
-    QTest::addColumn<double>("factor");
-    QTest::newRow("forward") << 120 << 1.2;
-    QTest::newRow("smallest forward") << 1 << 1.2;
-    QTest::newRow("zero") << 0 << 0.8;
-    QTest::newRow("backward") << -1 << 0.8;
-}
-
-void TestPlaneCanvasOffscreen::wheelZoomFactor()
-{
-    QFETCH(int, delta);
-    QFETCH(double, factor);
-    QCOMPARE(cv::wheel_zoom_factor(delta), factor);
-}
-
 void TestPlaneCanvasOffscreen::validPlanes_data()
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -205,6 +200,208 @@ void TestPlaneCanvasOffscreen::pillPosition()
     QFETCH(QRect, bounds);
     QFETCH(QPoint, position);
     QCOMPARE(cv::pill_position(wanted, box, bounds), position);
+}
+
+void TestPlaneCanvasOffscreen::rectanglePlacement_data()
+{
+    QTest::addColumn<QPointF>("first");
+    QTest::addColumn<QPointF>("second");
+    QTest::addColumn<bool>("placed");
+    QTest::addColumn<QRectF>("rectangle");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("corners in order") << QPointF(0, 0) << QPointF(10, 5) << true << QRectF(0, 0, 10, 5);
+    QTest::newRow("corners reversed") << QPointF(10, 20) << QPointF(4, 25) << true << QRectF(4, 20, 6, 5);
+    QTest::newRow("same u") << QPointF(3, 0) << QPointF(3, 8) << false << QRectF();
+    QTest::newRow("same v") << QPointF(0, 0) << QPointF(3, 0) << false << QRectF();
+    QTest::newRow("not finite") << QPointF(0, 0) << QPointF(nan, 4) << false << QRectF();
+    QTest::newRow("overflowing size") << QPointF(-1e308, 0) << QPointF(1e308, 4) << false << QRectF();
+}
+
+void TestPlaneCanvasOffscreen::rectanglePlacement()
+{
+    QFETCH(QPointF, first);
+    QFETCH(QPointF, second);
+    QFETCH(bool, placed);
+    QFETCH(QRectF, rectangle);
+    const auto result = cv::rectangle_placement(first, second);
+    QCOMPARE(result.has_value(), placed);
+    if (placed) {
+        QCOMPARE(QRectF(result->u, result->v, result->width, result->height), rectangle);
+    }
+}
+
+void TestPlaneCanvasOffscreen::circlePlacement_data()
+{
+    QTest::addColumn<QPointF>("centre");
+    QTest::addColumn<QPointF>("rim");
+    QTest::addColumn<double>("radius");
+    QTest::newRow("3-4-5") << QPointF(0, 0) << QPointF(3, 4) << 5.0;
+    QTest::newRow("negative side") << QPointF(1, 1) << QPointF(1, -2) << 3.0;
+    QTest::newRow("rim on the centre") << QPointF(2, 2) << QPointF(2, 2) << 0.0;
+    QTest::newRow("not finite") << QPointF(0, 0) << QPointF(std::numeric_limits<double>::infinity(), 0) << 0.0;
+}
+
+void TestPlaneCanvasOffscreen::circlePlacement()
+{
+    QFETCH(QPointF, centre);
+    QFETCH(QPointF, rim);
+    QFETCH(double, radius);
+    QCOMPARE(cv::circle_placement(centre, rim).value_or(0.0), radius);
+}
+
+void TestPlaneCanvasOffscreen::lineArcAndPolylinePlacement()
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QVERIFY(!cv::line_placement(QPointF(1, 2), QPointF(1, 2)));
+    QVERIFY(cv::line_placement(QPointF(1, 2), QPointF(1, std::nextafter(2.0, 3.0))));
+    QVERIFY(!cv::line_placement(QPointF(1, 2), QPointF(nan, 2)));
+    // Coincident or collinear arc points are handed on; the registry refuses them.
+    QVERIFY(cv::arc_placement(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1)));
+    QVERIFY(cv::arc_placement(QPointF(0, 0), QPointF(1, 1), QPointF(2, 2)));
+    QVERIFY(!cv::arc_placement(QPointF(0, 0), QPointF(1, nan), QPointF(2, 0)));
+    QVERIFY(!cv::polyline_placement({QPointF(0, 0)}));
+    QVERIFY(cv::polyline_placement({QPointF(0, 0), QPointF(1, 0)}));
+    QVERIFY(!cv::polyline_placement({QPointF(0, 0), QPointF(1, nan)}));
+}
+
+void TestPlaneCanvasOffscreen::repeatedPolylinePoint_data()
+{
+    QTest::addColumn<QPointF>("last");
+    QTest::addColumn<QPointF>("point");
+    QTest::addColumn<bool>("repeats");
+    QTest::newRow("large, within the relative tolerance") << QPointF(1000.0, 5.0) << QPointF(1000.0 + 5e-7, 5.0) << true;
+    QTest::newRow("large, beyond it") << QPointF(1000.0, 5.0) << QPointF(1000.0 + 2e-6, 5.0) << false;
+    QTest::newRow("small, beyond the floor") << QPointF(0.5, 0.5) << QPointF(0.5 + 2e-9, 0.5) << false;
+    QTest::newRow("zero, within the floor") << QPointF(0.0, 0.0) << QPointF(5e-10, 0.0) << true;
+    QTest::newRow("one coordinate close only") << QPointF(0.0, 0.0) << QPointF(5e-10, 2e-9) << false;
+}
+
+void TestPlaneCanvasOffscreen::repeatedPolylinePoint()
+{
+    QFETCH(QPointF, last);
+    QFETCH(QPointF, point);
+    QFETCH(bool, repeats);
+    QCOMPARE(cv::repeats_polyline_point(last, point), repeats);
+}
+
+void TestPlaneCanvasOffscreen::readoutNumber_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("rounded down") << -3.254 << QStringLiteral("-3.25");
+    QTest::newRow("binary tie to even") << 0.125 << QStringLiteral("0.12");
+    QTest::newRow("whole") << 12.5 << QStringLiteral("12.50");
+    QTest::newRow("negative zero") << -0.001 << QStringLiteral("-0.00");
+    QTest::newRow("no grouping") << 12345.678 << QStringLiteral("12345.68");
+}
+
+void TestPlaneCanvasOffscreen::readoutNumber()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(cv::readout_number(value), text);
+}
+
+void TestPlaneCanvasOffscreen::readoutLines_data()
+{
+    using ormund::DrawingTool;
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<std::optional<QPointF>>("anchor");
+    QTest::addColumn<int>("arc_points");
+    QTest::addColumn<int>("poly_points");
+    QTest::addColumn<ormund::ShapePropertiesPtr>("hovered");
+    QTest::addColumn<QPointF>("cursor");
+    QTest::addColumn<QStringList>("lines");
+
+    const std::optional<QPointF> none;
+    const ormund::ShapePropertiesPtr nothing;
+    auto circle = std::make_shared<ormund::CircleProperties>();
+    circle->radius = 12.5;
+    auto rectangle = std::make_shared<ormund::RectangleProperties>();
+    rectangle->width = 30.0;
+    rectangle->height = -4.0;
+    auto polyline = std::make_shared<ormund::SketchPolylineProperties>();
+    polyline->points_uv = {QPointF(0, 0), QPointF(1, 0), QPointF(1, 1), QPointF(0, 1)};
+    auto arc = std::make_shared<ormund::ArcProperties>();
+    arc->mid = QPointF(1, 1);
+    arc->end = QPointF(2, 0);
+    auto line = std::make_shared<ormund::LineProperties>();
+    line->p2 = QPointF(3, 4);
+    const auto tool = [](DrawingTool t) { return int(t); };
+
+    QTest::newRow("rectangle, zero height") << tool(DrawingTool::RECTANGLE) << std::optional(QPointF(0, 0)) << 0 << 0
+                                            << nothing << QPointF(3, 0)
+                                            << QStringList{"U: 3.00  V: 0.00", "W: 3.00  H: 0.00"};
+    QTest::newRow("rectangle, cursor below left") << tool(DrawingTool::RECTANGLE) << std::optional(QPointF(5, 5)) << 0
+                                                  << 0 << nothing << QPointF(2, 1)
+                                                  << QStringList{"U: 2.00  V: 1.00", "W: 3.00  H: 4.00"};
+    QTest::newRow("circle on its centre") << tool(DrawingTool::CIRCLE) << std::optional(QPointF(2, 2)) << 0 << 0
+                                          << nothing << QPointF(2, 2) << QStringList{"U: 2.00  V: 2.00", "R: 0.00"};
+    QTest::newRow("line 3-4-5") << tool(DrawingTool::LINE) << std::optional(QPointF(0, 0)) << 0 << 0 << nothing
+                                << QPointF(3, 4) << QStringList{"U: 3.00  V: 4.00", "L: 5.00"};
+    QTest::newRow("arc, one point") << tool(DrawingTool::ARC) << none << 1 << 0 << ormund::ShapePropertiesPtr(circle) << QPointF(0, 0)
+                                    << QStringList{"U: 0.00  V: 0.00", "Arc pts: 1/2 set"};
+    QTest::newRow("arc, two points") << tool(DrawingTool::ARC) << none << 2 << 0 << nothing << QPointF(0, 0)
+                                     << QStringList{"U: 0.00  V: 0.00", "Arc pts: 2/2 set"};
+    QTest::newRow("arc, none placed") << tool(DrawingTool::ARC) << none << 0 << 0 << nothing << QPointF(0, 0)
+                                      << QStringList{"U: 0.00  V: 0.00"};
+    QTest::newRow("polyline, one point") << tool(DrawingTool::POLYLINE) << none << 0 << 1 << nothing << QPointF(0, 0)
+                                         << QStringList{"U: 0.00  V: 0.00",
+                                                        "Points: 1  (Enter to confirm, Backspace to undo)"};
+    QTest::newRow("line tool before its first click, circle hovered")
+        << tool(DrawingTool::LINE) << none << 0 << 0 << ormund::ShapePropertiesPtr(circle) << QPointF(0, 0)
+        << QStringList{"U: 0.00  V: 0.00", "R: 12.50"};
+    QTest::newRow("select, polyline hovered") << tool(DrawingTool::SELECT) << none << 0 << 0
+                                              << ormund::ShapePropertiesPtr(polyline) << QPointF(0, 0)
+                                              << QStringList{"U: 0.00  V: 0.00", "Pts: 4"};
+    QTest::newRow("select, arc hovered") << tool(DrawingTool::SELECT) << none << 0 << 0
+                                         << ormund::ShapePropertiesPtr(arc) << QPointF(0, 0)
+                                         << QStringList{"U: 0.00  V: 0.00", "Chord: 2.00"};
+    QTest::newRow("select, line hovered") << tool(DrawingTool::SELECT) << none << 0 << 0
+                                          << ormund::ShapePropertiesPtr(line) << QPointF(0, 0)
+                                          << QStringList{"U: 0.00  V: 0.00", "L: 5.00"};
+    QTest::newRow("select, rectangle hovered, stored sizes") << tool(DrawingTool::SELECT) << none << 0 << 0
+                                                             << ormund::ShapePropertiesPtr(rectangle) << QPointF(0, 0)
+                                                             << QStringList{"U: 0.00  V: 0.00", "W: 30.00  H: -4.00"};
+    QTest::newRow("select, nothing hovered") << tool(DrawingTool::SELECT) << none << 0 << 0 << nothing
+                                             << QPointF(-3.254, 0.0) << QStringList{"U: -3.25  V: 0.00"};
+}
+
+void TestPlaneCanvasOffscreen::readoutLines()
+{
+    QFETCH(int, tool);
+    QFETCH(std::optional<QPointF>, anchor);
+    QFETCH(int, arc_points);
+    QFETCH(int, poly_points);
+    QFETCH(ormund::ShapePropertiesPtr, hovered);
+    QFETCH(QPointF, cursor);
+    QFETCH(QStringList, lines);
+    const cv::ReadoutState state{ormund::DrawingTool(tool), anchor, arc_points, poly_points};
+    int lookups = 0;
+    const QStringList result = cv::overlay_lines(state, cursor.x(), cursor.y(), [&] {
+        ++lookups;
+        return hovered;
+    });
+    QCOMPARE(result, lines);
+    QVERIFY(lookups <= 1);
+}
+
+void TestPlaneCanvasOffscreen::reservedIds_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("reserved");
+    QTest::newRow("preview") << QStringLiteral("__sketch_preview__") << true;
+    QTest::newRow("marker") << QStringLiteral("__vmarker_12") << true;
+    QTest::newRow("grid") << QStringLiteral("__sketch_grid_minor__") << true;
+    QTest::newRow("registry id") << QStringLiteral("line_1") << false;
+    QTest::newRow("one underscore") << QStringLiteral("_x") << false;
+}
+
+void TestPlaneCanvasOffscreen::reservedIds()
+{
+    QFETCH(QString, id);
+    QFETCH(bool, reserved);
+    QCOMPARE(cv::is_reserved_id(id), reserved);
 }
 
 QTEST_MAIN(TestPlaneCanvasOffscreen)

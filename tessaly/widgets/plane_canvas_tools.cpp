@@ -1,0 +1,312 @@
+// Drawing tools: the tool in force, the placement rules of each tool and the handlers
+// that ask the registry for the placed figure, the polyline prompt, and the keys.
+
+#include <tessaly/widgets/plane_canvas.h>
+#include <tessaly/widgets/plane_canvas_p.h>
+
+#include <tessaly/managers/figure_registry.h>
+#include <tessaly/widgets/path_prompt.h>
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tessaly {
+
+using ormund::DrawingTool;
+
+namespace canvas {
+
+namespace {
+
+bool is_finite(const QPointF &point)
+{
+    return std::isfinite(point.x()) && std::isfinite(point.y());
+}
+
+// Relative tolerance, and its absolute floor, under which a polyline click repeats the last point.
+constexpr double POLYLINE_REPEAT_TOLERANCE = 1e-9;
+
+bool is_close(double a, double b)
+{
+    return std::abs(a - b)
+           <= std::max(POLYLINE_REPEAT_TOLERANCE * std::max(std::abs(a), std::abs(b)), POLYLINE_REPEAT_TOLERANCE);
+}
+
+} // namespace
+
+// Rectangle: two opposite corners, both sizes greater than 0.
+std::optional<RectanglePlacement> rectangle_placement(const QPointF &corner, const QPointF &opposite)
+{
+    if (!is_finite(corner) || !is_finite(opposite)) {
+        return std::nullopt;
+    }
+    const double width = std::abs(opposite.x() - corner.x());
+    const double height = std::abs(opposite.y() - corner.y());
+    if (!(width > 0.0) || !(height > 0.0) || !std::isfinite(width) || !std::isfinite(height)) {
+        return std::nullopt;
+    }
+    return RectanglePlacement{std::min(corner.x(), opposite.x()), std::min(corner.y(), opposite.y()), width, height};
+}
+
+// Circle: the centre, then a point on the circle; a radius greater than 0.
+std::optional<double> circle_placement(const QPointF &centre, const QPointF &rim)
+{
+    if (!is_finite(centre) || !is_finite(rim)) {
+        return std::nullopt;
+    }
+    const double radius = std::hypot(rim.x() - centre.x(), rim.y() - centre.y());
+    if (!(radius > 0.0) || !std::isfinite(radius)) {
+        return std::nullopt;
+    }
+    return radius;
+}
+
+// Line: two end points that differ.
+bool line_placement(const QPointF &p1, const QPointF &p2)
+{
+    return is_finite(p1) && is_finite(p2) && (p1.x() != p2.x() || p1.y() != p2.y());
+}
+
+// Arc: start, middle and end in click order; the registry judges their layout.
+bool arc_placement(const QPointF &start, const QPointF &mid, const QPointF &end)
+{
+    return is_finite(start) && is_finite(mid) && is_finite(end);
+}
+
+// Polyline: at least two points; a click repeating the last point is dropped.
+bool polyline_placement(const QList<QPointF> &points)
+{
+    return points.size() >= 2 && std::all_of(points.cbegin(), points.cend(), is_finite);
+}
+
+bool repeats_polyline_point(const QPointF &last, const QPointF &point)
+{
+    return is_close(point.x(), last.x()) && is_close(point.y(), last.y());
+}
+
+} // namespace canvas
+
+void PlaneCanvas::set_drawing_tool(DrawingTool tool)
+{
+    if (tool != d->active_tool) {
+        d->_cancel_drawing();
+        d->_cancel_move();
+    }
+    d->active_tool = tool;
+    if (tool == DrawingTool::POLYLINE) {
+        d->_show_path_prompt();
+    }
+}
+
+DrawingTool PlaneCanvas::active_tool() const
+{
+    return d->active_tool;
+}
+
+void PlaneCanvasPrivate::_auto_switch_to_select()
+{
+    q->set_drawing_tool(DrawingTool::SELECT);
+    Q_EMIT q->tool_auto_switched(DrawingTool::SELECT);
+}
+
+bool PlaneCanvasPrivate::_placing() const
+{
+    return placement.anchor_point || !placement.arc_points.isEmpty() || !placement.poly_points.isEmpty();
+}
+
+void PlaneCanvasPrivate::_cancel_drawing()
+{
+    placement.anchor_point.reset();
+    placement.arc_points = QList<QPointF>();
+    placement.poly_points = QList<QPointF>();
+    if (const QPointer<PathPrompt> prompt = placement.path_prompt) {
+        // Closing a shown prompt rejects it: _on_polyline_cancelled runs inside close().
+        prompt->close();
+        placement.path_prompt = nullptr;
+    }
+    _clear_polyline_vertex_markers();
+    q->erase_shape(canvas::PREVIEW_SHAPE_ID);
+    overlay->clear();
+    q->update_display();
+}
+
+void PlaneCanvasPrivate::_show_path_prompt()
+{
+    if (placement.path_prompt) {
+        return;
+    }
+    auto *prompt = new PathPrompt(QList<QPointF>(placement.poly_points), q);
+    QObject::connect(prompt, &QDialog::accepted, q,
+                     [this] { canvas::guarded("_on_polyline_confirmed", [this] { _on_polyline_confirmed(); }); });
+    QObject::connect(prompt, &QDialog::rejected, q,
+                     [this] { canvas::guarded("_on_polyline_cancelled", [this] { _on_polyline_cancelled(); }); });
+    placement.path_prompt = prompt;
+    prompt->show();
+}
+
+void PlaneCanvasPrivate::_on_polyline_confirmed()
+{
+    const QList<QPointF> pts = placement.poly_points;
+    const QPointer<PathPrompt> prompt = placement.path_prompt;
+    placement.poly_points = QList<QPointF>();
+    placement.path_prompt = nullptr;
+    q->erase_shape(canvas::PREVIEW_SHAPE_ID);
+    if (prompt && pts.size() >= 2) {
+        const bool closed = prompt->is_closed();
+        const bool filled = prompt->is_filled();
+        Q_EMIT q->sketch_polyline_placement_requested(pts, closed, filled);
+    }
+    _auto_switch_to_select();
+}
+
+void PlaneCanvasPrivate::_on_polyline_cancelled()
+{
+    placement.path_prompt = nullptr;
+    _cancel_drawing();
+    _auto_switch_to_select();
+}
+
+void PlaneCanvasPrivate::_handle_placement(DrawingTool tool, double u1, double v1, double u2, double v2)
+{
+    const QPointF first(u1, v1);
+    const QPointF second(u2, v2);
+    if (FigureRegistry *registry = figure_registry) {
+        if (tool == DrawingTool::RECTANGLE) {
+            if (const auto rectangle = canvas::rectangle_placement(first, second)) {
+                registry->create_rectangle(rectangle->u, rectangle->v, rectangle->width, rectangle->height);
+            }
+        } else if (tool == DrawingTool::CIRCLE) {
+            if (const auto radius = canvas::circle_placement(first, second)) {
+                registry->create_circle(u1, v1, *radius);
+            }
+        } else if (tool == DrawingTool::LINE) {
+            if (canvas::line_placement(first, second)) {
+                registry->create_line(first, second);
+            }
+        }
+    }
+    _auto_switch_to_select();
+}
+
+void PlaneCanvasPrivate::_handle_arc_placement(double su, double sv, double mu, double mv, double eu, double ev)
+{
+    const QPointF start(su, sv);
+    const QPointF mid(mu, mv);
+    const QPointF end(eu, ev);
+    if (FigureRegistry *registry = figure_registry; registry && canvas::arc_placement(start, mid, end)) {
+        registry->create_arc(start, mid, end);
+    }
+    _auto_switch_to_select();
+}
+
+void PlaneCanvasPrivate::_handle_polyline_placement(const QList<QPointF> &pts, bool closed, bool filled)
+{
+    if (FigureRegistry *registry = figure_registry; registry && canvas::polyline_placement(pts)) {
+        registry->create_sketch_polyline(pts, closed, filled);
+    }
+    _auto_switch_to_select();
+}
+
+void PlaneCanvasPrivate::_place_point(const QPointF &point)
+{
+    switch (active_tool) {
+    case DrawingTool::ARC:
+        placement.arc_points.append(point);
+        if (placement.arc_points.size() == 3) {
+            const QList<QPointF> arc = std::exchange(placement.arc_points, QList<QPointF>());
+            q->erase_shape(canvas::PREVIEW_SHAPE_ID);
+            Q_EMIT q->sketch_arc_placement_requested(arc[0].x(), arc[0].y(), arc[1].x(), arc[1].y(), arc[2].x(),
+                                                     arc[2].y());
+        }
+        break;
+    case DrawingTool::POLYLINE:
+        if (!placement.poly_points.isEmpty() && canvas::repeats_polyline_point(placement.poly_points.last(), point)) {
+            break;
+        }
+        placement.poly_points.append(point);
+        if (placement.path_prompt) {
+            placement.path_prompt->update_points(placement.poly_points);
+        }
+        break;
+    case DrawingTool::LINE:
+    case DrawingTool::RECTANGLE:
+    case DrawingTool::CIRCLE:
+        if (!placement.anchor_point) {
+            placement.anchor_point = point;
+        } else {
+            const QPointF anchor = *std::exchange(placement.anchor_point, std::nullopt);
+            q->erase_shape(canvas::PREVIEW_SHAPE_ID);
+            Q_EMIT q->sketch_placement_requested(active_tool, anchor.x(), anchor.y(), point.x(), point.y());
+        }
+        break;
+    case DrawingTool::SELECT:
+    case DrawingTool::MOVE:
+        break;
+    }
+}
+
+bool PlaneCanvasPrivate::_handle_key(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        if (_placing()) {
+            _cancel_drawing();
+            return true;
+        }
+        if (move.shape_id) {
+            _cancel_move();
+            return true;
+        }
+        return false;
+    case Qt::Key_Return:
+        if (active_tool == DrawingTool::POLYLINE && placement.poly_points.size() >= 2 && placement.path_prompt) {
+            placement.path_prompt->accept();
+            return true;
+        }
+        return false;
+    case Qt::Key_Backspace:
+        if (active_tool == DrawingTool::POLYLINE && !placement.poly_points.isEmpty()) {
+            placement.poly_points.removeLast();
+            if (placement.path_prompt) {
+                placement.path_prompt->update_points(placement.poly_points);
+            }
+            q->erase_shape(canvas::PREVIEW_SHAPE_ID);
+            q->update_display();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void PlaneCanvas::keyPressEvent(QKeyEvent *event)
+{
+    bool handled = false;
+    canvas::guarded("keyPressEvent", [&] { handled = d->_handle_key(event); });
+    if (!handled) {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void PlaneCanvas::leaveEvent(QEvent *event)
+{
+    d->overlay->hide();
+    QWidget::leaveEvent(event);
+}
+
+void PlaneCanvas::contextMenuEvent(QContextMenuEvent *event)
+{
+    // Context requests come from the right-button release; no menu is shown here.
+    event->accept();
+}
+
+void PlaneCanvas::mouseDoubleClickEvent(QMouseEvent *)
+{
+    // A double-click is its press, release and release: nothing more happens here.
+}
+
+} // namespace tessaly

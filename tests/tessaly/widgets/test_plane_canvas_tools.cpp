@@ -1,0 +1,531 @@
+// PlaneCanvas drawing tools on a real X window, driven by QTest events: one road per
+// tool, invalid placements, previews, the readout pill, the polyline prompt, click
+// selection, the context request, panning and the repaint count of a preview move.
+
+#include "canvas_test_support.h"
+#include "viewport_test_support.h"
+
+#include <ormund/services/selection_service.h>
+#include <ormund/services/view_service.h>
+
+#include <Graphic3d_Camera.hxx>
+#include <OpenGl_Context.hxx>
+#include <OpenGl_FrameStats.hxx>
+#include <OpenGl_View.hxx>
+#include <OpenGl_Window.hxx>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using namespace canvas_test;
+using ormund::DrawingTool;
+using viewport_test::pixel_of;
+namespace cv = tessaly::canvas;
+
+namespace {
+
+/// Counts the full (not immediate-only) frames the driver renders.
+class FrameCounter : public OpenGl_FrameStats
+{
+public:
+    void FrameStart(const Handle(Graphic3d_CView) &view, bool immediate_only) override
+    {
+        if (!immediate_only) {
+            ++frames;
+        }
+        OpenGl_FrameStats::FrameStart(view, immediate_only);
+    }
+    int frames = 0;
+};
+
+/// The plane points that define a figure's record, in a fixed order per kind.
+QList<QPointF> defining_points(const ormund::ShapePropertiesPtr &props)
+{
+    if (const auto line = std::dynamic_pointer_cast<const ormund::LineProperties>(props)) {
+        return {line->p1, line->p2};
+    }
+    if (const auto arc = std::dynamic_pointer_cast<const ormund::ArcProperties>(props)) {
+        return {arc->start, arc->mid, arc->end};
+    }
+    if (const auto rectangle = std::dynamic_pointer_cast<const ormund::RectangleProperties>(props)) {
+        return {QPointF(rectangle->local_u, rectangle->local_v), QPointF(rectangle->width, rectangle->height)};
+    }
+    if (const auto circle = std::dynamic_pointer_cast<const ormund::CircleProperties>(props)) {
+        return {QPointF(circle->local_u, circle->local_v), QPointF(circle->radius, 0.0)};
+    }
+    if (const auto polyline = std::dynamic_pointer_cast<const ormund::SketchPolylineProperties>(props)) {
+        return polyline->points_uv;
+    }
+    return {};
+}
+
+} // namespace
+
+class TestPlaneCanvasTools : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void oneFigurePerTool_data();
+    void oneFigurePerTool();
+    void invalidPlacementsCreateNothing_data();
+    void invalidPlacementsCreateNothing();
+    void placementSignalReachesTheHostAfterTheCanvas();
+    void previewsAppearAndAreErased();
+    void pillShowsTheReadout();
+    void onePreviewMoveRepaintsOnce();
+
+    void polylineAccepted();
+    void polylineAcceptedWithTooFewPoints();
+    void polylineCancelled();
+    void polylineClosedByAChangeOfTool();
+    void polylineBackspaceAndEscape();
+    void promptDeletedElsewhereIsNotUsed();
+    void placementHandlersCheckTheirInput();
+
+    void clickOrDrag_data();
+    void clickOrDrag();
+    void clickNeverReportsReservedIds();
+    void contextRequestSendsTheSelection();
+    void middleDragPans();
+
+private:
+    QPoint pixel(double u, double v) const { return pixel_of(d->view, gp_Pnt(u, v, 0.0)); }
+    /// A pointer motion to @p p with @p buttons held, delivered at once.
+    void move(const QPoint &p, Qt::MouseButtons buttons = Qt::NoButton)
+    {
+        QMouseEvent event(QEvent::MouseMove, QPointF(p), QPointF(canvas()->mapToGlobal(p)), Qt::NoButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(canvas(), &event);
+    }
+    void click(double u, double v, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        const QPoint p = pixel(u, v);
+        move(p);
+        QTest::mouseClick(canvas(), Qt::LeftButton, modifiers, p);
+    }
+    tessaly::PlaneCanvas *canvas() const { return &_host->canvas; }
+
+    std::unique_ptr<CanvasHost> _host;
+    tessaly::PlaneCanvasPrivate *d = nullptr;
+};
+
+void TestPlaneCanvasTools::init()
+{
+    _host = std::make_unique<CanvasHost>();
+    QVERIFY(_host->show_and_set_up());
+    d = _host->d();
+    QVERIFY(!d->view->Window().IsNull());
+    // Half a plane unit per pixel, the plane origin in the middle.
+    d->view->SetSize(400.0);
+    d->view->SetAt(0.0, 0.0, 0.0);
+    canvas()->set_snap_enabled(true);
+    canvas()->set_grid_spacing(5.0);
+}
+
+void TestPlaneCanvasTools::cleanup()
+{
+    _host.reset();
+    d = nullptr;
+}
+
+void TestPlaneCanvasTools::oneFigurePerTool_data()
+{
+    QTest::addColumn<DrawingTool>("tool");
+    QTest::addColumn<QList<QPointF>>("clicks");
+    QTest::addColumn<ormund::ShapeType>("type");
+    QTest::addColumn<QList<QPointF>>("defined_by");
+
+    QTest::newRow("line") << DrawingTool::LINE << QList<QPointF>{{-20.6, 10.9}, {30.2, -14.8}}
+                          << ormund::ShapeType::LINE << QList<QPointF>{{-20, 10}, {30, -15}};
+    QTest::newRow("rectangle") << DrawingTool::RECTANGLE << QList<QPointF>{{29.4, 10.6}, {-20.3, -15.2}}
+                               << ormund::ShapeType::RECTANGLE << QList<QPointF>{{-20, -15}, {50, 25}};
+    QTest::newRow("circle") << DrawingTool::CIRCLE << QList<QPointF>{{0.4, -0.3}, {15.6, 19.8}}
+                            << ormund::ShapeType::CIRCLE << QList<QPointF>{{0, 0}, {25, 0}};
+    QTest::newRow("arc") << DrawingTool::ARC << QList<QPointF>{{-20.4, 0.2}, {0.3, 19.6}, {19.9, -0.4}}
+                         << ormund::ShapeType::ARC << QList<QPointF>{{-20, 0}, {0, 20}, {20, 0}};
+    QTest::newRow("polyline") << DrawingTool::POLYLINE << QList<QPointF>{{0.2, 0.1}, {30.3, 0.4}, {30.1, 19.7}}
+                              << ormund::ShapeType::SKETCH_POLYLINE << QList<QPointF>{{0, 0}, {30, 0}, {30, 20}};
+}
+
+void TestPlaneCanvasTools::oneFigurePerTool()
+{
+    QFETCH(DrawingTool, tool);
+    QFETCH(QList<QPointF>, clicks);
+    QFETCH(ormund::ShapeType, type);
+    QFETCH(QList<QPointF>, defined_by);
+    QSignalSpy switched(canvas(), &tessaly::PlaneCanvas::tool_auto_switched);
+    QSignalSpy created(&_host->registry, &tessaly::FigureRegistry::shape_created);
+
+    canvas()->set_drawing_tool(tool);
+    for (const QPointF &point : clicks) {
+        click(point.x(), point.y());
+    }
+    if (tool == DrawingTool::POLYLINE) {
+        QCOMPARE(created.count(), 0);
+        QTest::keyClick(canvas(), Qt::Key_Return);
+    }
+
+    QCOMPARE(created.count(), 1);
+    QCOMPARE(_host->registry.shape_count(), 1);
+    const ormund::ManagedShapePtr figure = _host->registry.get_all_shapes().first();
+    QCOMPARE(figure->shape_type, std::optional(type));
+    QCOMPARE(defining_points(figure->properties), defined_by);
+    // Drawn through the registry slot, the preview gone, back on the select tool.
+    QVERIFY(d->view_service->get_shape_info(figure->shape_id));
+    QVERIFY(!d->view_service->get_shape_info(cv::PREVIEW_SHAPE_ID));
+    QCOMPARE(canvas()->active_tool(), DrawingTool::SELECT);
+    QVERIFY(switched.count() >= 1);
+    QCOMPARE(switched.last().at(0).value<DrawingTool>(), DrawingTool::SELECT);
+}
+
+void TestPlaneCanvasTools::invalidPlacementsCreateNothing_data()
+{
+    QTest::addColumn<DrawingTool>("tool");
+    QTest::addColumn<QList<QPointF>>("clicks");
+    QTest::newRow("rectangle of zero height") << DrawingTool::RECTANGLE << QList<QPointF>{{0, 0}, {20, 0.4}};
+    QTest::newRow("circle of zero radius") << DrawingTool::CIRCLE << QList<QPointF>{{10, 10}, {10.4, 9.8}};
+    QTest::newRow("line of zero length") << DrawingTool::LINE << QList<QPointF>{{5, 5}, {5.3, 4.9}};
+    QTest::newRow("collinear arc points") << DrawingTool::ARC << QList<QPointF>{{-20, 0}, {0, 0}, {20, 0}};
+    QTest::newRow("coincident arc points") << DrawingTool::ARC << QList<QPointF>{{5, 5}, {5, 5}, {5, 5}};
+}
+
+void TestPlaneCanvasTools::invalidPlacementsCreateNothing()
+{
+    QFETCH(DrawingTool, tool);
+    QFETCH(QList<QPointF>, clicks);
+    QSignalSpy switched(canvas(), &tessaly::PlaneCanvas::tool_auto_switched);
+    canvas()->set_drawing_tool(tool);
+    for (const QPointF &point : clicks) {
+        click(point.x(), point.y());
+    }
+    QCOMPARE(_host->registry.shape_count(), 0);
+    QCOMPARE(canvas()->active_tool(), DrawingTool::SELECT);
+    QCOMPARE(switched.count(), 1);
+    QVERIFY(!d->view_service->get_shape_info(cv::PREVIEW_SHAPE_ID));
+}
+
+void TestPlaneCanvasTools::placementSignalReachesTheHostAfterTheCanvas()
+{
+    int figures_seen = -1;
+    DrawingTool tool_seen = DrawingTool::MOVE;
+    connect(canvas(), &tessaly::PlaneCanvas::sketch_placement_requested, this,
+            [&](DrawingTool tool, double u1, double v1, double u2, double v2) {
+                QCOMPARE(tool, DrawingTool::RECTANGLE);
+                QCOMPARE(QRectF(QPointF(u1, v1), QPointF(u2, v2)), QRectF(0, 0, 10, 5));
+                figures_seen = _host->registry.shape_count();
+                tool_seen = canvas()->active_tool();
+            });
+    canvas()->set_drawing_tool(DrawingTool::RECTANGLE);
+    Q_EMIT canvas()->sketch_placement_requested(DrawingTool::RECTANGLE, 0, 0, 10, 5);
+    QCOMPARE(figures_seen, 1);
+    QCOMPARE(tool_seen, DrawingTool::SELECT);
+    const auto rectangle = std::dynamic_pointer_cast<const ormund::RectangleProperties>(
+        _host->registry.get_all_shapes().first()->properties);
+    QCOMPARE(QRectF(rectangle->local_u, rectangle->local_v, rectangle->width, rectangle->height), QRectF(0, 0, 10, 5));
+}
+
+void TestPlaneCanvasTools::previewsAppearAndAreErased()
+{
+    canvas()->set_drawing_tool(DrawingTool::LINE);
+    move(pixel(10, 10));
+    QVERIFY2(!d->view_service->get_shape_info(cv::PREVIEW_SHAPE_ID), "no preview before the anchor");
+    click(0, 0);
+    move(pixel(20, 10));
+    const auto preview = d->view_service->get_shape_info(cv::PREVIEW_SHAPE_ID);
+    QVERIFY(preview);
+    QCOMPARE(preview->color, std::optional(cv::PREVIEW_COLOR));
+    move(pixel(25, 10));
+    QVERIFY(d->view_service->get_shape_info(cv::PREVIEW_SHAPE_ID)->ais_shape != preview->ais_shape);
+    QCOMPARE(d->view_service->get_shape_count(), 1);
+
+    // Escape drops the anchor and the preview; the tool stays and nothing is announced.
+    QSignalSpy switched(canvas(), &tessaly::PlaneCanvas::tool_auto_switched);
+    QTest::keyClick(canvas(), Qt::Key_Escape);
+    QVERIFY(!d->placement.anchor_point);
+    QVERIFY(!d->view_service->get_shape_info(cv::PREVIEW_SHAPE_ID));
+    QCOMPARE(canvas()->active_tool(), DrawingTool::LINE);
+    QCOMPARE(switched.count(), 0);
+
+    // The arc previews a segment, then an arc; the select tool previews nothing.
+    canvas()->set_drawing_tool(DrawingTool::ARC);
+    click(-20, 0);
+    move(pixel(0, 20));
+    QVERIFY(d->view_service->get_shape_info(cv::PREVIEW_SHAPE_ID));
+    click(0, 20);
+    move(pixel(20, 0));
+    QVERIFY(d->view_service->get_shape_info(cv::PREVIEW_SHAPE_ID));
+    canvas()->set_drawing_tool(DrawingTool::SELECT);
+    QVERIFY(!d->view_service->get_shape_info(cv::PREVIEW_SHAPE_ID));
+    QVERIFY(d->placement.arc_points.isEmpty());
+}
+
+void TestPlaneCanvasTools::pillShowsTheReadout()
+{
+    canvas()->set_drawing_tool(DrawingTool::RECTANGLE);
+    click(5, 5);
+    move(pixel(2.2, 0.9));
+    QVERIFY(d->overlay->isVisible());
+    QCOMPARE(d->overlay->lines(), (QStringList{"U: 0.00  V: 0.00", "W: 5.00  H: 5.00"}));
+    // A press hides it; it keeps its text.
+    QTest::mousePress(canvas(), Qt::LeftButton, Qt::NoModifier, pixel(2.2, 0.9));
+    QVERIFY(!d->overlay->isVisible());
+    QVERIFY(!d->overlay->lines().isEmpty());
+    QTest::mouseRelease(canvas(), Qt::LeftButton, Qt::NoModifier, pixel(2.2, 0.9));
+    // Leaving the canvas hides it.
+    move(pixel(10, 10));
+    QVERIFY(d->overlay->isVisible());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(canvas(), &leave);
+    QVERIFY(!d->overlay->isVisible());
+}
+
+void TestPlaneCanvasTools::onePreviewMoveRepaintsOnce()
+{
+    const auto gl_view = Handle(OpenGl_View)::DownCast(d->view->View());
+    QVERIFY(!gl_view.IsNull() && !gl_view->GlWindow().IsNull());
+    const Handle(OpenGl_Context) gl_context = gl_view->GlWindow()->GetGlContext();
+    Handle(FrameCounter) counter = new FrameCounter();
+    const Handle(OpenGl_FrameStats) previous = gl_context->FrameStats();
+    gl_context->SetFrameStats(counter);
+
+    for (const DrawingTool tool : {DrawingTool::LINE, DrawingTool::RECTANGLE, DrawingTool::CIRCLE}) {
+        canvas()->set_drawing_tool(tool);
+        click(0, 0);
+        move(pixel(20, 15));
+        counter->frames = 0;
+        move(pixel(30, 25));
+        QCOMPARE(counter->frames, 1);
+        QVERIFY(d->view_service->get_shape_info(cv::PREVIEW_SHAPE_ID));
+        QTest::keyClick(canvas(), Qt::Key_Escape);
+    }
+    gl_context->SetFrameStats(previous);
+}
+
+void TestPlaneCanvasTools::polylineAccepted()
+{
+    QSignalSpy switched(canvas(), &tessaly::PlaneCanvas::tool_auto_switched);
+    QSignalSpy requested(canvas(), &tessaly::PlaneCanvas::sketch_polyline_placement_requested);
+    canvas()->set_drawing_tool(DrawingTool::POLYLINE);
+    const QPointer<tessaly::PathPrompt> prompt = d->placement.path_prompt;
+    QVERIFY(prompt && prompt->isVisible());
+    for (const QPointF &point : QList<QPointF>{{0, 0}, {20, 0}, {20, 20}}) {
+        click(point.x(), point.y());
+    }
+    // A click that repeats the last point is dropped.
+    click(20.4, 19.8);
+    QCOMPARE(d->placement.poly_points.size(), 3);
+    prompt->chk_closed()->setChecked(true);
+    prompt->chk_fill()->setChecked(true);
+    prompt->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+
+    QCOMPARE(requested.count(), 1);
+    QCOMPARE(requested.first().at(1).toBool(), true);
+    QCOMPARE(requested.first().at(2).toBool(), true);
+    QCOMPARE(_host->registry.shape_count(), 1);
+    const auto polyline = std::dynamic_pointer_cast<const ormund::SketchPolylineProperties>(
+        _host->registry.get_all_shapes().first()->properties);
+    QVERIFY(polyline->closed && polyline->filled);
+    QCOMPARE(switched.count(), 2);
+    QCOMPARE(canvas()->active_tool(), DrawingTool::SELECT);
+    QVERIFY(!d->placement.path_prompt);
+    QTRY_VERIFY(!prompt);
+}
+
+void TestPlaneCanvasTools::polylineAcceptedWithTooFewPoints()
+{
+    QSignalSpy switched(canvas(), &tessaly::PlaneCanvas::tool_auto_switched);
+    canvas()->set_drawing_tool(DrawingTool::POLYLINE);
+    click(0, 0);
+    // Return needs two points: it is passed on and the prompt stays.
+    QTest::keyClick(canvas(), Qt::Key_Return);
+    QVERIFY(d->placement.path_prompt);
+    d->placement.path_prompt->accept();
+    QCOMPARE(_host->registry.shape_count(), 0);
+    QCOMPARE(switched.count(), 1);
+    QCOMPARE(canvas()->active_tool(), DrawingTool::SELECT);
+}
+
+void TestPlaneCanvasTools::polylineCancelled()
+{
+    QSignalSpy switched(canvas(), &tessaly::PlaneCanvas::tool_auto_switched);
+    canvas()->set_drawing_tool(DrawingTool::POLYLINE);
+    click(0, 0);
+    click(20, 0);
+    move(pixel(20, 20));
+    QVERIFY(d->view_service->get_shape_info(cv::PREVIEW_SHAPE_ID));
+    d->placement.path_prompt->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
+    QCOMPARE(_host->registry.shape_count(), 0);
+    QCOMPARE(switched.count(), 1);
+    QCOMPARE(canvas()->active_tool(), DrawingTool::SELECT);
+    QVERIFY(d->placement.poly_points.isEmpty() && !d->placement.path_prompt);
+    QVERIFY(!d->view_service->get_shape_info(cv::PREVIEW_SHAPE_ID));
+    QVERIFY(!d->overlay->isVisible());
+}
+
+void TestPlaneCanvasTools::polylineClosedByAChangeOfTool()
+{
+    QSignalSpy switched(canvas(), &tessaly::PlaneCanvas::tool_auto_switched);
+    canvas()->set_drawing_tool(DrawingTool::POLYLINE);
+    // Choosing the polyline tool again keeps the prompt and its points.
+    click(0, 0);
+    canvas()->set_drawing_tool(DrawingTool::POLYLINE);
+    QCOMPARE(d->placement.poly_points.size(), 1);
+    QCOMPARE(canvas()->findChildren<tessaly::PathPrompt *>().size(), 1);
+
+    const QPointer<tessaly::PathPrompt> prompt = d->placement.path_prompt;
+    canvas()->set_drawing_tool(DrawingTool::LINE);
+    QCOMPARE(switched.count(), 1);
+    QCOMPARE(canvas()->active_tool(), DrawingTool::LINE);
+    QVERIFY(!d->placement.path_prompt && d->placement.poly_points.isEmpty());
+    QTRY_VERIFY(!prompt);
+    QCOMPARE(_host->registry.shape_count(), 0);
+}
+
+void TestPlaneCanvasTools::polylineBackspaceAndEscape()
+{
+    QSignalSpy switched(canvas(), &tessaly::PlaneCanvas::tool_auto_switched);
+    canvas()->set_drawing_tool(DrawingTool::POLYLINE);
+    QTest::keyClick(canvas(), Qt::Key_Escape);
+    QVERIFY2(d->placement.path_prompt, "Escape without points leaves the prompt open");
+    click(0, 0);
+    click(20, 0);
+    QTest::keyClick(canvas(), Qt::Key_Backspace);
+    QCOMPARE(d->placement.poly_points, (QList<QPointF>{{0, 0}}));
+    QTest::keyClick(canvas(), Qt::Key_Escape);
+    QVERIFY(d->placement.poly_points.isEmpty() && !d->placement.path_prompt);
+    QCOMPARE(canvas()->active_tool(), DrawingTool::SELECT);
+    QCOMPARE(switched.count(), 1);
+}
+
+void TestPlaneCanvasTools::promptDeletedElsewhereIsNotUsed()
+{
+    canvas()->set_drawing_tool(DrawingTool::POLYLINE);
+    click(0, 0);
+    click(20, 0);
+    QSignalSpy switched(canvas(), &tessaly::PlaneCanvas::tool_auto_switched);
+    delete d->placement.path_prompt.data();
+    QVERIFY(!d->placement.path_prompt);
+    click(20, 20);
+    QTest::keyClick(canvas(), Qt::Key_Return);
+    QCOMPARE(d->placement.poly_points.size(), 3);
+    canvas()->set_drawing_tool(DrawingTool::SELECT);
+    QCOMPARE(_host->registry.shape_count(), 0);
+    QCOMPARE(switched.count(), 0);
+}
+
+void TestPlaneCanvasTools::placementHandlersCheckTheirInput()
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QSignalSpy switched(canvas(), &tessaly::PlaneCanvas::tool_auto_switched);
+    Q_EMIT canvas()->sketch_placement_requested(DrawingTool::ARC, 0, 0, 10, 10);
+    Q_EMIT canvas()->sketch_placement_requested(DrawingTool::LINE, 0, 0, nan, 10);
+    Q_EMIT canvas()->sketch_arc_placement_requested(0, 0, 5, nan, 10, 0);
+    Q_EMIT canvas()->sketch_polyline_placement_requested({QPointF(0, 0)}, false, false);
+    Q_EMIT canvas()->sketch_polyline_placement_requested({QPointF(0, 0), QPointF(nan, 1)}, false, false);
+    QCOMPARE(_host->registry.shape_count(), 0);
+    QCOMPARE(switched.count(), 5);
+}
+
+void TestPlaneCanvasTools::clickOrDrag_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<bool>("selects");
+    QTest::newRow("2 px step is a click") << 2 << true;
+    QTest::newRow("3 px step is a drag") << 3 << false;
+}
+
+void TestPlaneCanvasTools::clickOrDrag()
+{
+    QFETCH(int, step);
+    QFETCH(bool, selects);
+    const auto id = _host->registry.create_line(QPointF(-30, 0), QPointF(30, 0));
+    QVERIFY(id);
+    QSignalSpy selections(canvas(), &tessaly::PlaneCanvas::shape_selection_changed);
+    const QPoint start = pixel(0, 0) - QPoint(step, 0);
+    move(start);
+    QTest::mousePress(canvas(), Qt::LeftButton, Qt::NoModifier, start);
+    move(start + QPoint(step, 0), Qt::LeftButton);
+    QTest::mouseRelease(canvas(), Qt::LeftButton, Qt::NoModifier, start + QPoint(step, 0));
+    QCOMPARE(selections.count(), selects ? 1 : 0);
+    if (selects) {
+        QCOMPARE(selections.first().at(0).toStringList(), QStringList{*id});
+        // Shift adds; a click on empty space with the move tool empties the selection.
+        const auto other = _host->registry.create_line(QPointF(-30, 20), QPointF(30, 20));
+        click(0, 20, Qt::ShiftModifier);
+        QCOMPARE(selections.last().at(0).toStringList(), (QStringList{*id, *other}));
+        canvas()->set_drawing_tool(DrawingTool::MOVE);
+        click(0, -40);
+        QVERIFY(selections.last().at(0).toStringList().isEmpty());
+    }
+}
+
+void TestPlaneCanvasTools::clickNeverReportsReservedIds()
+{
+    const auto id = _host->registry.create_sketch_polyline({QPointF(-20, 0), QPointF(0, 0), QPointF(0, 20)});
+    QVERIFY(id);
+    // Hovering the polyline shows its vertex markers; re-running the pick mode makes them pickable.
+    move(pixel(-10, 0));
+    QCOMPARE(d->vertex_marker_count, 3);
+    QCOMPARE(d->hovered_polyline_id, id);
+    QVERIFY(d->view_service->get_shape_info(cv::VERTEX_MARKER_PREFIX + QLatin1Char('1')));
+    canvas()->set_selection_mode(ormund::SelectionMode::VOLUME);
+
+    QSignalSpy selections(canvas(), &tessaly::PlaneCanvas::shape_selection_changed);
+    const QPoint vertex = pixel(0, 0);
+    move(vertex);
+    QTest::mouseClick(canvas(), Qt::LeftButton, Qt::NoModifier, vertex);
+    QCOMPARE(selections.count(), 1);
+    for (const QString &reported : selections.first().at(0).toStringList()) {
+        QVERIFY2(!cv::is_reserved_id(reported), qPrintable(reported));
+    }
+
+    // Moving off the polyline removes its markers.
+    move(pixel(60, 60));
+    QCOMPARE(d->vertex_marker_count, 0);
+    QVERIFY(!d->view_service->get_shape_info(cv::VERTEX_MARKER_PREFIX + QLatin1Char('0')));
+}
+
+void TestPlaneCanvasTools::contextRequestSendsTheSelection()
+{
+    const auto a = _host->registry.create_line(QPointF(-30, 0), QPointF(30, 0));
+    const auto b = _host->registry.create_circle(0, 0, 10);
+    canvas()->select_shapes({*b, *a});
+    QSignalSpy requests(canvas(), &tessaly::PlaneCanvas::context_menu_requested);
+    QSignalSpy selections(canvas(), &tessaly::PlaneCanvas::shape_selection_changed);
+    const QPoint at = pixel(40, 40);
+    QTest::mouseClick(canvas(), Qt::RightButton, Qt::NoModifier, at);
+    QCOMPARE(requests.count(), 1);
+    QCOMPARE(requests.first().at(0).toStringList().size(), 2);
+    QCOMPARE(requests.first().at(1).toPoint(), canvas()->mapToGlobal(at));
+    QCOMPARE(selections.count(), 0);
+
+    // A right drag sends nothing.
+    QTest::mousePress(canvas(), Qt::RightButton, Qt::NoModifier, at);
+    move(at + QPoint(5, 0), Qt::RightButton);
+    QTest::mouseRelease(canvas(), Qt::RightButton, Qt::NoModifier, at + QPoint(5, 0));
+    QCOMPARE(requests.count(), 1);
+}
+
+void TestPlaneCanvasTools::middleDragPans()
+{
+    const QPoint origin_before = pixel(0, 0);
+    const QPoint start(400, 300);
+    QTest::mousePress(canvas(), Qt::MiddleButton, Qt::NoModifier, start);
+    move(start + QPoint(1, 0), Qt::MiddleButton);
+    move(start + QPoint(31, 20), Qt::MiddleButton);
+    QTest::mouseRelease(canvas(), Qt::MiddleButton, Qt::NoModifier, start + QPoint(31, 20));
+    const QPoint moved = pixel(0, 0) - origin_before;
+    QVERIFY2(std::abs(moved.x() - 31) <= 1 && std::abs(moved.y() - 20) <= 1,
+             qPrintable(QStringLiteral("moved by (%1, %2)").arg(moved.x()).arg(moved.y())));
+}
+
+QTEST_MAIN(TestPlaneCanvasTools)
+#include "test_plane_canvas_tools.moc"
