@@ -98,11 +98,14 @@ bool is_finite(const gp_XYZ &v)
 }
 
 /// Largest |up . direction| of a camera whose up vector counts as perpendicular.
-constexpr double UP_PERPENDICULAR_TOLERANCE = 1e-6;
+constexpr double UP_PERPENDICULAR_TOLERANCE = 1e-9;
+/// Smallest |up x direction| from which a skewed up vector can be made perpendicular.
+constexpr double UP_MIN_SINE = 1e-6;
 
-/// Why OCCT could not project through @p camera, or an empty text when it can. May throw
-/// what the camera's own computations throw.
-QString camera_problem(const Graphic3d_Camera &camera)
+/// Why OCCT could not project through @p camera, or an empty text when it can. An up
+/// vector that is skewed but not along the view direction is made perpendicular first.
+/// May throw what the camera's own computations throw.
+QString camera_problem(Graphic3d_Camera &camera)
 {
     if (!is_finite(camera.Eye().XYZ()) || !is_finite(camera.Center().XYZ())
         || !is_finite(camera.Up().XYZ()) || !is_finite(camera.Direction().XYZ())) {
@@ -113,7 +116,10 @@ QString camera_problem(const Graphic3d_Camera &camera)
         return QStringLiteral("scale %1, distance %2").arg(camera.Scale()).arg(camera.Distance());
     }
     if (std::abs(camera.Up().Dot(camera.Direction())) > UP_PERPENDICULAR_TOLERANCE) {
-        return QStringLiteral("up vector not perpendicular to the view direction");
+        if (camera.Up().XYZ().Crossed(camera.Direction().XYZ()).Modulus() < UP_MIN_SINE) {
+            return QStringLiteral("up vector along the view direction");
+        }
+        camera.OrthogonalizeUp();
     }
     gp_Pln left, right, bottom, top, near_plane, far_plane;
     camera.Frustum(left, right, bottom, top, near_plane, far_plane);
@@ -571,7 +577,7 @@ void ViewService::zoom(double factor)
     } else {
         target = std::min(target, std::max(MAX_VIEW_SCALE, scale));
     }
-    if (!(target != scale)) {
+    if (target == scale) {
         return;
     }
     change_camera(_view, "Zoom", [this, target] {

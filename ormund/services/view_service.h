@@ -48,8 +48,9 @@ namespace ormund {
 /// The camera operations (`setup_initial_view`, `fit_all`, `set_projection`,
 /// `set_projection_type`, `start_rotation`, `rotate`, `pan`, `zoom`) never throw: a change
 /// that OCCT fails to make, or that would leave a camera it cannot project (a non-finite
-/// or non-positive eye, scale or distance, an up vector not perpendicular to the view
+/// eye or centre, a non-positive scale or distance, an up vector along the view
 /// direction), is undone and logged as a warning through "ormund.services.view_service".
+/// After each of them the up vector is perpendicular to the view direction.
 class ORMUND_EXPORT ViewService
 {
 public:
