@@ -67,7 +67,8 @@ Q_ENUM_NS(DrawingTool)
 enum class StandardPlane { XZ, XY, YZ };
 Q_ENUM_NS(StandardPlane)
 
-/// Value string of a member ("box", "volume", "both", "iso", ...).
+/// Value string of a member ("box", "volume", "both", "iso", ...); empty for a value that
+/// is no member.
 ORMUND_EXPORT QString to_value(ShapeType value);
 ORMUND_EXPORT QString to_value(SelectionMode value);
 ORMUND_EXPORT QString to_value(DisplayMode value);
@@ -75,6 +76,14 @@ ORMUND_EXPORT QString to_value(ProjectionType value);
 ORMUND_EXPORT QString to_value(ViewDirection value);
 ORMUND_EXPORT QString to_value(DrawingTool value);
 ORMUND_EXPORT QString to_value(StandardPlane value);
+
+/// Whether @p value is a member of its enumeration; a value cast from any other integer
+/// (`SelectionMode(42)`) is not.
+template<typename E>
+bool is_member(E value)
+{
+    return !to_value(value).isEmpty();
+}
 
 /// The member whose value string is exactly @p value, or none when no member has it.
 template<typename E>

@@ -10,11 +10,15 @@
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 
+#include <QLoggingCategory>
+
 #include <algorithm>
 
 namespace ormund {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcSelectionService, "ormund.services.selection_service")
 
 /// Hover and selection highlight colours.
 const Quantity_Color HOVER_COLOR(0.0, 0.75, 1.0, Quantity_TOC_RGB);
@@ -97,6 +101,10 @@ bool SelectionService::_is_excluded(const Handle(AIS_InteractiveObject) &ais) co
 
 void SelectionService::set_mode(SelectionMode mode)
 {
+    if (!is_member(mode)) {
+        qCWarning(lcSelectionService, "Refused pick mode %d: no such mode", int(mode));
+        return;
+    }
     _mode = mode;
     if (_context.IsNull()) {
         return;

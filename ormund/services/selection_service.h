@@ -51,7 +51,9 @@ public:
     /// not picked before. Setting the current mode again re-runs this activation, so
     /// presentations displayed since become pickable. Modes already active are kept, so
     /// the current selection survives a re-run. Pick priorities given with
-    /// `set_shape_selection_priority` survive it too.
+    /// `set_shape_selection_priority` survive it too. A value that names no mode is refused
+    /// with a warning logged through "ormund.services.selection_service": the mode and
+    /// every activation stay as they were.
     void set_mode(SelectionMode mode);
     /// The current pick mode.
     SelectionMode get_mode() const;

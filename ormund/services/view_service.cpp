@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ormund {
 
@@ -82,6 +83,92 @@ TopoDS_Shape make_plane_face(const gp_Pnt &origin, const gp_Dir &normal, double 
     return maker.Face();
 }
 
+bool is_finite(const Vec3 &v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool is_finite(const Color &c)
+{
+    return std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b);
+}
+
+bool is_finite(const gp_XYZ &v)
+{
+    return std::isfinite(v.X()) && std::isfinite(v.Y()) && std::isfinite(v.Z());
+}
+
+/// Largest |up . direction| of a camera whose up vector counts as perpendicular.
+constexpr double UP_PERPENDICULAR_TOLERANCE = 1e-9;
+/// Smallest |up x direction| from which a skewed up vector can be made perpendicular.
+constexpr double UP_MIN_SINE = 1e-6;
+
+/// Why OCCT could not project through @p camera, or an empty text when it can. An up
+/// vector that is skewed but not along the view direction is made perpendicular first.
+/// May throw what the camera's own computations throw.
+QString camera_problem(Graphic3d_Camera &camera)
+{
+    if (!is_finite(camera.Eye().XYZ()) || !is_finite(camera.Center().XYZ())
+        || !is_finite(camera.Up().XYZ()) || !is_finite(camera.Direction().XYZ())) {
+        return QStringLiteral("non-finite eye, centre or axes");
+    }
+    if (!(std::isfinite(camera.Scale()) && camera.Scale() > 0.0)
+        || !(std::isfinite(camera.Distance()) && camera.Distance() > 0.0)) {
+        return QStringLiteral("scale %1, distance %2").arg(camera.Scale()).arg(camera.Distance());
+    }
+    if (std::abs(camera.Up().Dot(camera.Direction())) > UP_PERPENDICULAR_TOLERANCE) {
+        if (camera.Up().XYZ().Crossed(camera.Direction().XYZ()).Modulus() < UP_MIN_SINE) {
+            return QStringLiteral("up vector along the view direction");
+        }
+        camera.OrthogonalizeUp();
+    }
+    gp_Pln left, right, bottom, top, near_plane, far_plane;
+    camera.Frustum(left, right, bottom, top, near_plane, far_plane);
+    return {};
+}
+
+/// Runs @p change on the camera of @p view. When it throws, or leaves a camera that
+/// cannot be projected, the camera is put back as it was and a warning names @p what.
+/// Returns whether the change holds.
+template<typename Change>
+bool change_camera(const Handle(V3d_View) &view, const char *what, Change &&change)
+{
+    Handle(Graphic3d_Camera) saved = new Graphic3d_Camera();
+    saved->Copy(view->Camera());
+    QString problem;
+    try {
+        change();
+        problem = camera_problem(*view->Camera());
+    } catch (const Standard_Failure &failure) {
+        problem = QString::fromLatin1(failure.DynamicType()->Name()) + QStringLiteral(": ")
+            + QString::fromLatin1(failure.GetMessageString());
+    } catch (const std::exception &error) {
+        problem = QString::fromLocal8Bit(error.what());
+    }
+    if (problem.isEmpty()) {
+        return true;
+    }
+    view->Camera()->Copy(saved);
+    qCWarning(lcViewService, "%s left the camera unchanged: %s", what, qPrintable(problem));
+    return false;
+}
+
+/// The pixel that turns an orbit started at @p start as far as @p pixel does, modulo
+/// @p turn pixels (a full turn; 0 for none), and that fits an int.
+int orbit_pixel(int start, int pixel, qint64 turn)
+{
+    qint64 offset = qint64(pixel) - start;
+    if (turn > 0) {
+        offset %= turn;
+        if (start + offset > std::numeric_limits<int>::max()) {
+            offset -= turn;
+        } else if (start + offset < std::numeric_limits<int>::min()) {
+            offset += turn;
+        }
+    }
+    return int(std::clamp<qint64>(start + offset, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 } // namespace
 
 ViewService::ViewService(const Handle(V3d_View) &view, const Handle(V3d_Viewer) &viewer,
@@ -123,8 +210,11 @@ void ViewService::setup_initial_view()
     if (_view.IsNull()) {
         return;
     }
-    _view->SetProj(V3d_TypeOfOrientation_Zup_AxoRight, Standard_False);
-    _view->Camera()->SetProjectionType(Graphic3d_Camera::Projection_Orthographic);
+    _orbit.reset();
+    change_camera(_view, "Initial view", [this] {
+        _view->SetProj(V3d_TypeOfOrientation_Zup_AxoRight, Standard_False);
+        _view->Camera()->SetProjectionType(Graphic3d_Camera::Projection_Orthographic);
+    });
     fit_all();
 }
 
@@ -143,6 +233,10 @@ std::optional<QString> ViewService::display_shape(const TopoDS_Shape &shape, con
                                                   std::optional<double> width)
 {
     if (_context.IsNull() || shape.IsNull() || shape_id.isEmpty()) {
+        return std::nullopt;
+    }
+    if (color && !is_finite(*color)) {
+        qCWarning(lcViewService, "Cannot display shape %s: its colour is not finite", qPrintable(shape_id));
         return std::nullopt;
     }
     Handle(ServicePresentation) ais = new ServicePresentation(shape);
@@ -288,8 +382,11 @@ void ViewService::fit_all()
     if (_view.IsNull()) {
         return;
     }
-    _view->FitAll(FIT_MARGIN, Standard_False);
-    _view->ZFitAll();
+    _orbit.reset();
+    change_camera(_view, "Fit all", [this] {
+        _view->FitAll(FIT_MARGIN, Standard_False);
+        _view->ZFitAll();
+    });
     redraw();
 }
 
@@ -322,25 +419,43 @@ void ViewService::update_plane_display_sizes()
 
 void ViewService::set_projection(ViewDirection direction)
 {
+    if (!is_member(direction)) {
+        qCWarning(lcViewService, "Refused view direction %d: no such direction", int(direction));
+        return;
+    }
     if (_view.IsNull()) {
         return;
     }
-    _view->SetProj(orientation_for(direction), Standard_False);
+    _orbit.reset();
+    change_camera(_view, "Standard view", [this, direction] {
+        _view->SetProj(orientation_for(direction), Standard_False);
+    });
     redraw();
 }
 
 void ViewService::set_projection_type(ProjectionType projection_type)
 {
+    if (!is_member(projection_type)) {
+        qCWarning(lcViewService, "Refused projection type %d: no such type", int(projection_type));
+        return;
+    }
     if (_view.IsNull()) {
         return;
     }
-    _view->Camera()->SetProjectionType(projection_type == ProjectionType::PERSPECTIVE
-                                           ? Graphic3d_Camera::Projection_Perspective
-                                           : Graphic3d_Camera::Projection_Orthographic);
+    _orbit.reset();
+    change_camera(_view, "Projection type", [this, projection_type] {
+        _view->Camera()->SetProjectionType(projection_type == ProjectionType::PERSPECTIVE
+                                               ? Graphic3d_Camera::Projection_Perspective
+                                               : Graphic3d_Camera::Projection_Orthographic);
+    });
 }
 
 void ViewService::set_display_mode(DisplayMode mode)
 {
+    if (!is_member(mode)) {
+        qCWarning(lcViewService, "Refused display mode %d: no such mode", int(mode));
+        return;
+    }
     _display_mode = mode;
     if (_context.IsNull()) {
         return;
@@ -354,6 +469,10 @@ void ViewService::set_display_mode(DisplayMode mode)
 
 void ViewService::set_background_color(const Color &color)
 {
+    if (!is_finite(color)) {
+        qCWarning(lcViewService, "Refused background colour: a component is not finite");
+        return;
+    }
     if (_view.IsNull()) {
         return;
     }
@@ -366,6 +485,14 @@ void ViewService::set_background_color(const Color &color)
 void ViewService::set_background_gradient(const Color &color1, const Color &color2,
                                           Aspect_GradientFillMethod method)
 {
+    if (!is_finite(color1) || !is_finite(color2)) {
+        qCWarning(lcViewService, "Refused background gradient: a colour component is not finite");
+        return;
+    }
+    if (method < Aspect_GradientFillMethod_None || method > Aspect_GradientFillMethod_Elliptical) {
+        qCWarning(lcViewService, "Refused background gradient: %d names no fill method", int(method));
+        return;
+    }
     if (_view.IsNull()) {
         return;
     }
@@ -396,24 +523,43 @@ void ViewService::set_global_transparency(double transparency, bool update)
 
 void ViewService::start_rotation(int x, int y)
 {
-    if (_has_window()) {
-        _view->StartRotation(x, y);
+    _orbit.reset();
+    if (!_has_window()) {
+        return;
     }
+    if (!change_camera(_view, "Orbit start", [this, x, y] { _view->StartRotation(x, y); })) {
+        return;
+    }
+    // V3d_View::Rotation turns by half a turn per view width (height) of pointer offset,
+    // the width measured as StartRotation measures it.
+    double width = 0.0;
+    double height = 0.0;
+    _view->Size(width, height);
+    _orbit = Orbit{x, y, 2 * qint64(_view->Convert(width)), 2 * qint64(_view->Convert(height))};
 }
 
 void ViewService::rotate(int x, int y)
 {
-    if (_has_window()) {
-        _view->Rotation(x, y);
+    if (!_orbit || !_has_window()) {
+        return;
     }
+    // V3d_View::Rotate brings an angle into one turn by subtracting whole turns one at a
+    // time: reduce the offset here, so a far pointer jump costs no more than a short one.
+    const int reduced_x = orbit_pixel(_orbit->x, x, _orbit->turn_x);
+    const int reduced_y = orbit_pixel(_orbit->y, y, _orbit->turn_y);
+    change_camera(_view, "Orbit", [this, reduced_x, reduced_y] { _view->Rotation(reduced_x, reduced_y); });
 }
 
 void ViewService::pan(int dx, int dy)
 {
-    // V3d_View::Pan takes y upward; Qt's pixel deltas grow downward.
-    if (_has_window()) {
-        _view->Pan(dx, -dy, 1.0, Standard_True);
+    if (!_has_window()) {
+        return;
     }
+    // A pan resets the start state that V3d_View::Rotation turns from.
+    _orbit.reset();
+    // V3d_View::Pan takes y upward; Qt's pixel deltas grow downward. -INT_MIN overflows.
+    const int up = dy == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -dy;
+    change_camera(_view, "Pan", [this, dx, up] { _view->Pan(dx, up, 1.0, Standard_True); });
 }
 
 void ViewService::zoom(double factor)
@@ -421,7 +567,21 @@ void ViewService::zoom(double factor)
     if (_view.IsNull() || !std::isfinite(factor) || factor <= 0.0) {
         return;
     }
-    _view->SetZoom(factor, Standard_True);
+    const double scale = _view->Camera()->Scale();
+    double target = scale / factor;
+    // Clamp only the way the zoom goes, so a view already beyond a bound can come back.
+    if (factor > 1.0) {
+        target = std::max(target, std::min(MIN_VIEW_SCALE, scale));
+    } else {
+        target = std::min(target, std::max(MAX_VIEW_SCALE, scale));
+    }
+    if (target == scale) {
+        return;
+    }
+    change_camera(_view, "Zoom", [this, target] {
+        _view->Camera()->SetScale(target);
+        _view->AutoZFit();
+    });
 }
 
 Handle(AIS_InteractiveObject) ViewService::_find_presentation(const QString &shape_id) const

@@ -41,10 +41,25 @@ namespace ormund {
 /// Nothing here throws for ordinary input: an unknown id, a null shape or a null
 /// handle given to the constructor make the call do nothing. Calls that need pixels
 /// (`pan`, `start_rotation`, `rotate`) do nothing while the view has no window bound, and
-/// redraws are skipped then.
+/// redraws are skipped then. Values that nothing could draw (a colour with a non-finite
+/// component, an enumeration value that names no member) are refused with a logged
+/// warning, changing nothing.
+///
+/// The camera operations (`setup_initial_view`, `fit_all`, `set_projection`,
+/// `set_projection_type`, `start_rotation`, `rotate`, `pan`, `zoom`) never throw: a change
+/// that OCCT fails to make, or that would leave a camera it cannot project (a non-finite
+/// eye or centre, a non-positive scale or distance, an up vector along the view
+/// direction), is undone and logged as a warning through "ormund.services.view_service".
+/// After each of them the up vector is perpendicular to the view direction.
 class ORMUND_EXPORT ViewService
 {
 public:
+    /// Smallest and largest view scale (the height of the view in model units) that
+    /// `zoom` reaches; a zoom stops at the bound it would cross. A fit may leave the range
+    /// (a scene larger than `MAX_VIEW_SCALE`); zooming further out of it is then ignored.
+    static constexpr double MIN_VIEW_SCALE = 1e-6;
+    static constexpr double MAX_VIEW_SCALE = 1e12;
+
     /// Builds the service over a view, its viewer and the interactive context of that
     /// viewer. The service keeps all three alive.
     ViewService(const Handle(V3d_View) &view, const Handle(V3d_Viewer) &viewer,
@@ -59,7 +74,7 @@ public:
     /// Repaints the view at once. Does nothing without a window.
     void redraw();
     /// Puts the camera in its initial state: isometric view direction, orthographic
-    /// projection, fitted to what is shown.
+    /// projection, fitted to what is shown. Ends a running orbit.
     void setup_initial_view();
 
     /// Shows @p shape under @p shape_id in @p color (none: `DEFAULT_SHAPE_COLOR`) with the
@@ -67,7 +82,8 @@ public:
     /// An id already shown has its presentation removed and replaced by a new, visible
     /// one. A true @p update redraws at once.
     /// Returns the id, or none when nothing was shown (a null shape, an empty id, no
-    /// context); the presentation already shown under the id is then left as it was.
+    /// context, a colour with a non-finite component); the presentation already shown
+    /// under the id is then left as it was.
     std::optional<QString> display_shape(const TopoDS_Shape &shape, const QString &shape_id,
                                          const std::optional<Color> &color = std::nullopt,
                                          bool update = true,
@@ -92,23 +108,31 @@ public:
     /// redraws. Presentations displayed into the context by anyone else stay.
     void erase_all();
 
-    /// Fits the camera to everything shown (reference planes aside). Redraws.
+    /// Fits the camera to everything shown (reference planes aside) and ends a running
+    /// orbit. A scene that cannot be fitted (bounds OCCT cannot project) leaves the camera
+    /// as it was (logged). Redraws.
     void fit_all();
     /// Resizes every shown reference plane to the current view scale. Redraws when a
     /// plane changed.
     void update_plane_display_sizes();
 
-    /// Turns the camera to a standard view direction (Z up), keeping its centre. Redraws.
+    /// Turns the camera to a standard view direction (Z up), keeping its centre, and ends
+    /// a running orbit. Redraws. A value that names no direction is refused (logged).
     void set_projection(ViewDirection direction);
-    /// Switches between perspective and orthographic projection.
+    /// Switches between perspective and orthographic projection and ends a running orbit.
+    /// A value that names no projection type is refused (logged).
     void set_projection_type(ProjectionType projection_type);
     /// Draws every shown shape, and shapes shown later, as wireframe, shaded, or shaded
-    /// with its edges (`BOTH`). Reference planes keep their own look.
+    /// with its edges (`BOTH`). Reference planes keep their own look. A value that names
+    /// no display mode is refused (logged).
     void set_display_mode(DisplayMode mode);
-    /// A solid background in @p color, replacing any gradient. Redraws.
+    /// A solid background in @p color, replacing any gradient. Redraws. A colour with a
+    /// non-finite component is refused (logged); finite components are clamped to 0..1.
     void set_background_color(const Color &color);
     /// A gradient background from @p color1 to @p color2 (top to bottom for a vertical
-    /// gradient) drawn with @p method. Redraws.
+    /// gradient) drawn with @p method. Redraws. Refused (logged, background unchanged)
+    /// for a colour with a non-finite component or a @p method that is none of the named
+    /// members `Aspect_GradientFillMethod_None` to `Aspect_GradientFillMethod_Elliptical`.
     void set_background_gradient(const Color &color1, const Color &color2,
                                  Aspect_GradientFillMethod method);
     /// Gives every shown shape, and shapes shown later, the transparency
@@ -119,13 +143,20 @@ public:
 
     /// Starts an orbit at the widget pixel (@p x, @p y). Needs a window.
     void start_rotation(int x, int y);
-    /// Orbits to the widget pixel (@p x, @p y) since `start_rotation`. Needs a window.
+    /// Orbits to the widget pixel (@p x, @p y) since `start_rotation`: a pointer offset
+    /// of the view's width (height) turns the camera by half a turn about the screen's
+    /// vertical (horizontal) axis. The angle of a step is taken modulo a full turn, so it
+    /// never exceeds one. Ignored when no orbit runs: before any `start_rotation`, and
+    /// once a camera change (`setup_initial_view`, `fit_all`, `set_projection`,
+    /// `set_projection_type`, `pan`) has ended it; a zoom keeps it. Needs a window.
     void rotate(int x, int y);
     /// Pans by a pointer delta in widget pixels (x to the right, y downward): the scene
-    /// follows the pointer. Needs a window.
+    /// follows the pointer. Ends a running orbit. Needs a window.
     void pan(int dx, int dy);
     /// Zooms about the view centre: a @p factor above 1 magnifies (1.2 zooms in, 0.8
-    /// zooms out). A factor that is not a positive finite number is ignored.
+    /// zooms out). The view scale stops at `MIN_VIEW_SCALE` and `MAX_VIEW_SCALE`; a zoom
+    /// past the bound it stands on is ignored. A factor that is not a positive finite
+    /// number is ignored.
     void zoom(double factor);
 
     /// Makes the presentations shown under @p shape_ids (shapes and planes) the selection
@@ -168,6 +199,14 @@ private:
         bool visible = true;
     };
 
+    /// A running orbit: its start pixel and the pointer offsets of a full turn.
+    struct Orbit {
+        int x = 0;
+        int y = 0;
+        qint64 turn_x = 0;
+        qint64 turn_y = 0;
+    };
+
     bool _has_window() const;
     void _update_viewer();
     void _apply_look(const Handle(AIS_Shape) &ais) const;
@@ -183,6 +222,7 @@ private:
     QHash<const AIS_InteractiveObject *, QString> _ids_by_presentation;
     DisplayMode _display_mode = DisplayMode::SHADED;
     double _transparency = 0.0;
+    std::optional<Orbit> _orbit;
 };
 
 } // namespace ormund

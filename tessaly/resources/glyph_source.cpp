@@ -48,6 +48,12 @@ QHash<IconKey, QIcon> &icon_cache()
     return cache;
 }
 
+// A name is a file stem: with a separator it could address a resource outside the icon set.
+bool is_plain_name(const QString &name)
+{
+    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
 QString qrc_path(QLatin1String prefix, const QString &name)
 {
     return QLatin1String(":/") + prefix + QLatin1Char('/') + name + QLatin1String(".svg");
@@ -105,7 +111,7 @@ QPixmap render_svg(const QString &source, int size)
 
 QIcon get_icon(const QString &name, int size, const std::optional<QColor> &color)
 {
-    if (size < 1) {
+    if (size < 1 || size > MAX_ICON_SIZE || !is_plain_name(name)) {
         return QIcon();
     }
     const QColor resolved = color ? *color : _default_color();

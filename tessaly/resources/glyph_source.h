@@ -23,8 +23,16 @@ namespace tessaly
 inline constexpr QLatin1String ICON_OVERRIDE_QRC_PREFIX{"tessaly_icons"};
 
 /**
+ * Largest icon side, in pixels, that get_icon() renders: four times a 256 px icon, more
+ * than any toolbar, tree or HiDPI screen asks for. Larger sizes give a null QIcon.
+ */
+inline constexpr int MAX_ICON_SIZE = 1024;
+
+/**
  * Returns the icon @p name rendered from SVG as a @p size x @p size pixmap.
  *
+ * @p name is a plain file stem ("box"): a name holding a path separator ("/" or "\\",
+ * as in "../x/box", "./box" or "a/../box") names no icon and gives a null QIcon.
  * The SVG is read from the override prefix first (ICON_OVERRIDE_QRC_PREFIX),
  * then from the library's default icon set. Every "currentColor" in the
  * document is replaced by @p color, or, when no colour is given, by the
@@ -34,8 +42,8 @@ inline constexpr QLatin1String ICON_OVERRIDE_QRC_PREFIX{"tessaly_icons"};
  * Rendered icons are cached by name, size and colour until clear_icon_cache().
  * A name with no readable resource gives a null QIcon and is not cached; a
  * resource whose bytes are not valid UTF-8 counts as absent. An empty or
- * unparsable document gives a fully transparent icon. A @p size below 1 gives
- * a null QIcon; nothing is read, rendered or cached.
+ * unparsable document gives a fully transparent icon. A @p size below 1 or above
+ * MAX_ICON_SIZE gives a null QIcon; nothing is read, rendered or cached.
  *
  * Must be called from the GUI thread of a running QGuiApplication.
  */

@@ -11,3 +11,6 @@ tessaly_add_test(test_ormund_selection_service DISPLAY OCCT
 tessaly_add_test(test_ormund_support DISPLAY OCCT
   SOURCES test_support.cpp
   LINKS ${ormund_viewer_test_links})
+tessaly_add_test(test_ormund_service_hostile_input DISPLAY OCCT
+  SOURCES test_service_hostile_input.cpp occt_test_viewer.h
+  LINKS ${ormund_viewer_test_links})

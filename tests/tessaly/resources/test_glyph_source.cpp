@@ -9,6 +9,8 @@
 #include <QResource>
 #include <QTest>
 
+#include <limits>
+
 using glyph_test::image_of;
 using glyph_test::ink_of;
 using tessaly::clear_icon_cache;
@@ -69,8 +71,10 @@ private Q_SLOTS:
     void placeholder_is_case_sensitive();
     void unknown_name_data();
     void unknown_name();
-    void non_positive_size_data();
-    void non_positive_size();
+    void path_name_data();
+    void path_name();
+    void unusable_size_data();
+    void unusable_size();
     void unknown_name_not_cached();
     void every_widget_icon_data();
     void every_widget_icon();
@@ -254,37 +258,67 @@ void TestGlyphSource::unknown_name()
     QVERIFY(get_icon(name, 32, RED).isNull());
 }
 
-void TestGlyphSource::non_positive_size_data()
+void TestGlyphSource::path_name_data()
+{
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("up into the default set") << QStringLiteral("../tessaly_default_icons/box");
+    QTest::newRow("dot") << QStringLiteral("./box");
+    QTest::newRow("absolute") << QStringLiteral("/box");
+    QTest::newRow("absolute default path") << QStringLiteral("/tessaly_default_icons/box");
+    QTest::newRow("down and up") << QStringLiteral("a/../box");
+    QTest::newRow("registered sub-folder") << QStringLiteral("nested/late-arrival");
+    QTest::newRow("backslashes") << QStringLiteral("..\\tessaly_default_icons\\box");
+    QTest::newRow("trailing backslash") << QStringLiteral("box\\");
+}
+
+// A name is a file stem: whatever a path would reach, the answer is that of an unknown name.
+void TestGlyphSource::path_name()
+{
+    QFETCH(QString, name);
+
+    const OverrideScope overrides;
+    QVERIFY(overrides.registered());
+    QVERIFY(get_icon(name).isNull());
+    QVERIFY(get_icon(name, 32, RED).isNull());
+    QVERIFY(!get_icon(QStringLiteral("box"), 32, RED).isNull());
+}
+
+void TestGlyphSource::unusable_size_data()
 {
     QTest::addColumn<int>("size");
 
     QTest::newRow("zero") << 0;
     QTest::newRow("negative") << -16;
+    QTest::newRow("int minimum") << std::numeric_limits<int>::min();
+    QTest::newRow("just above the maximum") << tessaly::MAX_ICON_SIZE + 1;
+    QTest::newRow("gigabytes of pixels") << 46341;
+    QTest::newRow("int maximum") << std::numeric_limits<int>::max();
 }
 
-// An existing icon at a size that has no pixels: a null icon, without painting on nothing.
-void TestGlyphSource::non_positive_size()
+// An existing icon at a size with no pixels or far too many: a null icon, without painting
+// on nothing and without allocating the pixmap.
+void TestGlyphSource::unusable_size()
 {
     QFETCH(int, size);
 
     QTest::failOnWarning(QRegularExpression(QStringLiteral("QPainter")));
     QVERIFY(get_icon(QStringLiteral("box"), size, RED).isNull());
     QVERIFY(!get_icon(QStringLiteral("box"), 16, RED).isNull());
+    QCOMPARE(get_icon(QStringLiteral("box"), tessaly::MAX_ICON_SIZE, RED).availableSizes(),
+             QList<QSize>{QSize(tessaly::MAX_ICON_SIZE, tessaly::MAX_ICON_SIZE)});
 }
 
 void TestGlyphSource::unknown_name_not_cached()
 {
     QVERIFY(get_icon(QStringLiteral("late-arrival"), 16, RED).isNull());
-    QVERIFY(get_icon(QStringLiteral("nested/late-arrival"), 16, RED).isNull());
 
     const OverrideScope overrides;
     QVERIFY(overrides.registered());
-    // Found at once, without clearing the cache; a "/" addresses a sub-folder.
-    for (const QString &name : {QStringLiteral("late-arrival"), QStringLiteral("nested/late-arrival")}) {
-        const QIcon icon = get_icon(name, 16, RED);
-        QVERIFY2(!icon.isNull(), qPrintable(name));
-        QCOMPARE(ink_of(image_of(icon, 16), RED).opaque, 16 * 16);
-    }
+    // Found at once, without clearing the cache.
+    const QIcon icon = get_icon(QStringLiteral("late-arrival"), 16, RED);
+    QVERIFY(!icon.isNull());
+    QCOMPARE(ink_of(image_of(icon, 16), RED).opaque, 16 * 16);
 }
 
 void TestGlyphSource::every_widget_icon_data()

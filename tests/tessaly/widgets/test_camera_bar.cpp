@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -140,7 +141,11 @@ QString describe(QLayoutItem *item)
     return QStringLiteral("?");
 }
 
+using BarCall = std::function<void(CameraBar &)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(BarCall)
 
 class TestCameraBar : public QObject
 {
@@ -165,8 +170,8 @@ private Q_SLOTS:
     void whole_percents();
     void set_transparency_data();
     void set_transparency();
-    void refused_transparency_data();
-    void refused_transparency();
+    void refused_values_data();
+    void refused_values();
     void slider_input_reports_every_change();
 };
 
@@ -572,30 +577,51 @@ void TestCameraBar::set_transparency()
     QCOMPARE(spies.total(), spies.transparency.count());
 }
 
-void TestCameraBar::refused_transparency_data()
+void TestCameraBar::refused_values_data()
 {
-    QTest::addColumn<double>("transparency");
+    QTest::addColumn<BarCall>("call");
 
-    QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN();
-    QTest::newRow("inf") << std::numeric_limits<double>::infinity();
-    QTest::newRow("-inf") << -std::numeric_limits<double>::infinity();
-    QTest::newRow("hundredfold above int range") << 3e7;
-    QTest::newRow("hundredfold below int range") << -3e7;
+    const auto transparency = [](double value) {
+        return BarCall([value](CameraBar &bar) { QVERIFY(!bar.set_transparency(value)); });
+    };
+    const auto display_mode = [](int value) {
+        return BarCall([value](CameraBar &bar) { bar.set_display_mode(DisplayMode(value)); });
+    };
+    const auto projection_type = [](int value) {
+        return BarCall([value](CameraBar &bar) { bar.set_projection_type(ProjectionType(value)); });
+    };
+
+    QTest::newRow("transparency nan") << transparency(std::numeric_limits<double>::quiet_NaN());
+    QTest::newRow("transparency inf") << transparency(std::numeric_limits<double>::infinity());
+    QTest::newRow("transparency -inf") << transparency(-std::numeric_limits<double>::infinity());
+    QTest::newRow("transparency hundredfold above int range") << transparency(3e7);
+    QTest::newRow("transparency hundredfold below int range") << transparency(-3e7);
+    QTest::newRow("transparency largest double") << transparency(std::numeric_limits<double>::max());
+    QTest::newRow("display mode 42") << display_mode(42);
+    QTest::newRow("display mode -1") << display_mode(-1);
+    QTest::newRow("display mode int minimum") << display_mode(std::numeric_limits<int>::min());
+    QTest::newRow("projection type 42") << projection_type(42);
+    QTest::newRow("projection type -1") << projection_type(-1);
 }
 
-void TestCameraBar::refused_transparency()
+// A value that names nothing the bar can show changes no control and emits nothing.
+void TestCameraBar::refused_values()
 {
-    QFETCH(double, transparency);
+    QFETCH(BarCall, call);
 
     CameraBar bar;
     QVERIFY(bar.set_transparency(0.42));
+    bar.set_display_mode(DisplayMode::WIREFRAME);
+    bar.set_projection_type(ProjectionType::PERSPECTIVE);
     Spies spies(&bar);
 
-    QVERIFY(!bar.set_transparency(transparency));
+    call(bar);
 
     QCOMPARE(slider(bar)->value(), 42);
     QCOMPARE(transparency_label(bar)->text(), QStringLiteral("42%"));
     QCOMPARE(bar.get_transparency(), 0.42);
+    QCOMPARE(bar.get_display_mode(), ormund::to_value(DisplayMode::WIREFRAME));
+    QCOMPARE(bar.get_projection_type(), ormund::to_value(ProjectionType::PERSPECTIVE));
     QCOMPARE(spies.total(), 0);
 }
 

@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <limits>
+
 using ormund::SelectionMode;
 using tessaly::PickBar;
 
@@ -38,6 +40,8 @@ private Q_SLOTS:
     void modes_data();
     void modes();
     void choosing_current_entry_emits_nothing();
+    void refused_modes_data();
+    void refused_modes();
 };
 
 void TestPickBar::layout_data()
@@ -151,6 +155,33 @@ void TestPickBar::choosing_current_entry_emits_nothing()
     bar.set_mode(SelectionMode::EDGE);
 
     QCOMPARE(spy.count(), 0);
+    QCOMPARE(bar.get_current_mode(), SelectionMode::EDGE);
+}
+
+void TestPickBar::refused_modes_data()
+{
+    QTest::addColumn<int>("mode");
+
+    QTest::newRow("42") << 42;
+    QTest::newRow("one past the last member") << 4;
+    QTest::newRow("-1") << -1;
+    QTest::newRow("int minimum") << std::numeric_limits<int>::min();
+    QTest::newRow("int maximum") << std::numeric_limits<int>::max();
+}
+
+// A value that names no mode keeps the chosen entry and emits nothing.
+void TestPickBar::refused_modes()
+{
+    QFETCH(int, mode);
+
+    PickBar bar;
+    bar.set_mode(SelectionMode::EDGE);
+    QSignalSpy spy(&bar, &PickBar::selection_mode_changed);
+
+    bar.set_mode(SelectionMode(mode));
+
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(combo(bar)->currentIndex(), 2);
     QCOMPARE(bar.get_current_mode(), SelectionMode::EDGE);
 }
 

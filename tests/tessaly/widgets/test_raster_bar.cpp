@@ -204,6 +204,12 @@ void TestRasterBar::set_spacing_data()
     QTest::newRow("-inf") << 10.0 << -std::numeric_limits<double>::infinity() << 0.1 << true;
     QTest::newRow("nan ignored") << 10.0 << std::numeric_limits<double>::quiet_NaN() << 10.0
                                  << false;
+    QTest::newRow("largest double") << 10.0 << std::numeric_limits<double>::max() << 100.0 << true;
+    QTest::newRow("lowest double") << 10.0 << std::numeric_limits<double>::lowest() << 0.1 << true;
+    QTest::newRow("denormal") << 10.0 << std::numeric_limits<double>::denorm_min() << 0.1 << true;
+    QTest::newRow("negative zero") << 10.0 << -0.0 << 0.1 << true;
+    QTest::newRow("nan at the minimum") << 0.1 << std::numeric_limits<double>::quiet_NaN() << 0.1
+                                        << false;
 }
 
 void TestRasterBar::set_spacing()
