@@ -54,7 +54,7 @@ private Q_SLOTS:
 void TestSolidViewportOffscreen::bindsNothingAndLogsNothing()
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("offscreen"));
-    LogCapture log;
+    LogCapture log(VIEWPORT_LOG);
     SolidViewport viewport;
     QSignalSpy selections(&viewport, &SolidViewport::shape_selection_changed);
     QSignalSpy requests(&viewport, &SolidViewport::context_menu_requested);
@@ -131,7 +131,8 @@ void TestSolidViewportOffscreen::bindsOnlyOnThePlatformOfItsWindowClass()
     // ids are no X windows, and binding one would take the process down.
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     qputenv("QT_QPA_PLATFORM", "xcb");
-    LogCapture log;
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^Error creating OCC window: ")));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     SolidViewport viewport;
     viewport.display_shape(make_box(20.0, gp_Pnt(300.0, -200.0, 150.0)), QStringLiteral("far"));
     const Handle(AIS_InteractiveObject) box = viewport.get_shape_info(QStringLiteral("far"))->ais_shape;
@@ -139,18 +140,13 @@ void TestSolidViewportOffscreen::bindsOnlyOnThePlatformOfItsWindowClass()
     viewport.resize(800, 600);
     viewport.show();
     const bool exposed = QTest::qWaitForWindowExposed(&viewport);
-    const bool logged = QTest::qWaitFor([] { return !LogCapture::messages().isEmpty(); });
+    // The set-up goes on after the skipped binding: its re-activation makes the box pickable.
+    const bool set_up = QTest::qWaitFor([&] { return is_mode_active(viewport.get_context(), box); });
     QTest::qWait(50);
     qputenv("QT_QPA_PLATFORM", platform);
-    QVERIFY(exposed && logged);
+    QVERIFY(exposed && set_up);
     QVERIFY(!pickable_before);
-
     QVERIFY(!has_window(viewport.get_view()));
-    QCOMPARE(log.messages().size(), 1);
-    QVERIFY2(log.messages().first().startsWith(QStringLiteral("Error creating OCC window: ")),
-             qPrintable(log.messages().first()));
-    // The set-up went on after the skipped binding: its re-activation made the box pickable.
-    QVERIFY(is_mode_active(viewport.get_context(), box));
 }
 
 void TestSolidViewportOffscreen::constructionFailsWithoutDisplay()

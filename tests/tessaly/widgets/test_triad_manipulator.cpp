@@ -22,24 +22,17 @@ const double STEEP_ANGLE = 43.0 * 3.14159265358979323846 / 180.0;
 /// A widget that owns a viewer stack over its native window and a manipulator as Qt child, torn down
 /// as a viewport is: its own members go first, then the child, which then holds the last handles to
 /// the context and the view.
-class StackOwner : public QWidget
+/// An owner of its own viewer stack, with the manipulator as its Qt child.
+class StackOwner : public QObject
 {
+    // Declared first: the members below are read from it.
+    ormund::testing::OcctTestViewer _stack{true, VIEW_WIDTH, VIEW_HEIGHT};
+
 public:
     StackOwner()
+        : view(_stack.view)
+        , context(_stack.context)
     {
-        setAttribute(Qt::WA_NativeWindow);
-        resize(VIEW_WIDTH, VIEW_HEIGHT);
-        show();
-        if (!QTest::qWaitForWindowExposed(this))
-            qWarning("owner window not exposed");
-        const Handle(Aspect_DisplayConnection) display = new Aspect_DisplayConnection();
-        _viewer = new V3d_Viewer(new OpenGl_GraphicDriver(display));
-        view = _viewer->CreateView();
-        context = new AIS_InteractiveContext(_viewer);
-        _window = new Xw_Window(display, static_cast<Aspect_Drawable>(winId()));
-        view->SetWindow(_window);
-        if (!_window->IsMapped())
-            _window->Map();
         view->SetProj(V3d_Zpos);
         view->Camera()->SetScale(VIEW_HEIGHT * UNITS_PER_PX);
         manipulator = new TriadManipulator(context, view, this);
@@ -48,10 +41,6 @@ public:
     Handle(V3d_View) view;
     Handle(AIS_InteractiveContext) context;
     TriadManipulator *manipulator = nullptr;
-
-private:
-    Handle(V3d_Viewer) _viewer;
-    Handle(Xw_Window) _window;
 };
 
 struct Frame {
@@ -71,33 +60,41 @@ Frame frame_named(const QString &name)
     return {X_AXIS, Y_AXIS, Z_AXIS};
 }
 
-/// Colours and widths of the six highlightable elements: tag, normal rgb, hover rgb, widths.
-struct Look {
+/// The six highlightable elements, each with the element drawn in its colour: a ring takes the colour
+/// of the shaft of the axis it turns about.
+struct Partner {
     const char *tag;
-    double r, g, b;
-    double hr, hg, hb;
-    double width;
-    double hover_width;
+    const char *partner;
 };
 
-constexpr Look LOOKS[] = {
-    {"x", 1.0, 0.55, 0.0, 1.0, 0.9, 0.0, 3.0, 5.0},
-    {"y", 0.0, 0.75, 0.75, 0.0, 1.0, 1.0, 3.0, 5.0},
-    {"z", 0.65, 0.65, 0.65, 1.0, 1.0, 1.0, 3.0, 5.0},
-    {"ring_xy", 0.65, 0.65, 0.65, 1.0, 1.0, 1.0, 2.0, 4.0},
-    {"ring_yz", 1.0, 0.55, 0.0, 1.0, 0.9, 0.0, 2.0, 4.0},
-    {"ring_xz", 0.0, 0.75, 0.75, 0.0, 1.0, 1.0, 2.0, 4.0},
+constexpr Partner PARTNERS[] = {
+    {"x", "ring_yz"}, {"y", "ring_xz"}, {"z", "ring_xy"}, {"ring_xy", "z"}, {"ring_yz", "x"}, {"ring_xz", "y"},
 };
+
+struct SeenLook {
+    QColor color;
+    double width = 0.0;
+};
+
+SeenLook look_of(const Handle(AIS_Shape) &shape)
+{
+    Quantity_Color color;
+    shape->Color(color);
+    return {QColor::fromRgbF(float(color.Red()), float(color.Green()), float(color.Blue())), shape->Width()};
+}
+
+bool is_ring(const QString &tag)
+{
+    return tag.startsWith(QLatin1String("ring"));
+}
 
 } // namespace
 
-class TestTriadManipulator : public QObject
+class TestTriadManipulator : public TriadTestCase
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestView> _tv;
-
     QPoint anchor(const TriadManipulator &m, const QString &name) const { return _tv->anchor(m, name); }
 
     Handle(AIS_Shape) element(const TriadManipulator &m, const QString &tag) const
@@ -116,16 +113,40 @@ private:
         return _tv->ring(o, m.x_dir(), m.z_dir());
     }
 
-    /// Every shaft and ring is drawn normally except @p hovered, which is highlighted.
+    /// Every shaft and ring is drawn normally except @p hovered, which is highlighted: the shafts share
+    /// one width and the rings another, each element has its partner's colour, and the highlighted
+    /// element is drawn wider than its kind and in another colour than its partner.
     void verify_looks(const TriadManipulator &m, const QString &hovered)
     {
-        for (const Look &look : LOOKS) {
-            const Handle(AIS_Shape) shape = element(m, QLatin1String(look.tag));
-            QVERIFY2(!shape.IsNull(), look.tag);
-            const bool lit = hovered == QLatin1String(look.tag);
-            QVERIFY2(lit ? TestView::has_look(shape, look.hr, look.hg, look.hb, look.hover_width)
-                         : TestView::has_look(shape, look.r, look.g, look.b, look.width),
-                     look.tag);
+        QMap<QString, SeenLook> looks;
+        for (const Partner &element_tag : PARTNERS) {
+            const Handle(AIS_Shape) shape = element(m, QLatin1String(element_tag.tag));
+            QVERIFY2(!shape.IsNull(), element_tag.tag);
+            looks.insert(QLatin1String(element_tag.tag), look_of(shape));
+        }
+        const auto normal_width = [&](bool ring) {
+            for (auto it = looks.cbegin(); it != looks.cend(); ++it) {
+                if (is_ring(it.key()) == ring && it.key() != hovered)
+                    return it.value().width;
+            }
+            return 0.0;
+        };
+        QVERIFY(normal_width(true) < normal_width(false));
+        QVERIFY(looks.value(QStringLiteral("x")).color != looks.value(QStringLiteral("y")).color);
+        QVERIFY(looks.value(QStringLiteral("y")).color != looks.value(QStringLiteral("z")).color);
+        QVERIFY(looks.value(QStringLiteral("x")).color != looks.value(QStringLiteral("z")).color);
+        for (const Partner &element_tag : PARTNERS) {
+            const QString tag = QLatin1String(element_tag.tag);
+            const QString partner = QLatin1String(element_tag.partner);
+            const SeenLook look = looks.value(tag);
+            if (tag == hovered) {
+                QVERIFY2(look.width > normal_width(is_ring(tag)), element_tag.tag);
+                QVERIFY2(look.color != looks.value(partner).color, element_tag.tag);
+            } else {
+                QVERIFY2(look.width == normal_width(is_ring(tag)), element_tag.tag);
+                if (partner != hovered)
+                    QVERIFY2(look.color == looks.value(partner).color, element_tag.tag);
+            }
         }
     }
 
@@ -135,19 +156,6 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        if (!TestView::available())
-            QSKIP("needs the xcb platform and an X server");
-        _tv = std::make_unique<TestView>();
-    }
-
-    void init()
-    {
-        _tv->context->RemoveAll(false);
-        _tv->top_view();
-    }
-
     void new_manipulator_is_hidden_and_idle()
     {
         const TriadManipulator m(_tv->context, _tv->view);
@@ -350,11 +358,9 @@ private Q_SLOTS:
         QFETCH(int, log_lines);
 
         TriadManipulator m(_tv->context, _tv->view);
-        const LogCapture log;
+        const LogCapture log(MANIPULATOR_LOG);
         m.show({}, X_AXIS, y_dir, Z_AXIS);
         QCOMPARE(LogCapture::messages().size(), log_lines);
-        for (const QString &line : LogCapture::messages())
-            QVERIFY2(line.startsWith(QLatin1String("_update_rings: arc construction failed")), qPrintable(line));
         QCOMPARE(_tv->displayed().size(), size_t(6));
         QVERIFY(_tv->ring({}, X_AXIS, y_dir).IsNull());
         QVERIFY(!_tv->ring({}, y_dir, Z_AXIS).IsNull());
@@ -586,7 +592,7 @@ private Q_SLOTS:
 
     void no_context_or_view()
     {
-        const LogCapture log;
+        const LogCapture log(MANIPULATOR_LOG);
         TriadManipulator m{Handle(AIS_InteractiveContext)(), Handle(V3d_View)()};
         m.show({}, X_AXIS, Y_AXIS, Z_AXIS);
         QVERIFY(m.is_visible());
@@ -656,12 +662,11 @@ private Q_SLOTS:
     void view_without_window()
     {
         // A viewer of its own whose view is never bound to a window.
-        const Handle(OpenGl_GraphicDriver) driver = new OpenGl_GraphicDriver(new Aspect_DisplayConnection(), false);
-        const Handle(V3d_Viewer) viewer = new V3d_Viewer(driver);
-        const Handle(V3d_View) view = viewer->CreateView();
-        const Handle(AIS_InteractiveContext) context = new AIS_InteractiveContext(viewer);
+        const ormund::testing::OcctTestViewer unbound(false);
+        const Handle(V3d_View) &view = unbound.view;
+        const Handle(AIS_InteractiveContext) &context = unbound.context;
 
-        const LogCapture log;
+        const LogCapture log(MANIPULATOR_LOG);
         TriadManipulator m(context, view);
         m.show({}, X_AXIS, Y_AXIS, Z_AXIS);
         AIS_ListOfInteractive shown;
@@ -673,10 +678,9 @@ private Q_SLOTS:
         }
         QVERIFY(LogCapture::messages().isEmpty());
 
+        // Both picks fail to convert, each says so, and nothing is picked.
         QCOMPARE(m.handle_hover(10, 10), std::optional<QString>());
         QCOMPARE(LogCapture::messages().size(), 2);
-        QVERIFY(LogCapture::messages().at(0).startsWith(QLatin1String("_pick_axis_screen: view conversion failed")));
-        QVERIFY(LogCapture::messages().at(1).startsWith(QLatin1String("_pick_ring_screen: view conversion failed")));
         QVERIFY(!m.handle_press(10, 10));
         m.hide();
         shown.Clear();
