@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <limits>
 #include <stdexcept>
 
 using namespace viewport_test;
@@ -39,6 +40,8 @@ private Q_SLOTS:
     void wheelZoomFactor();
     void dragStep_data();
     void dragStep();
+    void pixelDifferencesAtTheIntLimits_data();
+    void pixelDifferencesAtTheIntLimits();
     void dragStartDistance_data();
     void dragStartDistance();
     void selectionReplacement_data();
@@ -226,6 +229,30 @@ void TestSolidViewportOffscreen::dragStep()
     QFETCH(bool, drag);
     const QPoint from(50, 60);
     QCOMPARE(vp::is_drag_step(from, from + step), drag);
+    QCOMPARE(vp::pixel_step(from, from + step), step);
+}
+
+void TestSolidViewportOffscreen::pixelDifferencesAtTheIntLimits_data()
+{
+    constexpr int MAX = std::numeric_limits<int>::max();
+    constexpr int MIN = std::numeric_limits<int>::min();
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<QPoint>("step");
+    QTest::newRow("right edge to left edge") << QPoint(MAX, 0) << QPoint(MIN, 0) << QPoint(MIN, 0);
+    QTest::newRow("left edge to right edge") << QPoint(MIN, 0) << QPoint(MAX, 0) << QPoint(MAX, 0);
+    QTest::newRow("top to bottom") << QPoint(0, MIN) << QPoint(0, MAX) << QPoint(0, MAX);
+    QTest::newRow("beyond the lowest") << QPoint(1, 1) << QPoint(MIN, MIN) << QPoint(MIN, MIN);
+}
+
+void TestSolidViewportOffscreen::pixelDifferencesAtTheIntLimits()
+{
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(QPoint, step);
+    QVERIFY(vp::is_drag_step(from, to));
+    QVERIFY(vp::is_beyond_drag_start(from.x(), from.y(), to.x(), to.y()));
+    QCOMPARE(vp::pixel_step(from, to), step);
 }
 
 void TestSolidViewportOffscreen::dragStartDistance_data()

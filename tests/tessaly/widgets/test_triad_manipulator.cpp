@@ -7,7 +7,10 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <Geom_Axis2Placement.hxx>
 
+#include <limits>
+
 #include <QPointer>
+#include <QRegularExpression>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 
@@ -588,6 +591,96 @@ private Q_SLOTS:
             tessaly::triad::window_pixel(_tv->view->Camera(), VIEW_WIDTH, VIEW_HEIGHT, p, x, y);
             QCOMPARE(QPoint(x, y), QPoint(expected_x, expected_y));
         }
+    }
+
+    // A frame the manipulator cannot be drawn in is refused, from a hidden or a shown manipulator, and
+    // the manipulator goes on as it was.
+    void refuses_a_frame_it_cannot_draw_data()
+    {
+        QTest::addColumn<Vec3>("origin");
+        QTest::addColumn<Vec3>("x");
+        QTest::addColumn<Vec3>("y");
+        QTest::addColumn<Vec3>("z");
+
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("zero x") << Vec3{} << Vec3{} << Y_AXIS << Z_AXIS;
+        QTest::newRow("zero y") << Vec3{} << X_AXIS << Vec3{} << Z_AXIS;
+        QTest::newRow("zero z") << Vec3{} << X_AXIS << Y_AXIS << Vec3{};
+        QTest::newRow("z along x") << Vec3{} << X_AXIS << Y_AXIS << X_AXIS;
+        QTest::newRow("z against x") << Vec3{} << X_AXIS << Y_AXIS << Vec3{-2.0, 0.0, 0.0};
+        QTest::newRow("tiny") << Vec3{} << Vec3{1e-12, 0.0, 0.0} << Vec3{0.0, 1e-12, 0.0} << Vec3{0.0, 0.0, 1e-12};
+        QTest::newRow("not a number") << Vec3{} << Vec3{nan, 0.0, 0.0} << Y_AXIS << Z_AXIS;
+        QTest::newRow("infinite") << Vec3{} << X_AXIS << Vec3{0.0, inf, 0.0} << Z_AXIS;
+        QTest::newRow("infinite origin") << Vec3{inf, 0.0, 0.0} << X_AXIS << Y_AXIS << Z_AXIS;
+    }
+
+    void refuses_a_frame_it_cannot_draw()
+    {
+        QFETCH(Vec3, origin);
+        QFETCH(Vec3, x);
+        QFETCH(Vec3, y);
+        QFETCH(Vec3, z);
+        const bool bad_origin = !std::isfinite(origin.x);
+        const QRegularExpression refusal(QStringLiteral("refused"));
+
+        TriadManipulator m(_tv->context, _tv->view);
+        QTest::ignoreMessage(QtWarningMsg, refusal);
+        m.show(origin, x, y, z);
+        QVERIFY(!m.is_visible());
+        QVERIFY(_tv->displayed().empty());
+        QCOMPARE(m.origin(), Vec3{});
+        QCOMPARE(m.z_dir(), Z_AXIS);
+
+        const Vec3 o{1.0, 2.0, 0.0};
+        m.show(o, X_AXIS, Y_AXIS, Z_AXIS);
+        QTest::ignoreMessage(QtWarningMsg, refusal);
+        if (bad_origin)
+            m.move(origin);
+        else
+            m.set_orientation(x, y, z);
+        QCOMPARE(m.origin(), o);
+        QCOMPARE(m.x_dir(), X_AXIS);
+        QCOMPARE(m.y_dir(), Y_AXIS);
+        QCOMPARE(m.z_dir(), Z_AXIS);
+        QCOMPARE(_tv->displayed().size(), size_t(7));
+        QVERIFY(!_tv->shaft(o, X_AXIS).IsNull());
+
+        // The pointer calls go on in the kept frame.
+        const QPoint tip = anchor(m, "tip_x");
+        QCOMPARE(m.handle_hover(tip.x(), tip.y()), std::optional<QString>("x"));
+        QVERIFY(m.handle_press(tip.x(), tip.y()));
+        m.handle_drag(tip.x() + 16, tip.y());
+        QCOMPARE(m.drag_offset(), 2.0);
+        m.handle_release();
+    }
+
+    // Zoomed out so far that an arrow would be longer than OCCT can build an edge, the manipulator keeps
+    // its previous drawing and throws nothing; back at a usual zoom it follows again.
+    void extreme_zoom_keeps_the_previous_drawing()
+    {
+        TriadManipulator m(_tv->context, _tv->view);
+        m.show({}, X_AXIS, Y_AXIS, Z_AXIS);
+        {
+            const LogCapture log(MANIPULATOR_LOG);
+            _tv->view->Camera()->SetScale(VIEW_HEIGHT * UNITS_PER_PX * 1e101);
+            m.refresh();
+            m.move({0.0, 0.0, 1.0});
+            m.set_orientation(Y_AXIS, {-1.0, 0.0, 0.0}, Z_AXIS);
+            m.show({}, X_AXIS, Y_AXIS, Z_AXIS);
+            QVERIFY(!LogCapture::messages().isEmpty());
+            QCOMPARE(_tv->displayed().size(), size_t(7));
+            m.handle_hover(VIEW_WIDTH / 2, VIEW_HEIGHT / 2);
+            if (m.handle_press(VIEW_WIDTH / 2, VIEW_HEIGHT / 2)) {
+                m.handle_drag(VIEW_WIDTH / 2 + 40, VIEW_HEIGHT / 2 - 30);
+                m.handle_release();
+            }
+        }
+        _tv->top_view();
+        m.refresh();
+        QCOMPARE(_tv->arrow_length(), 110 * UNITS_PER_PX);
+        QVERIFY(!_tv->shaft({}, X_AXIS).IsNull());
+        QVERIFY(!_tv->ring({}, X_AXIS, Y_AXIS).IsNull());
     }
 
     void no_context_or_view()

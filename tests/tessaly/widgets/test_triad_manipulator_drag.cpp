@@ -4,6 +4,8 @@
 
 #include <QSignalSpy>
 
+#include <limits>
+
 using namespace triad_test;
 using tessaly::TriadManipulator;
 
@@ -510,6 +512,38 @@ private Q_SLOTS:
         // The saved press frame is gone: a later cancel restores nothing.
         m.cancel_drag();
         QCOMPARE(m.x_dir(), turned);
+    }
+
+    // Pointer positions at the int limits: the offset follows the pointer's side of the press.
+    void drag_to_the_int_limits_data()
+    {
+        QTest::addColumn<QString>("tip");
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<bool>("positive");
+
+        constexpr int MAX = std::numeric_limits<int>::max();
+        constexpr int MIN = std::numeric_limits<int>::min();
+        QTest::newRow("x arrow, far left") << "tip_x" << QPoint(MIN, 240) << false;
+        QTest::newRow("x arrow, far right") << "tip_x" << QPoint(MAX, 240) << true;
+        QTest::newRow("y arrow, far up") << "tip_y" << QPoint(320, MIN) << true;
+        QTest::newRow("y arrow, far down") << "tip_y" << QPoint(320, MAX) << false;
+    }
+
+    void drag_to_the_int_limits()
+    {
+        QFETCH(QString, tip);
+        QFETCH(QPoint, to);
+        QFETCH(bool, positive);
+
+        TriadManipulator m(_tv->context, _tv->view);
+        m.show({}, X_AXIS, Y_AXIS, Z_AXIS);
+        QSignalSpy updated(&m, &TriadManipulator::axis_drag_updated);
+        const QPoint press = _tv->anchor(m, tip);
+        QVERIFY(m.handle_press(press.x(), press.y()));
+        m.handle_drag(to.x(), to.y());
+        QCOMPARE(updated.count(), 1);
+        const double offset = updated.at(0).at(0).toDouble();
+        QVERIFY2(positive ? offset > 0.0 : offset < 0.0, qPrintable(QString::number(offset)));
     }
 
     void press_on_nothing_keeps_the_highlight_and_the_last_press()
