@@ -204,8 +204,11 @@ void TriadManipulator::hide()
         d->clear_rings();
         d->clear_axis_shafts();
         if (!d->trihedron.IsNull() && !d->context.IsNull()) {
-            d->context->Remove(d->trihedron, true);
+            // Remove(..., true) leaves the removed objects on screen until the next redraw: the
+            // one viewer update of hiding comes after the removal.
+            d->context->Remove(d->trihedron, false);
             d->trihedron.Nullify();
+            d->context->UpdateCurrentViewer();
         }
     });
     d->axis_drag.reset();
