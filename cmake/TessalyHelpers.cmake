@@ -30,7 +30,9 @@ function(tessaly_add_library name)
     AUTORCC ON
     VERSION ${PROJECT_VERSION}
     SOVERSION ${PROJECT_VERSION_MAJOR}
-    EXPORT_NAME ${name})
+    EXPORT_NAME ${name}
+    # Installed, the libraries find their siblings in their own folder.
+    INSTALL_RPATH "$ORIGIN")
   string(TOUPPER "${name}" upper)
   set(export_header "${CMAKE_BINARY_DIR}/include/${ARG_HEADER_DIR}/${name}_export.h")
   generate_export_header(${name} BASE_NAME ${upper} EXPORT_FILE_NAME "${export_header}")
