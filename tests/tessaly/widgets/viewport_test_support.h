@@ -1,7 +1,7 @@
 #pragma once
 
-// Helpers of the viewport's tests: shapes and pick priorities, beside the shared pixel,
-// image and log helpers.
+// Helpers of the viewport's tests: a host window, shapes and pick priorities, beside the
+// shared pixel, image and log helpers.
 
 #include <tessaly/widgets/solid_viewport.h>
 
@@ -18,7 +18,12 @@
 #include <V3d_View.hxx>
 #include <gp_Pnt.hxx>
 
+#include <QLabel>
 #include <QList>
+#include <QSize>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include <optional>
 
@@ -30,6 +35,7 @@ using tessaly::testing::is_reddish;
 using tessaly::testing::LogCapture;
 using tessaly::testing::pixel_of;
 using tessaly::testing::ViewImage;
+using tessaly::SolidViewport;
 
 /// An axis-aligned box centred on @p centre with edge length @p size.
 inline TopoDS_Shape make_box(double size = 20.0, const gp_Pnt &centre = gp_Pnt(0.0, 0.0, 0.0))
@@ -68,6 +74,49 @@ inline bool is_mode_active(const Handle(AIS_InteractiveContext) &context, const 
     }
     return false;
 }
+
+/// A top-level window holding one viewport.
+class Host
+{
+public:
+    Host()
+    {
+        window.resize(800, 600);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        viewport = new SolidViewport(&window);
+        layout->addWidget(viewport);
+    }
+
+    /// Shows the window and waits for the deferred set-up and the re-sync.
+    bool show_and_set_up()
+    {
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window)) {
+            return false;
+        }
+        if (!QTest::qWaitFor([this] { return has_window(viewport->get_view()); })) {
+            return false;
+        }
+        return QTest::qWaitFor([this] { return window_size() == viewport->size() * viewport->devicePixelRatio(); });
+    }
+
+    QSize window_size() const
+    {
+        Standard_Integer w = 0;
+        Standard_Integer h = 0;
+        viewport->get_view()->Window()->Size(w, h);
+        return {w, h};
+    }
+
+    QLabel *overlay(int index) const
+    {
+        return viewport->findChildren<QLabel *>(Qt::FindDirectChildrenOnly).value(index);
+    }
+
+    QWidget window;
+    SolidViewport *viewport = nullptr;
+};
 
 /// The viewport's logging category, for a LogCapture.
 inline constexpr const char *VIEWPORT_LOG = "tessaly.widgets.solid_viewport";
