@@ -23,14 +23,16 @@ endfunction()
 # as a system include of the public interface.
 function(tessaly_add_library name)
   cmake_parse_arguments(ARG "OCCT" "HEADER_DIR" "SOURCES;HEADERS;PUBLIC_LINKS;PRIVATE_LINKS;RESOURCES" ${ARGN})
-  add_library(${name} SHARED ${ARG_SOURCES} ${ARG_HEADERS} ${ARG_RESOURCES})
+  add_library(${name} SHARED ${ARG_SOURCES} ${ARG_RESOURCES})
   add_library(Tessaly::${name} ALIAS ${name})
   tessaly_target_defaults(${name})
   set_target_properties(${name} PROPERTIES
     AUTORCC ON
     VERSION ${PROJECT_VERSION}
     SOVERSION ${PROJECT_VERSION_MAJOR}
-    EXPORT_NAME ${name})
+    EXPORT_NAME ${name}
+    # Installed, the libraries find their siblings in their own folder.
+    INSTALL_RPATH "$ORIGIN")
   string(TOUPPER "${name}" upper)
   set(export_header "${CMAKE_BINARY_DIR}/include/${ARG_HEADER_DIR}/${name}_export.h")
   generate_export_header(${name} BASE_NAME ${upper} EXPORT_FILE_NAME "${export_header}")
@@ -44,15 +46,17 @@ function(tessaly_add_library name)
       $<INSTALL_INTERFACE:${OpenCASCADE_INCLUDE_DIR}>)
   endif()
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
+  # The public headers and the export header, installed under their include paths
+  # (<HEADER_DIR>/...) relative to the source tree and to the generated include tree.
+  target_sources(${name} PUBLIC
+    FILE_SET HEADERS BASE_DIRS "${PROJECT_SOURCE_DIR}" FILES ${ARG_HEADERS}
+    FILE_SET export_header TYPE HEADERS BASE_DIRS "${CMAKE_BINARY_DIR}/include" FILES "${export_header}")
   install(TARGETS ${name} EXPORT TessalyTargets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  foreach(header IN LISTS ARG_HEADERS)
-    get_filename_component(subdir "${header}" DIRECTORY)
-    install(FILES "${header}" DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/${ARG_HEADER_DIR}/${subdir}")
-  endforeach()
-  install(FILES "${export_header}" DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/${ARG_HEADER_DIR}")
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+    FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+    FILE_SET export_header DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 endfunction()
 
 # tessaly_add_test(<name> SOURCES ... [LINKS ...] [DISPLAY] [OCCT])

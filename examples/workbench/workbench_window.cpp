@@ -9,16 +9,33 @@
 #include <tessaly/widgets/solid_viewport.h>
 #include <tessaly/widgets/triad_manipulator.h>
 
+#include <ormund/support/error_guard.h>
+
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
 #include <exception>
+#include <utility>
 
 using ormund::from_value;
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcWorkbench, "tessaly.examples.workbench")
+
+/// Runs @p body for a signal: an error it raises is logged and goes no further.
+template<typename Body>
+void guarded(const char *where, Body &&body)
+{
+    ormund::guarded(lcWorkbench(), where, std::forward<Body>(body));
+}
+
+} // namespace
 
 WorkbenchWindow::WorkbenchWindow(QWidget *parent)
     : QMainWindow(parent)
@@ -76,13 +93,15 @@ void WorkbenchWindow::_build_viewport_area()
 void WorkbenchWindow::_build_menus()
 {
     QMenu *model = menuBar()->addMenu(tr("&Model"));
-    model->addAction(tr("Add &Box"), this, [this] { _registry->create_box(); });
-    model->addAction(tr("Add &Cylinder"), this, [this] { _registry->create_cylinder(); });
-    QAction *fillet = model->addAction(tr("Apply &Fillet..."), this, &WorkbenchWindow::_open_fillet_prompt);
+    model->addAction(tr("Add &Box"), this, [this] { guarded("create_box", [this] { _registry->create_box(); }); });
+    model->addAction(tr("Add &Cylinder"), this,
+                     [this] { guarded("create_cylinder", [this] { _registry->create_cylinder(); }); });
+    QAction *fillet = model->addAction(tr("Apply &Fillet..."), this,
+                                       [this] { guarded("open_fillet_prompt", [this] { _open_fillet_prompt(); }); });
     fillet->setObjectName(QStringLiteral("apply_fillet"));
     model->addSeparator();
-    QAction *undo = model->addAction(tr("&Undo"), this, [this] { _registry->undo(); });
-    QAction *redo = model->addAction(tr("&Redo"), this, [this] { _registry->redo(); });
+    QAction *undo = model->addAction(tr("&Undo"), this, [this] { guarded("undo", [this] { _registry->undo(); }); });
+    QAction *redo = model->addAction(tr("&Redo"), this, [this] { guarded("redo", [this] { _registry->redo(); }); });
     undo->setEnabled(false);
     redo->setEnabled(false);
     connect(_registry.get(), &tessaly::ShapeRegistry::undo_redo_changed, this, [undo, redo](bool can_undo, bool can_redo) {
@@ -115,23 +134,27 @@ void WorkbenchWindow::_connect_bars()
     if (!_viewport)
         return;
     tessaly::SolidViewport *viewport = _viewport;
-    connect(_camera_bar, &tessaly::CameraBar::transparency_changed, viewport, &tessaly::SolidViewport::set_global_transparency);
-    connect(_camera_bar, &tessaly::CameraBar::fit_all_requested, viewport, &tessaly::SolidViewport::fit_all);
+    // The viewport's setters let OCCT failures reach their caller: each runs through the guard.
+    connect(_camera_bar, &tessaly::CameraBar::transparency_changed, viewport, [viewport](double transparency) {
+        guarded("set_global_transparency", [&] { viewport->set_global_transparency(transparency); });
+    });
+    connect(_camera_bar, &tessaly::CameraBar::fit_all_requested, viewport,
+            [viewport] { guarded("fit_all", [&] { viewport->fit_all(); }); });
     connect(_camera_bar, &tessaly::CameraBar::projection_changed, viewport, [viewport](const QString &value) {
         if (const auto direction = from_value<ormund::ViewDirection>(value))
-            viewport->set_projection(*direction);
+            guarded("set_projection", [&] { viewport->set_projection(*direction); });
     });
     connect(_camera_bar, &tessaly::CameraBar::display_mode_changed, viewport, [viewport](const QString &value) {
         if (const auto mode = from_value<ormund::DisplayMode>(value))
-            viewport->set_display_mode(*mode);
+            guarded("set_display_mode", [&] { viewport->set_display_mode(*mode); });
     });
     connect(_camera_bar, &tessaly::CameraBar::projection_type_changed, viewport, [viewport](const QString &value) {
         if (const auto type = from_value<ormund::ProjectionType>(value))
-            viewport->set_projection_type(*type);
+            guarded("set_projection_type", [&] { viewport->set_projection_type(*type); });
     });
     connect(_pick_bar, &tessaly::PickBar::selection_mode_changed, viewport, [viewport](const QString &value) {
         if (const auto mode = from_value<ormund::SelectionMode>(value))
-            viewport->set_selection_mode(*mode);
+            guarded("set_selection_mode", [&] { viewport->set_selection_mode(*mode); });
     });
 }
 
@@ -194,7 +217,8 @@ void WorkbenchWindow::_open_fillet_prompt()
                                                   _viewport->get_selection_mode(), this);
     connect(_viewport, &tessaly::SolidViewport::shape_selection_changed, _fillet_prompt.data(),
             &tessaly::EdgeBlendPrompt::refresh_edge_count);
-    connect(_fillet_prompt.data(), &QDialog::accepted, this, [this, shape_id] { _apply_fillet(shape_id); });
+    connect(_fillet_prompt.data(), &QDialog::accepted, this,
+            [this, shape_id] { guarded("apply_fillet", [&] { _apply_fillet(shape_id); }); });
     connect(_fillet_prompt.data(), &QDialog::finished, _fillet_prompt.data(), &QObject::deleteLater);
     _fillet_prompt->show();
 }

@@ -115,7 +115,10 @@ QPaintEngine *SolidViewport::paintEngine() const
 
 void SolidViewport::paintEvent(QPaintEvent *)
 {
-    guarded("paintEvent", [this] { d->view_service->redraw(); });
+    guarded("paintEvent", [this] {
+        d->follow_widget_size();
+        d->view_service->redraw();
+    });
 }
 
 void SolidViewport::resizeEvent(QResizeEvent *event)
@@ -149,6 +152,9 @@ void SolidViewport::showEvent(QShowEvent *event)
     if (!d->setup_done) {
         d->setup_done = true;
         QTimer::singleShot(0, this, [this] { d->setup_view(); });
+    } else {
+        // A resize made while hidden reaches the X server only now: follow it once it has.
+        QTimer::singleShot(0, this, [this] { guarded("sync_viewport", [this] { d->sync_viewport(); }); });
     }
     // Follow moves of the top-level window with the overlays. Installing twice is harmless.
     QWidget *top = window();
@@ -198,6 +204,19 @@ void SolidViewportPrivate::sync_viewport()
 {
     view_service->must_be_resized();
     view_service->redraw();
+}
+
+void SolidViewportPrivate::follow_widget_size()
+{
+    if (view.IsNull() || view->Window().IsNull()) {
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    view->Window()->Size(width, height);
+    if (QSize(width, height) != q->size() * q->devicePixelRatio()) {
+        view_service->must_be_resized();
+    }
 }
 
 } // namespace tessaly

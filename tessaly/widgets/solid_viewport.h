@@ -72,6 +72,8 @@ public:
      *         cause is logged first.
      */
     explicit SolidViewport(QWidget *parent = nullptr);
+    /// Takes the manipulator's presentations, then every other presentation out of the
+    /// context and removes the view, before the native window goes.
     ~SolidViewport() override;
 
     /// No paint engine: OCCT paints the native window.

@@ -201,8 +201,7 @@ void SolidViewportPrivate::handle_motion(QMouseEvent *event)
         return;
     }
 
-    const int dx = pos.x() - pointer.last_pos->x();
-    const int dy = pos.y() - pointer.last_pos->y();
+    const QPoint step = viewport::pixel_step(*pointer.last_pos, pos);
     if (viewport::is_drag_step(*pointer.last_pos, pos)) {
         pointer.moved = true;
     }
@@ -214,7 +213,7 @@ void SolidViewportPrivate::handle_motion(QMouseEvent *event)
             gizmo->refresh();
         }
     } else if (buttons & Qt::MiddleButton) {
-        view_service->pan(dx, dy);
+        view_service->pan(step.x(), step.y());
         view_service->redraw();
     }
     pointer.last_pos = pos;

@@ -4,8 +4,10 @@
 
 #include <ormund/support/whole_units.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace tessaly::viewport {
 
@@ -23,14 +25,35 @@ double wheel_zoom_factor(int angle_delta_y)
     return angle_delta_y > 0 ? 1.2 : 0.8;
 }
 
+namespace {
+
+// Pixel differences in a type that holds the difference of any two ints.
+qint64 difference(int from, int to)
+{
+    return qint64(to) - qint64(from);
+}
+
+int clamped(qint64 value)
+{
+    return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+QPoint pixel_step(const QPoint &previous, const QPoint &current)
+{
+    return {clamped(difference(previous.x(), current.x())), clamped(difference(previous.y(), current.y()))};
+}
+
 bool is_drag_step(const QPoint &previous, const QPoint &current)
 {
-    return std::abs(current.x() - previous.x()) > CLICK_STEP_PX || std::abs(current.y() - previous.y()) > CLICK_STEP_PX;
+    return std::abs(difference(previous.x(), current.x())) > CLICK_STEP_PX
+           || std::abs(difference(previous.y(), current.y())) > CLICK_STEP_PX;
 }
 
 bool is_beyond_drag_start(int start_x, int start_y, int x, int y)
 {
-    return std::hypot(double(x - start_x), double(y - start_y)) > CLICK_RADIUS_PX;
+    return std::hypot(double(difference(start_x, x)), double(difference(start_y, y))) > CLICK_RADIUS_PX;
 }
 
 bool replaces_selection(Qt::KeyboardModifiers modifiers)

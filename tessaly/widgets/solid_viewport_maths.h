@@ -18,6 +18,10 @@ namespace tessaly::viewport {
 /// Zoom factor of one wheel event: 1.2 for a positive vertical angle delta, 0.8 otherwise.
 SOLID_VIEWPORT_EXPORT double wheel_zoom_factor(int angle_delta_y);
 
+/// The pointer step from @p previous to @p current, computed without overflow and clamped
+/// to the int range.
+SOLID_VIEWPORT_EXPORT QPoint pixel_step(const QPoint &previous, const QPoint &current);
+
 /// Whether one pointer step from @p previous to @p current turns a press into a drag:
 /// strictly more than 2 px along x or along y.
 SOLID_VIEWPORT_EXPORT bool is_drag_step(const QPoint &previous, const QPoint &current);

@@ -2,6 +2,8 @@
 
 #include "triad_manipulator_p.h"
 
+#include <ormund/support/error_guard.h>
+
 #include <Aspect_Window.hxx>
 #include <Graphic3d_Camera.hxx>
 #include <V3d_UnMapped.hxx>
@@ -14,6 +16,21 @@ Q_LOGGING_CATEGORY(lcTriadManipulator, "tessaly.widgets.triad_manipulator")
 namespace tessaly {
 
 namespace triad {
+
+bool is_finite(const gp_XYZ &v)
+{
+    return std::isfinite(v.X()) && std::isfinite(v.Y()) && std::isfinite(v.Z());
+}
+
+bool is_drawable_frame(const gp_XYZ &x, const gp_XYZ &y, const gp_XYZ &z)
+{
+    constexpr double MIN_LENGTH = 1e-9;
+    for (const gp_XYZ *d : {&x, &y, &z}) {
+        if (!is_finite(*d) || !(d->Modulus() >= MIN_LENGTH))
+            return false;
+    }
+    return z.Crossed(x).Modulus() >= MIN_LENGTH * z.Modulus() * x.Modulus();
+}
 
 std::optional<double> offset_along(double dx, double dy, double sdx, double sdy)
 {
@@ -105,10 +122,11 @@ std::pair<int, int> PixelProjector::operator()(const gp_XYZ &p) const
 } // namespace triad
 
 using namespace triad;
+using Frame = TriadManipulatorPrivate::Frame;
 
 namespace {
 
-const TriadManipulatorPrivate::Frame WORLD_AXES{gp_XYZ(1.0, 0.0, 0.0), gp_XYZ(0.0, 1.0, 0.0), gp_XYZ(0.0, 0.0, 1.0)};
+const Frame WORLD_AXES{gp_XYZ(1.0, 0.0, 0.0), gp_XYZ(0.0, 1.0, 0.0), gp_XYZ(0.0, 0.0, 1.0)};
 
 } // namespace
 
@@ -147,24 +165,52 @@ TriadManipulator::~TriadManipulator()
     }
 }
 
+bool TriadManipulatorPrivate::accepts_origin(const gp_XYZ &candidate, const char *where) const
+{
+    if (is_finite(candidate))
+        return true;
+    qCWarning(lcTriadManipulator, "%s: refused an origin that is not finite; the manipulator stays where it is",
+              where);
+    return false;
+}
+
+bool TriadManipulatorPrivate::accepts_frame(const Frame &candidate, const char *where) const
+{
+    if (is_drawable_frame(candidate[0], candidate[1], candidate[2]))
+        return true;
+    qCWarning(lcTriadManipulator,
+              "%s: refused a frame from which no orthonormal basis can be made; the previous frame is kept", where);
+    return false;
+}
+
 void TriadManipulator::show(const ormund::Vec3 &origin, const ormund::Vec3 &x_dir, const ormund::Vec3 &y_dir,
                             const ormund::Vec3 &z_dir)
 {
-    d->origin = to_xyz(origin);
-    d->frame = {to_xyz(x_dir), to_xyz(y_dir), to_xyz(z_dir)};
-    d->is_visible = true;
-    d->update_trihedron();
+    const Frame frame{to_xyz(x_dir), to_xyz(y_dir), to_xyz(z_dir)};
+    if (!d->accepts_origin(to_xyz(origin), "show") || !d->accepts_frame(frame, "show"))
+        return;
+    ormund::guarded(lcTriadManipulator(), "show", [&] {
+        d->origin = to_xyz(origin);
+        d->frame = frame;
+        d->is_visible = true;
+        d->update_trihedron();
+    });
 }
 
 void TriadManipulator::hide()
 {
-    clear_rotation_arc();
-    d->clear_rings();
-    d->clear_axis_shafts();
-    if (!d->trihedron.IsNull() && !d->context.IsNull()) {
-        d->context->Remove(d->trihedron, true);
-        d->trihedron.Nullify();
-    }
+    ormund::guarded(lcTriadManipulator(), "hide", [this] {
+        clear_rotation_arc();
+        d->clear_rings();
+        d->clear_axis_shafts();
+        if (!d->trihedron.IsNull() && !d->context.IsNull()) {
+            // Remove(..., true) leaves the removed objects on screen until the next redraw: the
+            // one viewer update of hiding comes after the removal.
+            d->context->Remove(d->trihedron, false);
+            d->trihedron.Nullify();
+            d->context->UpdateCurrentViewer();
+        }
+    });
     d->axis_drag.reset();
     d->ring_drag.reset();
     d->is_visible = false;
@@ -172,62 +218,75 @@ void TriadManipulator::hide()
 
 void TriadManipulator::move(const ormund::Vec3 &origin)
 {
+    if (!d->accepts_origin(to_xyz(origin), "move"))
+        return;
     d->origin = to_xyz(origin);
-    if (d->is_visible)
-        d->update_trihedron();
+    d->redraw_if_visible("move");
 }
 
 void TriadManipulator::set_orientation(const ormund::Vec3 &x_dir, const ormund::Vec3 &y_dir,
                                        const ormund::Vec3 &z_dir)
 {
-    d->frame = {to_xyz(x_dir), to_xyz(y_dir), to_xyz(z_dir)};
-    if (d->is_visible)
-        d->update_trihedron();
+    const Frame frame{to_xyz(x_dir), to_xyz(y_dir), to_xyz(z_dir)};
+    if (!d->accepts_frame(frame, "set_orientation"))
+        return;
+    d->frame = frame;
+    d->redraw_if_visible("set_orientation");
 }
 
 void TriadManipulator::reset_orientation()
 {
     d->frame = WORLD_AXES;
-    if (d->is_visible)
-        d->update_trihedron();
+    d->redraw_if_visible("reset_orientation");
 }
 
 void TriadManipulator::reset_frame(const ormund::Vec3 &origin)
 {
+    if (!d->accepts_origin(to_xyz(origin), "reset_frame"))
+        return;
     d->origin = to_xyz(origin);
     d->frame = WORLD_AXES;
 }
 
 void TriadManipulator::refresh()
 {
-    if (d->is_visible)
-        d->update_trihedron();
+    d->redraw_if_visible("refresh");
 }
 
 void TriadManipulator::clear_rotation_arc()
 {
     if (d->rotation_arc.IsNull() || d->context.IsNull())
         return;
-    d->context->Remove(d->rotation_arc, false);
-    d->rotation_arc.Nullify();
-    d->context->UpdateCurrentViewer();
+    ormund::guarded(lcTriadManipulator(), "clear_rotation_arc", [this] {
+        d->context->Remove(d->rotation_arc, false);
+        d->rotation_arc.Nullify();
+        d->context->UpdateCurrentViewer();
+    });
 }
 
 void TriadManipulator::set_z_layer(Graphic3d_ZLayerId z_layer_id)
 {
     if (d->context.IsNull())
         return;
-    if (!d->trihedron.IsNull())
-        d->context->SetZLayer(d->trihedron, z_layer_id);
-    for (const Grip grip : RINGS) {
-        if (const Handle(AIS_Shape) &ring = d->grips[std::size_t(grip)]; !ring.IsNull())
-            d->context->SetZLayer(ring, z_layer_id);
-    }
-    for (const Grip grip : ARROWS) {
-        if (const Handle(AIS_Shape) &shaft = d->grips[std::size_t(grip)]; !shaft.IsNull())
-            d->context->SetZLayer(shaft, z_layer_id);
-    }
-    d->context->UpdateCurrentViewer();
+    ormund::guarded(lcTriadManipulator(), "set_z_layer", [&] {
+        if (!d->trihedron.IsNull())
+            d->context->SetZLayer(d->trihedron, z_layer_id);
+        for (const Grip grip : RINGS) {
+            if (const Handle(AIS_Shape) &ring = d->grips[std::size_t(grip)]; !ring.IsNull())
+                d->context->SetZLayer(ring, z_layer_id);
+        }
+        for (const Grip grip : ARROWS) {
+            if (const Handle(AIS_Shape) &shaft = d->grips[std::size_t(grip)]; !shaft.IsNull())
+                d->context->SetZLayer(shaft, z_layer_id);
+        }
+        d->context->UpdateCurrentViewer();
+    });
+}
+
+void TriadManipulatorPrivate::redraw_if_visible(const char *where)
+{
+    if (is_visible)
+        ormund::guarded(lcTriadManipulator(), where, [this] { update_trihedron(); });
 }
 
 ormund::Vec3 TriadManipulator::origin() const

@@ -33,10 +33,12 @@ class TriadManipulatorPrivate;
  * The manipulator keeps its on-screen size only when redrawn: the owner calls refresh() after zooming,
  * orbiting or resizing the view. It displays, updates and removes only its own presentations.
  *
- * Origin and frame are stored exactly as given (never normalised or checked): pass unit, mutually
- * orthogonal directions. Operations that draw may throw Standard_Failure from OCCT (a zero-length or
- * degenerate frame); the fields set before the failure keep their new values and the caller is expected
- * to catch it. Picking and the drag projections never throw: they fall back to fixed values.
+ * Origin and frame are stored as given (never normalised): pass unit, mutually orthogonal directions.
+ * A frame the manipulator cannot be drawn in (a direction that is not finite or shorter than 1e-9, or z
+ * parallel to x) and an origin that is not finite are refused with a logged warning, and the previous
+ * ones are kept. No operation throws: a presentation that cannot be built at the current size (after an
+ * extreme zoom) keeps its previous shape, with a debug message; any other failure is logged as a warning.
+ * Picking and the drag projections fall back to fixed values.
  *
  * Signals are emitted synchronously on the GUI thread, inside the operation that causes them.
  */
@@ -57,7 +59,7 @@ public:
     ~TriadManipulator() override;
 
     /// Stores @p origin and the frame unchanged, becomes visible and redraws. A running drag and the
-    /// hover highlight are left alone.
+    /// hover highlight are left alone. A frame or origin the manipulator refuses changes nothing.
     void show(const ormund::Vec3 &origin, const ormund::Vec3 &x_dir, const ormund::Vec3 &y_dir,
               const ormund::Vec3 &z_dir);
     /// Removes every presentation of the manipulator, ends a running drag without a signal (a frame

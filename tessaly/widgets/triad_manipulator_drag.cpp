@@ -4,6 +4,7 @@
 
 #include "triad_manipulator_p.h"
 
+#include <ormund/support/error_guard.h>
 #include <ormund/support/whole_units.h>
 
 #include <gp_Ax1.hxx>
@@ -17,70 +18,91 @@ bool TriadManipulator::handle_press(int sx, int sy)
 {
     if (!d->is_visible)
         return false;
+    bool started = false;
+    ormund::guarded(lcTriadManipulator(), "handle_press", [&] { started = d->press(sx, sy); });
+    return started;
+}
 
-    if (const std::optional<Grip> arrow = d->pick_axis_screen(sx, sy)) {
-        d->apply_hover(std::nullopt);
-        const gp_XYZ axis = d->frame[std::size_t(row(*arrow).a)];
-        d->axis_drag = TriadManipulatorPrivate::AxisDrag{axis, 0.0};
-        d->drag_start_x = sx;
-        d->drag_start_y = sy;
-        Q_EMIT axis_drag_started(to_vec3(axis));
+bool TriadManipulatorPrivate::press(int sx, int sy)
+{
+    if (const std::optional<Grip> arrow = pick_axis_screen(sx, sy)) {
+        apply_hover(std::nullopt);
+        const gp_XYZ axis = frame[std::size_t(row(*arrow).a)];
+        axis_drag = AxisDrag{axis, 0.0};
+        drag_start_x = sx;
+        drag_start_y = sy;
+        Q_EMIT q->axis_drag_started(to_vec3(axis));
         return true;
     }
 
-    const std::optional<Grip> ring = d->pick_ring_screen(sx, sy);
+    const std::optional<Grip> ring = pick_ring_screen(sx, sy);
     if (!ring)
         return false;
-    d->apply_hover(std::nullopt);
-    d->ring_drag = TriadManipulatorPrivate::RingDrag{*ring, d->frame[std::size_t(rotation_axis(*ring))], d->frame};
-    d->drag_start_x = sx;
-    d->drag_start_y = sy;
-    Q_EMIT ring_drag_started(QString::fromLatin1(row(*ring).letter));
+    apply_hover(std::nullopt);
+    ring_drag = RingDrag{*ring, frame[std::size_t(rotation_axis(*ring))], frame};
+    drag_start_x = sx;
+    drag_start_y = sy;
+    Q_EMIT q->ring_drag_started(QString::fromLatin1(row(*ring).letter));
     return true;
 }
 
 void TriadManipulator::handle_drag(int sx, int sy)
 {
-    const double dx = double(sx) - d->drag_start_x;
-    const double dy = double(sy) - d->drag_start_y;
-    if (d->axis_drag) {
-        const double offset = ormund::round_whole(d->project_drag_onto_axis(dx, dy));
-        d->axis_drag->offset = offset;
-        Q_EMIT axis_drag_updated(offset, to_vec3(d->origin + d->axis_drag->axis * offset));
-    } else if (d->ring_drag) {
-        const double angle = ormund::round_whole(d->project_drag_onto_ring(dx, dy));
-        const QString letter = QString::fromLatin1(row(d->ring_drag->ring).letter);
-        d->apply_triad_rotation(angle);
-        d->update_rotation_arc(angle);
-        Q_EMIT ring_drag_updated(letter, angle);
+    ormund::guarded(lcTriadManipulator(), "handle_drag", [&] { d->drag(sx, sy); });
+}
+
+void TriadManipulatorPrivate::drag(int sx, int sy)
+{
+    const double dx = double(sx) - drag_start_x;
+    const double dy = double(sy) - drag_start_y;
+    if (axis_drag) {
+        const double offset = ormund::round_whole(project_drag_onto_axis(dx, dy));
+        axis_drag->offset = offset;
+        Q_EMIT q->axis_drag_updated(offset, to_vec3(origin + axis_drag->axis * offset));
+    } else if (ring_drag) {
+        const double angle = ormund::round_whole(project_drag_onto_ring(dx, dy));
+        const QString letter = QString::fromLatin1(row(ring_drag->ring).letter);
+        apply_triad_rotation(angle);
+        update_rotation_arc(angle);
+        Q_EMIT q->ring_drag_updated(letter, angle);
     }
 }
 
 void TriadManipulator::handle_release()
 {
-    if (d->axis_drag) {
-        const gp_XYZ new_origin = d->origin + d->axis_drag->axis * d->axis_drag->offset;
-        d->axis_drag.reset();
-        Q_EMIT axis_drag_committed(to_vec3(new_origin));
-    } else if (d->ring_drag) {
-        const TriadManipulatorPrivate::Frame frame = d->frame;
-        d->ring_drag.reset();
-        clear_rotation_arc();
-        Q_EMIT ring_drag_committed(to_vec3(frame[0]), to_vec3(frame[1]), to_vec3(frame[2]));
+    ormund::guarded(lcTriadManipulator(), "handle_release", [this] { d->release(); });
+}
+
+void TriadManipulatorPrivate::release()
+{
+    if (axis_drag) {
+        const gp_XYZ new_origin = origin + axis_drag->axis * axis_drag->offset;
+        axis_drag.reset();
+        Q_EMIT q->axis_drag_committed(to_vec3(new_origin));
+    } else if (ring_drag) {
+        const Frame turned = frame;
+        ring_drag.reset();
+        q->clear_rotation_arc();
+        Q_EMIT q->ring_drag_committed(to_vec3(turned[0]), to_vec3(turned[1]), to_vec3(turned[2]));
     }
 }
 
 void TriadManipulator::cancel_drag()
 {
-    if (d->ring_drag) {
-        d->frame = d->ring_drag->pre_frame;
-        d->ring_drag.reset();
-        clear_rotation_arc();
-        d->update_trihedron();
-        Q_EMIT drag_cancelled();
-    } else if (d->axis_drag) {
-        d->axis_drag.reset();
-        Q_EMIT drag_cancelled();
+    ormund::guarded(lcTriadManipulator(), "cancel_drag", [this] { d->cancel(); });
+}
+
+void TriadManipulatorPrivate::cancel()
+{
+    if (ring_drag) {
+        frame = ring_drag->pre_frame;
+        ring_drag.reset();
+        q->clear_rotation_arc();
+        update_trihedron();
+        Q_EMIT q->drag_cancelled();
+    } else if (axis_drag) {
+        axis_drag.reset();
+        Q_EMIT q->drag_cancelled();
     }
 }
 
@@ -90,16 +112,17 @@ double TriadManipulatorPrivate::project_drag_onto_axis(double mouse_dx, double m
     const double fallback = mouse_dx * scale;
     if (view.IsNull() || !axis_drag)
         return fallback;
-    try {
-        const PixelProjector to_pixel(view);
-        const auto [orig_sx, orig_sy] = to_pixel(origin);
-        const auto [tip_sx, tip_sy] = to_pixel(origin + axis_drag->axis * trihedron_len_world);
-        const std::optional<double> pixels =
-            offset_along(mouse_dx, mouse_dy, double(tip_sx) - orig_sx, double(tip_sy) - orig_sy);
-        return pixels ? *pixels * scale : fallback;
-    } catch (const Standard_Failure &) {
-        return fallback;
-    }
+    double projected = fallback;
+    ormund::catching(
+        [&] {
+            const PixelProjector to_pixel(view);
+            const auto [orig_sx, orig_sy] = to_pixel(origin);
+            const auto [tip_sx, tip_sy] = to_pixel(origin + axis_drag->axis * trihedron_len_world);
+            if (const auto pixels = offset_along(mouse_dx, mouse_dy, double(tip_sx) - orig_sx, double(tip_sy) - orig_sy))
+                projected = *pixels * scale;
+        },
+        [](const ormund::ErrorReport &) {});
+    return projected;
 }
 
 double TriadManipulatorPrivate::project_drag_onto_ring(double mouse_dx, double mouse_dy) const
@@ -107,23 +130,24 @@ double TriadManipulatorPrivate::project_drag_onto_ring(double mouse_dx, double m
     const double fallback = mouse_dx * ROTATION_DEG_PER_PX;
     if (view.IsNull() || !ring_drag)
         return fallback;
-    try {
-        const gp_XYZ &n = ring_drag->axis;
-        const Frame &pre = ring_drag->pre_frame;
-        const double radius = trihedron_len_world * RING_RADIUS_RATIO;
-        const std::optional<gp_XYZ> reference = ring_reference_direction(n, pre[0], pre[1], pre[2]);
-        if (!reference)
-            return fallback;
-        const std::optional<gp_XYZ> tangent = unit_cross(n, *reference);
-        if (!tangent)
-            return fallback;
-        const PixelProjector to_pixel(view);
-        const auto [orig_sx, orig_sy] = to_pixel(origin);
-        const auto [t_sx, t_sy] = to_pixel(origin + *tangent * radius);
-        return ring_angle_deg(mouse_dx, mouse_dy, double(t_sx) - orig_sx, double(t_sy) - orig_sy).value_or(fallback);
-    } catch (const Standard_Failure &) {
-        return fallback;
-    }
+    double angle = fallback;
+    ormund::catching(
+        [&] {
+            const gp_XYZ &n = ring_drag->axis;
+            const Frame &pre = ring_drag->pre_frame;
+            const double radius = trihedron_len_world * RING_RADIUS_RATIO;
+            const std::optional<gp_XYZ> reference = ring_reference_direction(n, pre[0], pre[1], pre[2]);
+            const std::optional<gp_XYZ> tangent = reference ? unit_cross(n, *reference) : std::nullopt;
+            if (!tangent)
+                return;
+            const PixelProjector to_pixel(view);
+            const auto [orig_sx, orig_sy] = to_pixel(origin);
+            const auto [t_sx, t_sy] = to_pixel(origin + *tangent * radius);
+            angle = ring_angle_deg(mouse_dx, mouse_dy, double(t_sx) - orig_sx, double(t_sy) - orig_sy)
+                        .value_or(fallback);
+        },
+        [](const ormund::ErrorReport &) {});
+    return angle;
 }
 
 void TriadManipulatorPrivate::apply_triad_rotation(double angle_deg)

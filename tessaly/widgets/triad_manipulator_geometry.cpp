@@ -20,79 +20,24 @@
 #include <gp_Trsf.hxx>
 
 #include <cmath>
+#include <utility>
 
 namespace tessaly {
 
 using namespace triad;
 
-double TriadManipulatorPrivate::compute_view_scale() const
-{
-    if (view.IsNull())
-        return 1.0;
-    try {
-        const Handle(Aspect_Window) &window = view->Window();
-        if (window.IsNull())
-            return 1.0;
-        int width = 0;
-        int height = 0;
-        window->Size(width, height);
-        // Measured at the depth of the origin, so that perspective views keep the size on screen too.
-        return scale_at_depth(view->Camera(), width, gp_Pnt(origin)).value_or(1.0);
-    } catch (const Standard_Failure &) {
-        return 1.0;
-    }
-}
-
-void TriadManipulatorPrivate::update_trihedron()
-{
-    if (context.IsNull())
-        return;
-
-    const double length = TRIHEDRON_SCREEN_PX * compute_view_scale();
-    trihedron_len_world = length;
-
-    const Handle(Geom_Axis2Placement) placement =
-        new Geom_Axis2Placement(gp_Ax2(gp_Pnt(origin), gp_Dir(frame[2]), gp_Dir(frame[0])));
-
-    if (trihedron.IsNull()) {
-        const Handle(AIS_Trihedron) created = new AIS_Trihedron(placement);
-        created->SetSize(length);
-        created->SetDrawArrows(true);
-        const Prs3d_DatumParts parts[3][2] = {{Prs3d_DatumParts_XAxis, Prs3d_DatumParts_XArrow},
-                                              {Prs3d_DatumParts_YAxis, Prs3d_DatumParts_YArrow},
-                                              {Prs3d_DatumParts_ZAxis, Prs3d_DatumParts_ZArrow}};
-        for (const Grip arrow : ARROWS) {
-            const Quantity_Color color = to_color(row(arrow).color);
-            const auto &[axis, tip] = parts[row(arrow).a];
-            created->SetArrowColor(axis, color);
-            created->SetTextColor(axis, color);
-            created->SetArrowColor(tip, color);
-        }
-        trihedron = created;
-        context->Display(trihedron, false);
-    } else {
-        trihedron->SetComponent(placement);
-        trihedron->SetSize(length);
-        context->Redisplay(trihedron, false);
-    }
-
-    update_rings();
-    update_axis_shafts();
-    context->UpdateCurrentViewer();
-}
-
-void TriadManipulatorPrivate::restyle(Grip grip, bool hover)
-{
-    const Handle(AIS_Shape) &shape = grips[std::size_t(grip)];
-    if (shape.IsNull())
-        return;
-    const GripRow &look = row(grip);
-    shape->SetColor(to_color(hover ? look.hover_color : look.color));
-    shape->SetWidth(hover ? look.hover_width : look.width);
-    context->Redisplay(shape, false);
-}
-
 namespace {
+
+/// Runs @p build; a failure is logged at debug level as "<what> construction failed" and
+/// reported as false, so that the presentation keeps its previous shape.
+template<typename Build>
+bool built(const char *what, Build &&build)
+{
+    return ormund::catching(std::forward<Build>(build), [what](const ormund::ErrorReport &report) {
+        qCDebug(lcTriadManipulator).noquote() << ormund::with_trace(
+            QStringLiteral("%1 construction failed: %2").arg(QLatin1String(what), report.text), report);
+    });
+}
 
 /// Shows @p shape in @p field with the grip's look, creating the presentation on first use.
 void show_grip(const Handle(AIS_InteractiveContext) &context, Handle(AIS_Shape) &field, const TopoDS_Shape &shape,
@@ -116,13 +61,88 @@ void show_grip(const Handle(AIS_InteractiveContext) &context, Handle(AIS_Shape) 
 
 } // namespace
 
+double TriadManipulatorPrivate::compute_view_scale() const
+{
+    if (view.IsNull())
+        return 1.0;
+    double scale = 1.0;
+    ormund::catching(
+        [&] {
+            const Handle(Aspect_Window) &window = view->Window();
+            if (window.IsNull())
+                return;
+            int width = 0;
+            int height = 0;
+            window->Size(width, height);
+            // Measured at the depth of the origin, so that perspective views keep the size on screen too.
+            scale = scale_at_depth(view->Camera(), width, gp_Pnt(origin)).value_or(1.0);
+        },
+        [](const ormund::ErrorReport &) {});
+    return scale;
+}
+
+void TriadManipulatorPrivate::update_trihedron()
+{
+    if (context.IsNull())
+        return;
+
+    const double length = TRIHEDRON_SCREEN_PX * compute_view_scale();
+    trihedron_len_world = length;
+
+    built("_update_trihedron: arrows", [&] {
+        const Handle(Geom_Axis2Placement) placement =
+            new Geom_Axis2Placement(gp_Ax2(gp_Pnt(origin), gp_Dir(frame[2]), gp_Dir(frame[0])));
+
+        if (trihedron.IsNull()) {
+            const Handle(AIS_Trihedron) created = new AIS_Trihedron(placement);
+            created->SetSize(length);
+            created->SetDrawArrows(true);
+            const Prs3d_DatumParts parts[3][2] = {{Prs3d_DatumParts_XAxis, Prs3d_DatumParts_XArrow},
+                                                  {Prs3d_DatumParts_YAxis, Prs3d_DatumParts_YArrow},
+                                                  {Prs3d_DatumParts_ZAxis, Prs3d_DatumParts_ZArrow}};
+            for (const Grip arrow : ARROWS) {
+                const Quantity_Color color = to_color(row(arrow).color);
+                const auto &[axis, tip] = parts[row(arrow).a];
+                created->SetArrowColor(axis, color);
+                created->SetTextColor(axis, color);
+                created->SetArrowColor(tip, color);
+            }
+            trihedron = created;
+            context->Display(trihedron, false);
+        } else {
+            trihedron->SetComponent(placement);
+            trihedron->SetSize(length);
+            context->Redisplay(trihedron, false);
+        }
+    });
+
+    update_rings();
+    update_axis_shafts();
+    context->UpdateCurrentViewer();
+}
+
+void TriadManipulatorPrivate::restyle(Grip grip, bool hover)
+{
+    const Handle(AIS_Shape) &shape = grips[std::size_t(grip)];
+    if (shape.IsNull())
+        return;
+    const GripRow &look = row(grip);
+    shape->SetColor(to_color(hover ? look.hover_color : look.color));
+    shape->SetWidth(hover ? look.hover_width : look.width);
+    context->Redisplay(shape, false);
+}
+
 void TriadManipulatorPrivate::update_axis_shafts()
 {
     if (context.IsNull())
         return;
 
     for (const Grip arrow : ARROWS) {
-        const TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(gp_Pnt(origin), tip(row(arrow).a, trihedron_len_world)).Edge();
+        TopoDS_Edge edge;
+        if (!built("_update_axis_shafts: shaft", [&] {
+                edge = BRepBuilderAPI_MakeEdge(gp_Pnt(origin), tip(row(arrow).a, trihedron_len_world)).Edge();
+            }))
+            continue;
         show_grip(context, grips[std::size_t(arrow)], edge, row(arrow), hovered == arrow);
     }
 }
@@ -145,17 +165,11 @@ void TriadManipulatorPrivate::update_rings()
         const gp_Pnt pmid(origin + (m / m_len) * radius);
 
         BRepBuilderAPI_MakeWire wire;
-        const bool built = ormund::catching(
-            [&] {
+        if (!built("_update_rings: arc", [&] {
                 const Handle(Geom_TrimmedCurve) arc = GC_MakeArcOfCircle(p1, pmid, p2).Value();
                 wire.Add(BRepBuilderAPI_MakeEdge(arc).Edge());
-            },
-            [](const ormund::ErrorReport &report) {
-                qCDebug(lcTriadManipulator).noquote()
-                    << ormund::with_trace(QStringLiteral("_update_rings: arc construction failed: %1").arg(report.text),
-                                          report);
-            });
-        if (!built || !wire.IsDone())
+            })
+            || !wire.IsDone())
             continue;
         show_grip(context, grips[std::size_t(ring)], wire.Wire(), row(ring), hovered == ring);
     }
@@ -202,17 +216,20 @@ void TriadManipulatorPrivate::update_rotation_arc(double angle_deg)
     const gp_Pnt pmid(origin + half.XYZ() * radius);
 
     BRepBuilderAPI_MakeWire wire;
-    wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(origin), p1).Edge());
-    try {
-        const Handle(Geom_TrimmedCurve) arc = GC_MakeArcOfCircle(p1, pmid, p2).Value();
-        wire.Add(BRepBuilderAPI_MakeEdge(arc).Edge());
-    } catch (const Standard_Failure &) {
-        // The sector is drawn from its two radii alone.
-    }
-    wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(origin), p2).Edge());
+    const bool radii = built("_update_rotation_arc: sector", [&] {
+        wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(origin), p1).Edge());
+        // Without its arc the sector is drawn from its two radii alone.
+        ormund::catching(
+            [&] {
+                const Handle(Geom_TrimmedCurve) arc = GC_MakeArcOfCircle(p1, pmid, p2).Value();
+                wire.Add(BRepBuilderAPI_MakeEdge(arc).Edge());
+            },
+            [](const ormund::ErrorReport &) {});
+        wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(origin), p2).Edge());
+    });
 
     const Quantity_Color color = to_color(row(ring_drag->ring).color);
-    if (wire.IsDone()) {
+    if (radii && wire.IsDone()) {
         if (rotation_arc.IsNull()) {
             rotation_arc = new AIS_Shape(wire.Wire());
             rotation_arc->SetColor(color);

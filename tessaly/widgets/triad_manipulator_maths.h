@@ -31,6 +31,14 @@ inline bool same(const gp_XYZ &a, const gp_XYZ &b)
     return a.X() == b.X() && a.Y() == b.Y() && a.Z() == b.Z();
 }
 
+/// Whether every coordinate of @p v is finite.
+TRIAD_MANIPULATOR_EXPORT bool is_finite(const gp_XYZ &v);
+
+/// Whether the manipulator can be drawn in the frame (@p x, @p y, @p z): every direction
+/// finite and not shorter than 1e-9, and z not parallel to x (the arrows' placement needs
+/// both). Directions need not be unit or orthogonal otherwise.
+TRIAD_MANIPULATOR_EXPORT bool is_drawable_frame(const gp_XYZ &x, const gp_XYZ &y, const gp_XYZ &z);
+
 /// Signed length in pixels of the pointer offset (dx, dy) along the screen direction (sdx, sdy).
 /// None when the screen direction is shorter than 0.001 px.
 TRIAD_MANIPULATOR_EXPORT std::optional<double> offset_along(double dx, double dy, double sdx, double sdy);

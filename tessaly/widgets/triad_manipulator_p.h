@@ -139,6 +139,14 @@ public:
     TriadManipulatorPrivate(TriadManipulator *manipulator, const Handle(AIS_InteractiveContext) &ctx,
                             const Handle(V3d_View) &v);
 
+    // Validation and redraw (triad_manipulator.cpp)
+    /// Whether @p candidate can be stored; logs a refusal naming @p where.
+    bool accepts_origin(const gp_XYZ &candidate, const char *where) const;
+    /// Whether the manipulator can be drawn in @p candidate; logs a refusal naming @p where.
+    bool accepts_frame(const Frame &candidate, const char *where) const;
+    /// Redraws when visible; a failure is logged under @p where and goes no further.
+    void redraw_if_visible(const char *where);
+
     // Drawing (triad_manipulator_geometry.cpp)
     double compute_view_scale() const;
     void update_trihedron();
@@ -157,6 +165,10 @@ public:
     void apply_hover(const std::optional<Grip> &new_hover);
 
     // Drags (triad_manipulator_drag.cpp)
+    bool press(int sx, int sy);
+    void drag(int sx, int sy);
+    void release();
+    void cancel();
     double project_drag_onto_axis(double mouse_dx, double mouse_dy) const;
     double project_drag_onto_ring(double mouse_dx, double mouse_dy) const;
     void apply_triad_rotation(double angle_deg);

@@ -92,12 +92,15 @@ void TriadManipulatorPrivate::apply_hover(const std::optional<Grip> &new_hover)
 
 std::optional<QString> TriadManipulator::handle_hover(int sx, int sy)
 {
-    const std::optional<Grip> grip = d->hover_grip(sx, sy);
-    const std::optional<Grip> old_hover = d->hovered;
-    d->apply_hover(grip);
-    const std::optional<QString> tag = grip ? std::optional<QString>(tag_of(*grip)) : std::nullopt;
-    if (grip != old_hover)
-        Q_EMIT hover_changed(tag);
+    std::optional<QString> tag;
+    ormund::guarded(lcTriadManipulator(), "handle_hover", [&] {
+        const std::optional<Grip> grip = d->hover_grip(sx, sy);
+        const std::optional<Grip> old_hover = d->hovered;
+        d->apply_hover(grip);
+        tag = grip ? std::optional<QString>(tag_of(*grip)) : std::nullopt;
+        if (grip != old_hover)
+            Q_EMIT hover_changed(tag);
+    });
     return tag;
 }
 

@@ -26,19 +26,13 @@ class VertexBlendPromptPrivate;
  * Dialog that parameterises the rounding of a planar shape's or a polyline's corners
  * while the user picks the corner vertices in a 3D viewer.
  *
- * The constructor switches the viewer's selection service to vertex picking and empties
- * its selection; the prompt gives the previous pick mode back, with an empty selection,
- * exactly once: when it closes, however it closes (OK, Cancel, Escape, the window's close
- * button, accept(), reject() or done()), or when it is destroyed while still open.
- *
- * OK builds a CornerRoundProperties record from the radius and the indices of the selected
- * vertices within the base shape; the host reads it with get_properties() once the dialog
- * has finished and destroys the dialog itself (it does not delete itself on close). The
- * prompt sets no modality: show() keeps the viewer clickable while it is open, and the
- * host calls refresh_vertex_count() after every selection change.
- *
- * The selection service is held weakly: once the viewer has dropped it, the prompt no
- * longer touches it, and OK does nothing (the dialog stays open; Cancel closes it).
+ * The corner-round counterpart of EdgeBlendPrompt, and alike in everything but its words:
+ * it switches the viewer's selection service to vertex picking while it is open, gives the
+ * previous pick mode back exactly once however it closes (or when destroyed open), holds
+ * the service weakly, sets no modality and does not delete itself. OK builds a
+ * CornerRoundProperties record from the radius and the indices of the selected vertices
+ * within the base shape; the host calls refresh_vertex_count() after every selection
+ * change and reads the record with get_properties() once the dialog has finished.
  */
 class VERTEX_BLEND_PROMPT_EXPORT VertexBlendPrompt : public QDialog
 {
@@ -46,37 +40,29 @@ class VERTEX_BLEND_PROMPT_EXPORT VertexBlendPrompt : public QDialog
 
 public:
     /**
-     * Builds the prompt for the corners of @p base_shape, switches @p selection_service to
-     * vertex picking and empties its selection; @p previous_mode is the pick mode given
-     * back when the prompt closes; a value that names no pick mode is refused with a
-     * logged warning, and the mode in force is given back instead. Does not show the
-     * dialog. A null or expired service gives a prompt that touches no service. Throws
-     * what the service throws.
+     * A prompt for the corners of @p base_shape over @p selection_service, which it
+     * switches to vertex picking at once; @p previous_mode comes back when it closes (a
+     * value naming no pick mode is refused and the mode in force comes back instead).
+     * Throws what the service throws.
      */
-    VertexBlendPrompt(const TopoDS_Shape &base_shape,
-                    std::weak_ptr<ormund::SelectionService> selection_service,
-                    ormund::SelectionMode previous_mode, QWidget *parent = nullptr);
-    /// Gives the previous pick mode back when the prompt is still open.
+    VertexBlendPrompt(const TopoDS_Shape &base_shape, std::weak_ptr<ormund::SelectionService> selection_service,
+                      ormund::SelectionMode previous_mode, QWidget *parent = nullptr);
+    /// Gives the pick mode back when still open.
     ~VertexBlendPrompt() override;
 
-    /// The record built by the last OK, or null while the prompt has not been accepted.
+    /// The corner round record of the last OK; null until then.
     std::shared_ptr<const ormund::CornerRoundProperties> get_properties() const;
-
-    /// The corner radius, 0.01 to 10000.0 with two decimals, 1.0 at first.
+    /// The corner radius field (0.01 to 10000.0, two decimals, 1.0 at first).
     QDoubleSpinBox *radius_spin() const;
-
-    /// The label that shows how many sub-shapes are selected.
+    /// The selection count label.
     QLabel *vertex_status_label() const;
 
 public Q_SLOTS:
-    /// Shows how many sub-shapes the selection service has selected ("0 vertices selected
-    /// — will round all corners" for none). Does nothing once the service is gone.
+    /// Counts the selected sub-shapes on the label ("0 vertices selected — will round all
+    /// corners" for none); nothing once the service is gone.
     void refresh_vertex_count();
-
-    /// Gives the previous pick mode back (once), then closes the dialog with @p result.
-    /// accept() and reject(), and so OK, Cancel, Escape and the window's close button, all
-    /// come here. When the service fails to give the mode back, the failure is logged and
-    /// the dialog stays open.
+    /// Closes with @p result once the pick mode is back, as every way of closing does; a
+    /// failure to give it back is logged and keeps the dialog open.
     void done(int result) override;
 
 private:

@@ -1,6 +1,6 @@
 // The view and selection services given values a hostile or confused caller would pass:
 // each is refused or absorbed, nothing throws, and the state stays as it was.
-#include "occt_test_viewer.h"
+#include <support/occt_viewer.h>
 
 #include <ormund/services/selection_service.h>
 #include <ormund/services/view_service.h>

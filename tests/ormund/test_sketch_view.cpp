@@ -1,5 +1,5 @@
 // Pixel to plane conversion of the sketch service on a view bound to a real X window.
-#include "occt_test_viewer.h"
+#include <support/occt_viewer.h>
 
 #include <ormund/services/sketch_service.h>
 

@@ -3,10 +3,9 @@
 #include <ormund/support/error_guard.h>
 #include <ormund/support/native_window.h>
 
-#include <Aspect_DisplayConnection.hxx>
-#include <OpenGl_GraphicDriver.hxx>
+#include <support/occt_viewer.h>
+
 #include <Standard_ConstructionError.hxx>
-#include <V3d_Viewer.hxx>
 
 #include <QGuiApplication>
 #include <QTest>
@@ -67,13 +66,11 @@ void TestSupport::binding_refuses_a_foreign_platform()
     Handle(V3d_View) view;
     const auto error = ormund::bind_native_window(view, nullptr, 0, QStringLiteral("offscreen"));
     QVERIFY(error.has_value());
-    Handle(Aspect_DisplayConnection) connection = new Aspect_DisplayConnection();
-    Handle(V3d_Viewer) viewer = new V3d_Viewer(new OpenGl_GraphicDriver(connection));
-    view = viewer->CreateView();
-    const auto foreign = ormund::bind_native_window(view, connection, 12345, QStringLiteral("wayland"));
+    const ormund::testing::OcctTestViewer unbound(false);
+    const auto foreign = ormund::bind_native_window(unbound.view, unbound.display, 12345, QStringLiteral("wayland"));
     QVERIFY(foreign.has_value());
     QVERIFY(foreign->contains(QLatin1String("\"wayland\"")));
-    QVERIFY(view->Window().IsNull());
+    QVERIFY(unbound.view->Window().IsNull());
 }
 
 void TestSupport::binding_maps_a_native_window()
@@ -85,14 +82,12 @@ void TestSupport::binding_maps_a_native_window()
     window.resize(200, 150);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    Handle(Aspect_DisplayConnection) connection = new Aspect_DisplayConnection();
-    Handle(V3d_Viewer) viewer = new V3d_Viewer(new OpenGl_GraphicDriver(connection));
-    Handle(V3d_View) view = viewer->CreateView();
-    const auto error = ormund::bind_native_window(view, connection, window.winId(), QGuiApplication::platformName());
+    const ormund::testing::OcctTestViewer unbound(false);
+    const auto error =
+        ormund::bind_native_window(unbound.view, unbound.display, window.winId(), QGuiApplication::platformName());
     QVERIFY2(!error.has_value(), qPrintable(error.value_or(QString())));
-    QVERIFY(!view->Window().IsNull());
-    QVERIFY(view->Window()->IsMapped());
-    view->Remove();
+    QVERIFY(!unbound.view->Window().IsNull());
+    QVERIFY(unbound.view->Window()->IsMapped());
 }
 
 QTEST_MAIN(TestSupport)

@@ -1,6 +1,6 @@
 // ViewService over a real OCCT viewer: display by id, id <-> presentation maps,
 // erasure, visibility, planes, camera and the rendered image.
-#include "occt_test_viewer.h"
+#include <support/occt_viewer.h>
 
 #include <ormund/models/managed_shape.h>
 #include <ormund/services/selection_service.h>

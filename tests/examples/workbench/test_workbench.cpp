@@ -13,6 +13,8 @@
 #include <tessaly/widgets/plane_canvas_p.h>
 #include <tessaly/widgets/solid_viewport.h>
 
+#include <support/pixels.h>
+
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -26,14 +28,6 @@
 #include <V3d_View.hxx>
 
 namespace {
-
-QPoint pixel_of(const Handle(V3d_View) &view, double x, double y, double z)
-{
-    Standard_Integer px = 0;
-    Standard_Integer py = 0;
-    view->Convert(x, y, z, px, py);
-    return {px, py};
-}
 
 class TestWorkbench : public QObject
 {
@@ -103,7 +97,7 @@ void TestWorkbench::fillet_prompt_applies_to_the_selected_shape()
 
     // Select the box with a click on its top face.
     const ormund::BoxProperties box;
-    const QPoint top = pixel_of(viewport->get_view(), box.width / 2, box.depth / 2, box.height);
+    const QPoint top = tessaly::testing::pixel_of(viewport->get_view(), gp_Pnt(box.width / 2, box.depth / 2, box.height));
     QTest::mouseMove(viewport, top);
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, top);
 
@@ -151,7 +145,7 @@ void TestWorkbench::inspector_edits_the_selected_shape()
     viewport->fit_all();
 
     const ormund::BoxProperties box;
-    const QPoint top = pixel_of(viewport->get_view(), box.width / 2, box.depth / 2, box.height);
+    const QPoint top = tessaly::testing::pixel_of(viewport->get_view(), gp_Pnt(box.width / 2, box.depth / 2, box.height));
     QTest::mouseMove(viewport, top);
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, top);
     QCOMPARE(inspector->current_shape_id(), box_id);

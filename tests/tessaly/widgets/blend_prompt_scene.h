@@ -3,7 +3,7 @@
 // Test support for the blend prompts: a real viewer stack with its view and selection
 // services, as a 3D viewport holds them, and pixel picks of sub-shapes by model point.
 
-#include "occt_test_viewer.h"
+#include <support/occt_viewer.h>
 
 #include <ormund/services/selection_service.h>
 #include <ormund/services/view_service.h>

@@ -5,6 +5,5 @@ tessaly_add_test(test_edge_blend_prompt DISPLAY OCCT
     widgets/test_edge_blend_prompt.cpp
     widgets/blend_prompt_cases.h
     widgets/blend_prompt_scene.h
-  LINKS edge_blend_prompt ormund TKernel TKMath TKBRep TKTopAlgo TKPrim TKService TKV3d TKOpenGl Qt6::Gui
+  LINKS edge_blend_prompt tessaly_test_support
 )
-target_include_directories(test_edge_blend_prompt PRIVATE ${PROJECT_SOURCE_DIR}/tests/ormund)

@@ -1,16 +1,16 @@
 # Tests of the plane_canvas library.
 tessaly_add_test(test_plane_canvas DISPLAY OCCT
   SOURCES widgets/test_plane_canvas.cpp widgets/canvas_test_support.h widgets/viewport_test_support.h
-  LINKS Tessaly::plane_canvas Qt6::Widgets TKPrim TKTopAlgo TKBRep TKOpenGl)
+  LINKS Tessaly::plane_canvas tessaly_test_support)
 
 tessaly_add_test(test_plane_canvas_offscreen OCCT
   SOURCES widgets/test_plane_canvas_offscreen.cpp widgets/canvas_test_support.h
-  LINKS Tessaly::plane_canvas Qt6::Widgets)
+  LINKS Tessaly::plane_canvas tessaly_test_support)
 
 tessaly_add_test(test_plane_canvas_display DISPLAY OCCT
   SOURCES widgets/test_plane_canvas_display.cpp widgets/canvas_test_support.h widgets/viewport_test_support.h
-  LINKS Tessaly::plane_canvas Qt6::Widgets TKPrim TKTopAlgo TKBRep TKOpenGl)
+  LINKS Tessaly::plane_canvas tessaly_test_support)
 
 tessaly_add_test(test_plane_canvas_tools DISPLAY OCCT
   SOURCES widgets/test_plane_canvas_tools.cpp widgets/canvas_test_support.h widgets/viewport_test_support.h
-  LINKS Tessaly::plane_canvas Qt6::Widgets TKPrim TKTopAlgo TKBRep TKOpenGl)
+  LINKS Tessaly::plane_canvas tessaly_test_support)

@@ -1,8 +1,14 @@
 # Tests of the solid_viewport library.
 tessaly_add_test(test_solid_viewport DISPLAY OCCT
   SOURCES widgets/test_solid_viewport.cpp widgets/viewport_test_support.h
-  LINKS Tessaly::solid_viewport Tessaly::shape_registry Qt6::Widgets TKPrim TKTopAlgo TKBRep TKOpenGl)
+  LINKS Tessaly::solid_viewport Tessaly::shape_registry tessaly_test_support)
 
 tessaly_add_test(test_solid_viewport_offscreen OCCT
   SOURCES widgets/test_solid_viewport_offscreen.cpp widgets/viewport_test_support.h
-  LINKS Tessaly::solid_viewport Qt6::Widgets TKPrim TKTopAlgo TKBRep)
+  LINKS Tessaly::solid_viewport tessaly_test_support)
+
+# Reads the screen back from the X server, so it runs alone.
+tessaly_add_test(test_solid_viewport_screen DISPLAY OCCT
+  SOURCES widgets/test_solid_viewport_screen.cpp widgets/viewport_test_support.h
+  LINKS Tessaly::solid_viewport tessaly_test_support)
+set_tests_properties(test_solid_viewport_screen PROPERTIES RUN_SERIAL TRUE)

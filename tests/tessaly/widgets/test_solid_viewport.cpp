@@ -33,49 +33,6 @@ const Color RED{1.0, 0.0, 0.0};
 const Color GREEN{0.0, 1.0, 0.0};
 const Color BLACK{0.0, 0.0, 0.0};
 
-/// A top-level window holding one viewport.
-class Host
-{
-public:
-    Host()
-    {
-        window.resize(800, 600);
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        viewport = new SolidViewport(&window);
-        layout->addWidget(viewport);
-    }
-
-    /// Shows the window and waits for the deferred set-up and the re-sync.
-    bool show_and_set_up()
-    {
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window)) {
-            return false;
-        }
-        if (!QTest::qWaitFor([this] { return has_window(viewport->get_view()); })) {
-            return false;
-        }
-        return QTest::qWaitFor([this] { return window_size() == viewport->size() * viewport->devicePixelRatio(); });
-    }
-
-    QSize window_size() const
-    {
-        Standard_Integer w = 0;
-        Standard_Integer h = 0;
-        viewport->get_view()->Window()->Size(w, h);
-        return {w, h};
-    }
-
-    QLabel *overlay(int index) const
-    {
-        return viewport->findChildren<QLabel *>(Qt::FindDirectChildrenOnly).value(index);
-    }
-
-    QWidget window;
-    SolidViewport *viewport = nullptr;
-};
-
 /// Records the context-menu events that reach a widget.
 class ContextMenuWatcher : public QObject
 {

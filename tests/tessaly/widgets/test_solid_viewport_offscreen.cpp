@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <limits>
 #include <stdexcept>
 
 using namespace viewport_test;
@@ -39,6 +40,8 @@ private Q_SLOTS:
     void wheelZoomFactor();
     void dragStep_data();
     void dragStep();
+    void pixelDifferencesAtTheIntLimits_data();
+    void pixelDifferencesAtTheIntLimits();
     void dragStartDistance_data();
     void dragStartDistance();
     void selectionReplacement_data();
@@ -54,7 +57,7 @@ private Q_SLOTS:
 void TestSolidViewportOffscreen::bindsNothingAndLogsNothing()
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("offscreen"));
-    LogCapture log;
+    LogCapture log(VIEWPORT_LOG);
     SolidViewport viewport;
     QSignalSpy selections(&viewport, &SolidViewport::shape_selection_changed);
     QSignalSpy requests(&viewport, &SolidViewport::context_menu_requested);
@@ -131,7 +134,8 @@ void TestSolidViewportOffscreen::bindsOnlyOnThePlatformOfItsWindowClass()
     // ids are no X windows, and binding one would take the process down.
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     qputenv("QT_QPA_PLATFORM", "xcb");
-    LogCapture log;
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^Error creating OCC window: ")));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     SolidViewport viewport;
     viewport.display_shape(make_box(20.0, gp_Pnt(300.0, -200.0, 150.0)), QStringLiteral("far"));
     const Handle(AIS_InteractiveObject) box = viewport.get_shape_info(QStringLiteral("far"))->ais_shape;
@@ -139,18 +143,13 @@ void TestSolidViewportOffscreen::bindsOnlyOnThePlatformOfItsWindowClass()
     viewport.resize(800, 600);
     viewport.show();
     const bool exposed = QTest::qWaitForWindowExposed(&viewport);
-    const bool logged = QTest::qWaitFor([] { return !LogCapture::messages().isEmpty(); });
+    // The set-up goes on after the skipped binding: its re-activation makes the box pickable.
+    const bool set_up = QTest::qWaitFor([&] { return is_mode_active(viewport.get_context(), box); });
     QTest::qWait(50);
     qputenv("QT_QPA_PLATFORM", platform);
-    QVERIFY(exposed && logged);
+    QVERIFY(exposed && set_up);
     QVERIFY(!pickable_before);
-
     QVERIFY(!has_window(viewport.get_view()));
-    QCOMPARE(log.messages().size(), 1);
-    QVERIFY2(log.messages().first().startsWith(QStringLiteral("Error creating OCC window: ")),
-             qPrintable(log.messages().first()));
-    // The set-up went on after the skipped binding: its re-activation made the box pickable.
-    QVERIFY(is_mode_active(viewport.get_context(), box));
 }
 
 void TestSolidViewportOffscreen::constructionFailsWithoutDisplay()
@@ -230,6 +229,30 @@ void TestSolidViewportOffscreen::dragStep()
     QFETCH(bool, drag);
     const QPoint from(50, 60);
     QCOMPARE(vp::is_drag_step(from, from + step), drag);
+    QCOMPARE(vp::pixel_step(from, from + step), step);
+}
+
+void TestSolidViewportOffscreen::pixelDifferencesAtTheIntLimits_data()
+{
+    constexpr int MAX = std::numeric_limits<int>::max();
+    constexpr int MIN = std::numeric_limits<int>::min();
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<QPoint>("step");
+    QTest::newRow("right edge to left edge") << QPoint(MAX, 0) << QPoint(MIN, 0) << QPoint(MIN, 0);
+    QTest::newRow("left edge to right edge") << QPoint(MIN, 0) << QPoint(MAX, 0) << QPoint(MAX, 0);
+    QTest::newRow("top to bottom") << QPoint(0, MIN) << QPoint(0, MAX) << QPoint(0, MAX);
+    QTest::newRow("beyond the lowest") << QPoint(1, 1) << QPoint(MIN, MIN) << QPoint(MIN, MIN);
+}
+
+void TestSolidViewportOffscreen::pixelDifferencesAtTheIntLimits()
+{
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(QPoint, step);
+    QVERIFY(vp::is_drag_step(from, to));
+    QVERIFY(vp::is_beyond_drag_start(from.x(), from.y(), to.x(), to.y()));
+    QCOMPARE(vp::pixel_step(from, to), step);
 }
 
 void TestSolidViewportOffscreen::dragStartDistance_data()

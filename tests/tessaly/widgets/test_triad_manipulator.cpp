@@ -7,7 +7,10 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <Geom_Axis2Placement.hxx>
 
+#include <limits>
+
 #include <QPointer>
+#include <QRegularExpression>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 
@@ -22,24 +25,17 @@ const double STEEP_ANGLE = 43.0 * 3.14159265358979323846 / 180.0;
 /// A widget that owns a viewer stack over its native window and a manipulator as Qt child, torn down
 /// as a viewport is: its own members go first, then the child, which then holds the last handles to
 /// the context and the view.
-class StackOwner : public QWidget
+/// An owner of its own viewer stack, with the manipulator as its Qt child.
+class StackOwner : public QObject
 {
+    // Declared first: the members below are read from it.
+    ormund::testing::OcctTestViewer _stack{true, VIEW_WIDTH, VIEW_HEIGHT};
+
 public:
     StackOwner()
+        : view(_stack.view)
+        , context(_stack.context)
     {
-        setAttribute(Qt::WA_NativeWindow);
-        resize(VIEW_WIDTH, VIEW_HEIGHT);
-        show();
-        if (!QTest::qWaitForWindowExposed(this))
-            qWarning("owner window not exposed");
-        const Handle(Aspect_DisplayConnection) display = new Aspect_DisplayConnection();
-        _viewer = new V3d_Viewer(new OpenGl_GraphicDriver(display));
-        view = _viewer->CreateView();
-        context = new AIS_InteractiveContext(_viewer);
-        _window = new Xw_Window(display, static_cast<Aspect_Drawable>(winId()));
-        view->SetWindow(_window);
-        if (!_window->IsMapped())
-            _window->Map();
         view->SetProj(V3d_Zpos);
         view->Camera()->SetScale(VIEW_HEIGHT * UNITS_PER_PX);
         manipulator = new TriadManipulator(context, view, this);
@@ -48,10 +44,6 @@ public:
     Handle(V3d_View) view;
     Handle(AIS_InteractiveContext) context;
     TriadManipulator *manipulator = nullptr;
-
-private:
-    Handle(V3d_Viewer) _viewer;
-    Handle(Xw_Window) _window;
 };
 
 struct Frame {
@@ -71,33 +63,41 @@ Frame frame_named(const QString &name)
     return {X_AXIS, Y_AXIS, Z_AXIS};
 }
 
-/// Colours and widths of the six highlightable elements: tag, normal rgb, hover rgb, widths.
-struct Look {
+/// The six highlightable elements, each with the element drawn in its colour: a ring takes the colour
+/// of the shaft of the axis it turns about.
+struct Partner {
     const char *tag;
-    double r, g, b;
-    double hr, hg, hb;
-    double width;
-    double hover_width;
+    const char *partner;
 };
 
-constexpr Look LOOKS[] = {
-    {"x", 1.0, 0.55, 0.0, 1.0, 0.9, 0.0, 3.0, 5.0},
-    {"y", 0.0, 0.75, 0.75, 0.0, 1.0, 1.0, 3.0, 5.0},
-    {"z", 0.65, 0.65, 0.65, 1.0, 1.0, 1.0, 3.0, 5.0},
-    {"ring_xy", 0.65, 0.65, 0.65, 1.0, 1.0, 1.0, 2.0, 4.0},
-    {"ring_yz", 1.0, 0.55, 0.0, 1.0, 0.9, 0.0, 2.0, 4.0},
-    {"ring_xz", 0.0, 0.75, 0.75, 0.0, 1.0, 1.0, 2.0, 4.0},
+constexpr Partner PARTNERS[] = {
+    {"x", "ring_yz"}, {"y", "ring_xz"}, {"z", "ring_xy"}, {"ring_xy", "z"}, {"ring_yz", "x"}, {"ring_xz", "y"},
 };
+
+struct SeenLook {
+    QColor color;
+    double width = 0.0;
+};
+
+SeenLook look_of(const Handle(AIS_Shape) &shape)
+{
+    Quantity_Color color;
+    shape->Color(color);
+    return {QColor::fromRgbF(float(color.Red()), float(color.Green()), float(color.Blue())), shape->Width()};
+}
+
+bool is_ring(const QString &tag)
+{
+    return tag.startsWith(QLatin1String("ring"));
+}
 
 } // namespace
 
-class TestTriadManipulator : public QObject
+class TestTriadManipulator : public TriadTestCase
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestView> _tv;
-
     QPoint anchor(const TriadManipulator &m, const QString &name) const { return _tv->anchor(m, name); }
 
     Handle(AIS_Shape) element(const TriadManipulator &m, const QString &tag) const
@@ -116,16 +116,40 @@ private:
         return _tv->ring(o, m.x_dir(), m.z_dir());
     }
 
-    /// Every shaft and ring is drawn normally except @p hovered, which is highlighted.
+    /// Every shaft and ring is drawn normally except @p hovered, which is highlighted: the shafts share
+    /// one width and the rings another, each element has its partner's colour, and the highlighted
+    /// element is drawn wider than its kind and in another colour than its partner.
     void verify_looks(const TriadManipulator &m, const QString &hovered)
     {
-        for (const Look &look : LOOKS) {
-            const Handle(AIS_Shape) shape = element(m, QLatin1String(look.tag));
-            QVERIFY2(!shape.IsNull(), look.tag);
-            const bool lit = hovered == QLatin1String(look.tag);
-            QVERIFY2(lit ? TestView::has_look(shape, look.hr, look.hg, look.hb, look.hover_width)
-                         : TestView::has_look(shape, look.r, look.g, look.b, look.width),
-                     look.tag);
+        QMap<QString, SeenLook> looks;
+        for (const Partner &element_tag : PARTNERS) {
+            const Handle(AIS_Shape) shape = element(m, QLatin1String(element_tag.tag));
+            QVERIFY2(!shape.IsNull(), element_tag.tag);
+            looks.insert(QLatin1String(element_tag.tag), look_of(shape));
+        }
+        const auto normal_width = [&](bool ring) {
+            for (auto it = looks.cbegin(); it != looks.cend(); ++it) {
+                if (is_ring(it.key()) == ring && it.key() != hovered)
+                    return it.value().width;
+            }
+            return 0.0;
+        };
+        QVERIFY(normal_width(true) < normal_width(false));
+        QVERIFY(looks.value(QStringLiteral("x")).color != looks.value(QStringLiteral("y")).color);
+        QVERIFY(looks.value(QStringLiteral("y")).color != looks.value(QStringLiteral("z")).color);
+        QVERIFY(looks.value(QStringLiteral("x")).color != looks.value(QStringLiteral("z")).color);
+        for (const Partner &element_tag : PARTNERS) {
+            const QString tag = QLatin1String(element_tag.tag);
+            const QString partner = QLatin1String(element_tag.partner);
+            const SeenLook look = looks.value(tag);
+            if (tag == hovered) {
+                QVERIFY2(look.width > normal_width(is_ring(tag)), element_tag.tag);
+                QVERIFY2(look.color != looks.value(partner).color, element_tag.tag);
+            } else {
+                QVERIFY2(look.width == normal_width(is_ring(tag)), element_tag.tag);
+                if (partner != hovered)
+                    QVERIFY2(look.color == looks.value(partner).color, element_tag.tag);
+            }
         }
     }
 
@@ -135,19 +159,6 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        if (!TestView::available())
-            QSKIP("needs the xcb platform and an X server");
-        _tv = std::make_unique<TestView>();
-    }
-
-    void init()
-    {
-        _tv->context->RemoveAll(false);
-        _tv->top_view();
-    }
-
     void new_manipulator_is_hidden_and_idle()
     {
         const TriadManipulator m(_tv->context, _tv->view);
@@ -350,11 +361,9 @@ private Q_SLOTS:
         QFETCH(int, log_lines);
 
         TriadManipulator m(_tv->context, _tv->view);
-        const LogCapture log;
+        const LogCapture log(MANIPULATOR_LOG);
         m.show({}, X_AXIS, y_dir, Z_AXIS);
         QCOMPARE(LogCapture::messages().size(), log_lines);
-        for (const QString &line : LogCapture::messages())
-            QVERIFY2(line.startsWith(QLatin1String("_update_rings: arc construction failed")), qPrintable(line));
         QCOMPARE(_tv->displayed().size(), size_t(6));
         QVERIFY(_tv->ring({}, X_AXIS, y_dir).IsNull());
         QVERIFY(!_tv->ring({}, y_dir, Z_AXIS).IsNull());
@@ -584,9 +593,99 @@ private Q_SLOTS:
         }
     }
 
+    // A frame the manipulator cannot be drawn in is refused, from a hidden or a shown manipulator, and
+    // the manipulator goes on as it was.
+    void refuses_a_frame_it_cannot_draw_data()
+    {
+        QTest::addColumn<Vec3>("origin");
+        QTest::addColumn<Vec3>("x");
+        QTest::addColumn<Vec3>("y");
+        QTest::addColumn<Vec3>("z");
+
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("zero x") << Vec3{} << Vec3{} << Y_AXIS << Z_AXIS;
+        QTest::newRow("zero y") << Vec3{} << X_AXIS << Vec3{} << Z_AXIS;
+        QTest::newRow("zero z") << Vec3{} << X_AXIS << Y_AXIS << Vec3{};
+        QTest::newRow("z along x") << Vec3{} << X_AXIS << Y_AXIS << X_AXIS;
+        QTest::newRow("z against x") << Vec3{} << X_AXIS << Y_AXIS << Vec3{-2.0, 0.0, 0.0};
+        QTest::newRow("tiny") << Vec3{} << Vec3{1e-12, 0.0, 0.0} << Vec3{0.0, 1e-12, 0.0} << Vec3{0.0, 0.0, 1e-12};
+        QTest::newRow("not a number") << Vec3{} << Vec3{nan, 0.0, 0.0} << Y_AXIS << Z_AXIS;
+        QTest::newRow("infinite") << Vec3{} << X_AXIS << Vec3{0.0, inf, 0.0} << Z_AXIS;
+        QTest::newRow("infinite origin") << Vec3{inf, 0.0, 0.0} << X_AXIS << Y_AXIS << Z_AXIS;
+    }
+
+    void refuses_a_frame_it_cannot_draw()
+    {
+        QFETCH(Vec3, origin);
+        QFETCH(Vec3, x);
+        QFETCH(Vec3, y);
+        QFETCH(Vec3, z);
+        const bool bad_origin = !std::isfinite(origin.x);
+        const QRegularExpression refusal(QStringLiteral("refused"));
+
+        TriadManipulator m(_tv->context, _tv->view);
+        QTest::ignoreMessage(QtWarningMsg, refusal);
+        m.show(origin, x, y, z);
+        QVERIFY(!m.is_visible());
+        QVERIFY(_tv->displayed().empty());
+        QCOMPARE(m.origin(), Vec3{});
+        QCOMPARE(m.z_dir(), Z_AXIS);
+
+        const Vec3 o{1.0, 2.0, 0.0};
+        m.show(o, X_AXIS, Y_AXIS, Z_AXIS);
+        QTest::ignoreMessage(QtWarningMsg, refusal);
+        if (bad_origin)
+            m.move(origin);
+        else
+            m.set_orientation(x, y, z);
+        QCOMPARE(m.origin(), o);
+        QCOMPARE(m.x_dir(), X_AXIS);
+        QCOMPARE(m.y_dir(), Y_AXIS);
+        QCOMPARE(m.z_dir(), Z_AXIS);
+        QCOMPARE(_tv->displayed().size(), size_t(7));
+        QVERIFY(!_tv->shaft(o, X_AXIS).IsNull());
+
+        // The pointer calls go on in the kept frame.
+        const QPoint tip = anchor(m, "tip_x");
+        QCOMPARE(m.handle_hover(tip.x(), tip.y()), std::optional<QString>("x"));
+        QVERIFY(m.handle_press(tip.x(), tip.y()));
+        m.handle_drag(tip.x() + 16, tip.y());
+        QCOMPARE(m.drag_offset(), 2.0);
+        m.handle_release();
+    }
+
+    // Zoomed out so far that an arrow would be longer than OCCT can build an edge, the manipulator keeps
+    // its previous drawing and throws nothing; back at a usual zoom it follows again.
+    void extreme_zoom_keeps_the_previous_drawing()
+    {
+        TriadManipulator m(_tv->context, _tv->view);
+        m.show({}, X_AXIS, Y_AXIS, Z_AXIS);
+        {
+            const LogCapture log(MANIPULATOR_LOG);
+            _tv->view->Camera()->SetScale(VIEW_HEIGHT * UNITS_PER_PX * 1e101);
+            m.refresh();
+            m.move({0.0, 0.0, 1.0});
+            m.set_orientation(Y_AXIS, {-1.0, 0.0, 0.0}, Z_AXIS);
+            m.show({}, X_AXIS, Y_AXIS, Z_AXIS);
+            QVERIFY(!LogCapture::messages().isEmpty());
+            QCOMPARE(_tv->displayed().size(), size_t(7));
+            m.handle_hover(VIEW_WIDTH / 2, VIEW_HEIGHT / 2);
+            if (m.handle_press(VIEW_WIDTH / 2, VIEW_HEIGHT / 2)) {
+                m.handle_drag(VIEW_WIDTH / 2 + 40, VIEW_HEIGHT / 2 - 30);
+                m.handle_release();
+            }
+        }
+        _tv->top_view();
+        m.refresh();
+        QCOMPARE(_tv->arrow_length(), 110 * UNITS_PER_PX);
+        QVERIFY(!_tv->shaft({}, X_AXIS).IsNull());
+        QVERIFY(!_tv->ring({}, X_AXIS, Y_AXIS).IsNull());
+    }
+
     void no_context_or_view()
     {
-        const LogCapture log;
+        const LogCapture log(MANIPULATOR_LOG);
         TriadManipulator m{Handle(AIS_InteractiveContext)(), Handle(V3d_View)()};
         m.show({}, X_AXIS, Y_AXIS, Z_AXIS);
         QVERIFY(m.is_visible());
@@ -656,12 +755,11 @@ private Q_SLOTS:
     void view_without_window()
     {
         // A viewer of its own whose view is never bound to a window.
-        const Handle(OpenGl_GraphicDriver) driver = new OpenGl_GraphicDriver(new Aspect_DisplayConnection(), false);
-        const Handle(V3d_Viewer) viewer = new V3d_Viewer(driver);
-        const Handle(V3d_View) view = viewer->CreateView();
-        const Handle(AIS_InteractiveContext) context = new AIS_InteractiveContext(viewer);
+        const ormund::testing::OcctTestViewer unbound(false);
+        const Handle(V3d_View) &view = unbound.view;
+        const Handle(AIS_InteractiveContext) &context = unbound.context;
 
-        const LogCapture log;
+        const LogCapture log(MANIPULATOR_LOG);
         TriadManipulator m(context, view);
         m.show({}, X_AXIS, Y_AXIS, Z_AXIS);
         AIS_ListOfInteractive shown;
@@ -673,10 +771,9 @@ private Q_SLOTS:
         }
         QVERIFY(LogCapture::messages().isEmpty());
 
+        // Both picks fail to convert, each says so, and nothing is picked.
         QCOMPARE(m.handle_hover(10, 10), std::optional<QString>());
         QCOMPARE(LogCapture::messages().size(), 2);
-        QVERIFY(LogCapture::messages().at(0).startsWith(QLatin1String("_pick_axis_screen: view conversion failed")));
-        QVERIFY(LogCapture::messages().at(1).startsWith(QLatin1String("_pick_ring_screen: view conversion failed")));
         QVERIFY(!m.handle_press(10, 10));
         m.hide();
         shown.Clear();

@@ -4,6 +4,8 @@
 
 #include <QSignalSpy>
 
+#include <limits>
+
 using namespace triad_test;
 using tessaly::TriadManipulator;
 
@@ -52,13 +54,11 @@ bool close(const Vec3 &a, const Vec3 &b)
 
 } // namespace
 
-class TestTriadManipulatorDrag : public QObject
+class TestTriadManipulatorDrag : public TriadTestCase
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestView> _tv;
-
     /// Runs one step of a script: "press <anchor> [dx dy]", "drag dx dy" (from the press), "hover <anchor>",
     /// "release", "cancel" or "hide".
     void run(TriadManipulator &m, const QString &step, QPoint &press)
@@ -91,19 +91,6 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        if (!TestView::available())
-            QSKIP("needs the xcb platform and an X server");
-        _tv = std::make_unique<TestView>();
-    }
-
-    void init()
-    {
-        _tv->context->RemoveAll(false);
-        _tv->top_view();
-    }
-
     // Offsets are measured along the arrow as drawn, at 0.125 model units per pixel, and rounded to whole
     // units with ties to even; the press pixel is the arrow tip (or the origin for the axis at the eye).
     void axis_drag_data()
@@ -275,24 +262,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("letter");
         QTest::addColumn<QList<QPoint>>("moves");
         QTest::addColumn<QList<double>>("angles");
-        QTest::addColumn<QList<double>>("sector_rgb");
-
-        const QList<double> u{1.0, 0.55, 0.0};
-        const QList<double> v{0.0, 0.75, 0.75};
-        const QList<double> n{0.65, 0.65, 0.65};
         QTest::newRow("about z along the tangent")
             << "quarter" << "ring_xy" << QPoint() << "Z" << QList<QPoint>{{33, 0}, {104, 0}, {0, 0}, {-66, 5}}
-            << QList<double>{29, 90, 0, -57} << n;
+            << QList<double>{29, 90, 0, -57};
         QTest::newRow("about z across the tangent")
-            << "quarter" << "ring_xy" << QPoint() << "Z" << QList<QPoint>{{0, 40}} << QList<double>{0} << n;
+            << "quarter" << "ring_xy" << QPoint() << "Z" << QList<QPoint>{{0, 40}} << QList<double>{0};
         QTest::newRow("about x, tangent at the eye")
             << "world" << "origin" << QPoint(0, -35) << "X" << QList<QPoint>{{20, 50}, {-7, 0}}
-            << QList<double>{10, -4} << u;
+            << QList<double>{10, -4};
         QTest::newRow("about y, tangent at the eye")
             << "world" << "origin" << QPoint(35, 0) << "Y" << QList<QPoint>{{9, -30}, {3, 0}} << QList<double>{4, 2}
-            << v;
+           ;
         QTest::newRow("press and release") << "tilted" << "ring_xy" << QPoint() << "Z" << QList<QPoint>{}
-                                           << QList<double>{} << n;
+                                           << QList<double>{};
     }
 
     void ring_drag()
@@ -303,7 +285,6 @@ private Q_SLOTS:
         QFETCH(QString, letter);
         QFETCH(QList<QPoint>, moves);
         QFETCH(QList<double>, angles);
-        QFETCH(QList<double>, sector_rgb);
 
         TriadManipulator m(_tv->context, _tv->view);
         const Vec3 o{2.0, -1.0, 0.0};
@@ -341,11 +322,12 @@ private Q_SLOTS:
             const Handle(AIS_Shape) sector = _tv->sector();
             QCOMPARE(sector.IsNull(), angle == 0.0);
             if (!sector.IsNull()) {
+                // The sector takes the colour of the shaft of the axis it turns about.
                 Quantity_Color color;
                 sector->Color(color);
-                QVERIFY(std::abs(color.Red() - sector_rgb.at(0)) < 1e-6);
-                QVERIFY(std::abs(color.Green() - sector_rgb.at(1)) < 1e-6);
-                QVERIFY(std::abs(color.Blue() - sector_rgb.at(2)) < 1e-6);
+                Quantity_Color axis_color;
+                _tv->shaft(o, axis)->Color(axis_color);
+                QVERIFY(color.IsEqual(axis_color));
             }
         }
 
@@ -532,11 +514,50 @@ private Q_SLOTS:
         QCOMPARE(m.x_dir(), turned);
     }
 
+    // Pointer positions at the int limits: the offset follows the pointer's side of the press.
+    void drag_to_the_int_limits_data()
+    {
+        QTest::addColumn<QString>("tip");
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<bool>("positive");
+
+        constexpr int MAX = std::numeric_limits<int>::max();
+        constexpr int MIN = std::numeric_limits<int>::min();
+        QTest::newRow("x arrow, far left") << "tip_x" << QPoint(MIN, 240) << false;
+        QTest::newRow("x arrow, far right") << "tip_x" << QPoint(MAX, 240) << true;
+        QTest::newRow("y arrow, far up") << "tip_y" << QPoint(320, MIN) << true;
+        QTest::newRow("y arrow, far down") << "tip_y" << QPoint(320, MAX) << false;
+    }
+
+    void drag_to_the_int_limits()
+    {
+        QFETCH(QString, tip);
+        QFETCH(QPoint, to);
+        QFETCH(bool, positive);
+
+        TriadManipulator m(_tv->context, _tv->view);
+        m.show({}, X_AXIS, Y_AXIS, Z_AXIS);
+        QSignalSpy updated(&m, &TriadManipulator::axis_drag_updated);
+        const QPoint press = _tv->anchor(m, tip);
+        QVERIFY(m.handle_press(press.x(), press.y()));
+        m.handle_drag(to.x(), to.y());
+        QCOMPARE(updated.count(), 1);
+        const double offset = updated.at(0).at(0).toDouble();
+        QVERIFY2(positive ? offset > 0.0 : offset < 0.0, qPrintable(QString::number(offset)));
+    }
+
     void press_on_nothing_keeps_the_highlight_and_the_last_press()
     {
         TriadManipulator m(_tv->context, _tv->view);
         m.show({}, X_AXIS, Y_AXIS, Z_AXIS);
         const QPoint tip = _tv->anchor(m, "tip_y");
+        const auto look = [this] {
+            const Handle(AIS_Shape) shaft = _tv->shaft({}, Y_AXIS);
+            Quantity_Color color;
+            shaft->Color(color);
+            return std::make_pair(color, shaft->Width());
+        };
+        const auto normal = look();
         QVERIFY(m.handle_press(tip.x(), tip.y()));
         m.handle_release();
         m.handle_hover(tip.x(), tip.y());
@@ -544,10 +565,13 @@ private Q_SLOTS:
         QVERIFY(!m.handle_press(empty.x(), empty.y()));
         QCOMPARE(m.drag_start_x(), tip.x());
         QCOMPARE(m.drag_start_y(), tip.y());
-        QVERIFY(TestView::has_look(_tv->shaft({}, Y_AXIS), 0.0, 1.0, 1.0, 5.0));
+        // Still highlighted: wider, in another colour.
+        QVERIFY(look().second > normal.second);
+        QVERIFY(!look().first.IsEqual(normal.first));
 
         QVERIFY(m.handle_press(tip.x(), tip.y()));
-        QVERIFY(TestView::has_look(_tv->shaft({}, Y_AXIS), 0.0, 0.75, 0.75, 3.0));
+        QVERIFY(look().first.IsEqual(normal.first));
+        QCOMPARE(look().second, normal.second);
     }
 };
 

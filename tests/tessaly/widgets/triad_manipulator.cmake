@@ -5,8 +5,14 @@ tessaly_add_test(test_triad_manipulator_math OCCT
 
 tessaly_add_test(test_triad_manipulator DISPLAY OCCT
   SOURCES widgets/test_triad_manipulator.cpp widgets/triad_test_view.h
-  LINKS Tessaly::triad_manipulator Qt6::Widgets TKOpenGl TKPrim TKBRep TKTopAlgo TKG3d TKGeomBase)
+  LINKS Tessaly::triad_manipulator tessaly_test_support)
 
 tessaly_add_test(test_triad_manipulator_drag DISPLAY OCCT
   SOURCES widgets/test_triad_manipulator_drag.cpp widgets/triad_test_view.h
-  LINKS Tessaly::triad_manipulator Qt6::Widgets TKOpenGl TKBRep TKG3d TKGeomBase)
+  LINKS Tessaly::triad_manipulator tessaly_test_support)
+
+# Reads the screen back from the X server, so it runs alone.
+tessaly_add_test(test_triad_manipulator_screen DISPLAY OCCT
+  SOURCES widgets/test_triad_manipulator_screen.cpp widgets/triad_test_view.h
+  LINKS Tessaly::triad_manipulator tessaly_test_support)
+set_tests_properties(test_triad_manipulator_screen PROPERTIES RUN_SERIAL TRUE)

@@ -1,32 +1,32 @@
 #pragma once
 
-// A real OCCT viewer bound to a native X window, with a known camera, for the manipulator's tests.
+// The shared OCCT viewer over a native X window, with known cameras, and readers of the
+// manipulator's presentations for its tests.
 
 #include <tessaly/widgets/triad_manipulator.h>
+
+#include <support/log_capture.h>
+#include <support/occt_viewer.h>
 
 #include <AIS_ListOfInteractive.hxx>
 #include <AIS_Shape.hxx>
 #include <AIS_Trihedron.hxx>
-#include <Aspect_DisplayConnection.hxx>
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Tool.hxx>
 #include <Graphic3d_Camera.hxx>
-#include <OpenGl_GraphicDriver.hxx>
 #include <Quantity_Color.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <V3d_Viewer.hxx>
-#include <Xw_Window.hxx>
 
 #include <QGuiApplication>
-#include <QLoggingCategory>
+#include <QObject>
 #include <QPoint>
 #include <QStringList>
 #include <QTest>
-#include <QWidget>
 
 #include <cmath>
 #include <memory>
@@ -70,63 +70,26 @@ inline bool near(const gp_Pnt &p, const Vec3 &v, double tolerance)
     return p.Distance(gp_Pnt(v.x, v.y, v.z)) <= tolerance;
 }
 
-/// Collects the messages of the manipulator's logger while alive.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        messages().clear();
-        _previous = qInstallMessageHandler(&LogCapture::handle);
-    }
-    ~LogCapture() { qInstallMessageHandler(_previous); }
-    static QStringList &messages()
-    {
-        static QStringList list;
-        return list;
-    }
+/// The manipulator's logging category, for a LogCapture.
+inline constexpr const char *MANIPULATOR_LOG = "tessaly.widgets.triad_manipulator";
 
-private:
-    static void handle(QtMsgType, const QMessageLogContext &context, const QString &message)
-    {
-        if (context.category && QByteArray(context.category) == "tessaly.widgets.triad_manipulator")
-            messages().append(message);
-    }
-    QtMessageHandler _previous = nullptr;
-};
+using tessaly::testing::LogCapture;
 
-/// The OCCT stack over a native window, shared by the tests of one executable.
+/// The shared viewer stack over a native window, with the known cameras of the manipulator's tests.
 class TestView
 {
-    // Declared first so that the OCCT objects go before the window they draw into.
-    QWidget _widget;
-    Handle(Aspect_DisplayConnection) _display;
-    Handle(Xw_Window) _window;
+    ormund::testing::OcctTestViewer _stack{true, VIEW_WIDTH, VIEW_HEIGHT};
 
 public:
     /// Whether a window can be bound (the xcb platform).
     static bool available() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
     TestView()
+        : driver(_stack.driver)
+        , viewer(_stack.viewer)
+        , view(_stack.view)
+        , context(_stack.context)
     {
-        _widget.setAttribute(Qt::WA_NativeWindow);
-        _widget.setAttribute(Qt::WA_NoSystemBackground);
-        _widget.resize(VIEW_WIDTH, VIEW_HEIGHT);
-        _widget.show();
-        if (!QTest::qWaitForWindowExposed(&_widget))
-            qWarning("test window not exposed");
-
-        _display = new Aspect_DisplayConnection();
-        driver = new OpenGl_GraphicDriver(_display);
-        viewer = new V3d_Viewer(driver);
-        viewer->SetDefaultLights();
-        viewer->SetLightOn();
-        view = viewer->CreateView();
-        context = new AIS_InteractiveContext(viewer);
-        _window = new Xw_Window(_display, static_cast<Aspect_Drawable>(_widget.winId()));
-        view->SetWindow(_window);
-        if (!_window->IsMapped())
-            _window->Map();
         top_view();
     }
 
@@ -163,13 +126,7 @@ public:
     }
 
     /// The window pixel of a model point.
-    QPoint px(const Vec3 &p) const
-    {
-        int x = 0;
-        int y = 0;
-        view->Convert(p.x, p.y, p.z, x, y);
-        return {x, y};
-    }
+    QPoint px(const Vec3 &p) const { return tessaly::testing::pixel_of(view, gp_Pnt(p.x, p.y, p.z)); }
 
     /// The pixel of a named place on the manipulator as it is drawn now.
     QPoint anchor(const tessaly::TriadManipulator &m, const QString &name) const
@@ -283,17 +240,6 @@ public:
         return count;
     }
 
-    static bool has_look(const Handle(AIS_Shape) &shape, double r, double g, double b, double width)
-    {
-        if (shape.IsNull())
-            return false;
-        Quantity_Color color;
-        shape->Color(color);
-        const double tolerance = 1e-6;
-        return std::abs(color.Red() - r) < tolerance && std::abs(color.Green() - g) < tolerance
-            && std::abs(color.Blue() - b) < tolerance && shape->Width() == width;
-    }
-
     Handle(OpenGl_GraphicDriver) driver;
     Handle(V3d_Viewer) viewer;
     Handle(V3d_View) view;
@@ -308,6 +254,30 @@ private:
                 result.push_back(shape);
         }
         return result;
+    }
+};
+
+/// The start of every manipulator test: one TestView for the executable, emptied and looking from the
+/// top before each test function.
+class TriadTestCase : public QObject
+{
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<TestView> _tv;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!TestView::available())
+            QSKIP("needs the xcb platform and an X server");
+        _tv = std::make_unique<TestView>();
+    }
+
+    void init()
+    {
+        _tv->context->RemoveAll(false);
+        _tv->top_view();
     }
 };
 

@@ -3,9 +3,9 @@
 // Test support: an OCCT viewer stack for tests of code that draws or picks, with a
 // real X window bound to its view where the Qt platform allows one.
 //
-// Link TKOpenGl, TKService, TKV3d and Qt6::Gui. A test using it needs an X server
-// (run under Xvfb); the window is bound only when the Qt platform is "xcb", so the same
-// test also runs, unbound, on the offscreen platform.
+// Link tessaly_test_support. A test using it needs an X server (run under Xvfb); the
+// window is bound only when the Qt platform is "xcb", so the same test also runs,
+// unbound, on the offscreen platform.
 
 #include <AIS_InteractiveContext.hxx>
 #include <Aspect_DisplayConnection.hxx>
@@ -22,6 +22,8 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <support/pixels.h>
 
 #include <cstdlib>
 
@@ -84,13 +86,7 @@ public:
     bool has_window() const { return !window.IsNull(); }
 
     /// The window pixel (x right, y down) where @p point is drawn.
-    QPoint project(const gp_Pnt &point) const
-    {
-        Standard_Integer x = 0;
-        Standard_Integer y = 0;
-        view->Convert(point.X(), point.Y(), point.Z(), x, y);
-        return QPoint(x, y);
-    }
+    QPoint project(const gp_Pnt &point) const { return tessaly::testing::pixel_of(view, point); }
 
     /// The view rendered through V3d_View::Dump; a null image when the dump fails.
     QImage dump() const
@@ -111,11 +107,6 @@ public:
     Handle(Xw_Window) window;
 };
 
-/// Whether two colours differ by more than @p tolerance in some channel (0..255).
-inline bool colors_differ(const QColor &a, const QColor &b, int tolerance = 8)
-{
-    return std::abs(a.red() - b.red()) > tolerance || std::abs(a.green() - b.green()) > tolerance
-        || std::abs(a.blue() - b.blue()) > tolerance;
-}
+using tessaly::testing::colors_differ;
 
 } // namespace ormund::testing
