@@ -12,3 +12,8 @@ tessaly_add_test(test_solid_viewport_screen DISPLAY OCCT
   SOURCES widgets/test_solid_viewport_screen.cpp widgets/viewport_test_support.h
   LINKS Tessaly::solid_viewport tessaly_test_support)
 set_tests_properties(test_solid_viewport_screen PROPERTIES RUN_SERIAL TRUE)
+
+# A seeded storm of hostile input over a viewport with a manipulator.
+tessaly_add_test(test_solid_viewport_storm DISPLAY OCCT
+  SOURCES widgets/test_solid_viewport_storm.cpp
+  LINKS Tessaly::solid_viewport Tessaly::shape_registry Tessaly::triad_manipulator tessaly_test_support)
