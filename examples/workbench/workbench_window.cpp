@@ -85,6 +85,7 @@ void WorkbenchWindow::_build_menus()
         undo->setEnabled(can_undo);
         redo->setEnabled(can_redo);
     });
+    _build_polyline_actions(model);
 }
 
 void WorkbenchWindow::_connect_registry()

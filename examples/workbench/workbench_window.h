@@ -1,11 +1,16 @@
 #pragma once
 
+#include <ormund/models/value_types.h>
+
+#include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
 #include <QVariantMap>
 
 #include <memory>
+
+class QMenu;
 
 namespace tessaly {
 class CameraBar;
@@ -45,6 +50,9 @@ private:
     void _build_inspector();
     void _show_in_inspector(const QString &shape_id);
     void _apply_inspector_properties(const QString &shape_id, const QVariantMap &edited);
+    void _build_polyline_actions(QMenu *menu);
+    void _edit_polyline(const QString &shape_id);
+    void _apply_polyline_edit(const QString &shape_id, const QList<ormund::Vec3> &points);
 
     std::unique_ptr<tessaly::ShapeRegistry> _registry;
     tessaly::SolidViewport *_viewport = nullptr;

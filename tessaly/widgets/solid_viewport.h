@@ -160,6 +160,36 @@ public:
 
     // Interactive modes
 
+    /**
+     * True starts drawing a 3D polyline: a left click on the scene places the first vertex
+     * (on the surface under the pointer, else on the manipulator's XY plane, rounded to
+     * whole units), every later vertex comes from an arrow drag of the manipulator, Backspace
+     * removes the last vertex, R resets the manipulator's axes, a left double-click finishes
+     * (polyline_drawing_completed() with two vertices or more) and Escape cancels
+     * (polyline_drawing_cancelled()). Click selection is off while drawing.
+     *
+     * A polyline edit under way is cancelled first (polyline_edit_cancelled()), and the
+     * manipulator is taken from the shape it moves; a drawing under way is cancelled and
+     * started anew. False cancels a drawing under way; it emits polyline_drawing_cancelled()
+     * also when none was under way, and leaves a polyline edit or a shape manipulation alone.
+     */
+    void set_polyline_drawing(bool enabled);
+    /**
+     * True starts editing the vertices @p points of the polyline @p shape_id: a left click
+     * selects a vertex, an arrow drag of the manipulator moves it, a left double-click
+     * finishes (polyline_edit_completed() with two vertices or more) and Escape cancels
+     * (polyline_edit_cancelled()). The points are copied. Click selection is off while
+     * editing.
+     *
+     * Refused, with a logged warning and no change, when the shape registry followed
+     * through the registry slots holds no polyline under @p shape_id, or when a point is
+     * not finite. Otherwise a drawing or an edit under way is cancelled first (with its
+     * signal), and the manipulator is taken from the shape it moves.
+     *
+     * False cancels an edit under way, ignoring the other arguments; it leaves a drawing or
+     * a shape manipulation alone.
+     */
+    void set_polyline_edit(const QString &shape_id, const QList<ormund::Vec3> &points, bool enabled);
     /// Detaches the manipulator from the shape it moves or turns and hides it, unless a
     /// polyline is being drawn or edited (the manipulator then serves the polyline).
     void hide_shape_gizmo();
@@ -207,6 +237,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     std::unique_ptr<SolidViewportPrivate> const d;

@@ -9,6 +9,7 @@
 #include <tessaly/widgets/pick_bar.h>
 #include <tessaly/widgets/shape_inspector.h>
 #include <tessaly/widgets/solid_viewport.h>
+#include <tessaly/widgets/triad_manipulator.h>
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -21,6 +22,8 @@
 #include <BRepBndLib.hxx>
 #include <Bnd_Box.hxx>
 #include <V3d_View.hxx>
+
+#include <cmath>
 
 namespace {
 
@@ -43,6 +46,8 @@ private Q_SLOTS:
     void pick_bar_sets_the_viewport_mode();
     void fillet_prompt_applies_to_the_selected_shape();
     void inspector_edits_the_selected_shape();
+    void draws_a_polyline_into_the_registry();
+    void edits_the_selected_polyline();
 
 private:
     std::unique_ptr<WorkbenchWindow> _window;
@@ -177,6 +182,113 @@ void TestWorkbench::inspector_edits_the_selected_shape()
     QTest::mouseMove(viewport, QPoint(3, 3));
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
     QVERIFY(!inspector->current_shape_id());
+}
+
+// Drags the viewport manipulator's arrow @p tag 60 px outward along @p axis: the arrow is
+// found by hovering along its screen direction from the manipulator's origin.
+void drag_arrow(tessaly::SolidViewport *viewport, const QString &tag, const ormund::Vec3 &axis)
+{
+    auto *gizmo = viewport->findChild<tessaly::TriadManipulator *>();
+    QVERIFY(gizmo && gizmo->is_visible());
+    const ormund::Vec3 o = gizmo->origin();
+    const QPoint from = pixel_of(viewport->get_view(), o.x, o.y, o.z);
+    const QPoint to = pixel_of(viewport->get_view(), o.x + axis.x * 100, o.y + axis.y * 100, o.z + axis.z * 100);
+    const QPointF dir = QPointF(to - from) / std::hypot(to.x() - from.x(), to.y() - from.y());
+    QPoint tip;
+    for (int t = 60; t < 250 && tip.isNull(); ++t) {
+        const QPoint p = from + (dir * t).toPoint();
+        if (gizmo->handle_hover(p.x(), p.y()) == tag)
+            tip = from + (dir * (t + 8)).toPoint();
+    }
+    QVERIFY(!tip.isNull());
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, tip);
+    for (int i = 1; i <= 5; ++i)
+        QTest::mouseMove(viewport, tip + (dir * 12 * i).toPoint());
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, tip + (dir * 60).toPoint());
+}
+
+std::optional<QString> only_polyline(tessaly::ShapeRegistry *registry)
+{
+    for (const ormund::ManagedShapePtr &shape : registry->get_all_shapes()) {
+        if (shape->shape_type == ormund::ShapeType::POLYLINE)
+            return shape->shape_id;
+    }
+    return std::nullopt;
+}
+
+QList<ormund::Vec3> points_of(tessaly::ShapeRegistry *registry, const QString &shape_id)
+{
+    const ormund::ManagedShapePtr shape = registry->get_shape(shape_id);
+    const auto props = shape ? std::dynamic_pointer_cast<const ormund::PolylineProperties>(shape->properties) : nullptr;
+    return props ? props->points : QList<ormund::Vec3>();
+}
+
+void TestWorkbench::draws_a_polyline_into_the_registry()
+{
+    tessaly::ShapeRegistry *registry = _window->registry();
+    tessaly::SolidViewport *viewport = _window->viewport();
+    registry->clear();
+    ormund::BoxProperties box;
+    box.width = box.depth = box.height = 20;
+    QVERIFY(registry->create_box(box));
+    viewport->fit_all();
+
+    auto *action = _window->findChild<QAction *>(QStringLiteral("draw_polyline"));
+    QVERIFY(action);
+    QCOMPARE(action->text(), QStringLiteral("Draw 3D Polyline"));
+    action->trigger();
+
+    // The first vertex snaps to the box's top face, the second comes from an arrow drag.
+    const QPoint top = pixel_of(viewport->get_view(), 10.2, 9.8, 20);
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, top);
+    auto *gizmo = viewport->findChild<tessaly::TriadManipulator *>();
+    QCOMPARE(gizmo->origin(), (ormund::Vec3{10, 10, 20}));
+    drag_arrow(viewport, QStringLiteral("x"), {1, 0, 0});
+    const ormund::Vec3 second = gizmo->origin();
+    QVERIFY(second.x > 10);
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, top);
+
+    const std::optional<QString> id = only_polyline(registry);
+    QVERIFY(id);
+    QCOMPARE(points_of(registry, *id), (QList<ormund::Vec3>{{10, 10, 20}, second}));
+    QVERIFY(viewport->get_view_service()->get_shape_info(*id).has_value());
+    QVERIFY(registry->undo());
+    QVERIFY(!only_polyline(registry));
+}
+
+void TestWorkbench::edits_the_selected_polyline()
+{
+    tessaly::ShapeRegistry *registry = _window->registry();
+    tessaly::SolidViewport *viewport = _window->viewport();
+    registry->clear();
+    const QList<ormund::Vec3> points{{0, 0, 0}, {20, 0, 0}, {20, 20, 0}};
+    const std::optional<QString> id = registry->create_polyline(points);
+    QVERIFY(id);
+    viewport->fit_all();
+
+    // Select the polyline with a click on its second segment (the host's own manipulator
+    // lies along the first), then edit it.
+    const QPoint segment = pixel_of(viewport->get_view(), 20, 10, 0);
+    QTest::mouseMove(viewport, segment);
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, segment);
+    auto *action = _window->findChild<QAction *>(QStringLiteral("edit_polyline"));
+    QVERIFY(action);
+    QCOMPARE(action->text(), QStringLiteral("Edit Polyline"));
+    action->trigger();
+    QVERIFY2(!viewport->is_selection_enabled(), "editing has started");
+
+    const QPoint vertex = pixel_of(viewport->get_view(), 20, 0, 0);
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, vertex + QPoint(6, 6));
+    auto *gizmo = viewport->findChild<tessaly::TriadManipulator *>();
+    QVERIFY(gizmo->is_visible());
+    drag_arrow(viewport, QStringLiteral("y"), {0, 1, 0});
+    const ormund::Vec3 moved = gizmo->origin();
+    QVERIFY(moved.y > 0);
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, vertex);
+
+    QCOMPARE(points_of(registry, *id), (QList<ormund::Vec3>{points.at(0), moved, points.at(2)}));
+    QVERIFY(registry->undo());
+    QCOMPARE(points_of(registry, *id), points);
 }
 
 } // namespace

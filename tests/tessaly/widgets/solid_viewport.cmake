@@ -6,3 +6,11 @@ tessaly_add_test(test_solid_viewport DISPLAY OCCT
 tessaly_add_test(test_solid_viewport_offscreen OCCT
   SOURCES widgets/test_solid_viewport_offscreen.cpp widgets/viewport_test_support.h
   LINKS Tessaly::solid_viewport Qt6::Widgets TKPrim TKTopAlgo TKBRep)
+
+tessaly_add_test(test_solid_viewport_polyline DISPLAY OCCT
+  SOURCES widgets/test_solid_viewport_polyline.cpp widgets/viewport_modes_support.h widgets/viewport_test_support.h
+  LINKS Tessaly::solid_viewport Tessaly::shape_registry Qt6::Widgets TKPrim TKTopAlgo TKBRep TKOpenGl)
+
+tessaly_add_test(test_solid_viewport_readouts OCCT
+  SOURCES widgets/test_solid_viewport_readouts.cpp
+  LINKS Tessaly::solid_viewport)
