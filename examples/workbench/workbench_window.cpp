@@ -86,6 +86,7 @@ void WorkbenchWindow::_build_menus()
         redo->setEnabled(can_redo);
     });
     _build_polyline_actions(model);
+    _build_move_action(model);
 }
 
 void WorkbenchWindow::_connect_registry()

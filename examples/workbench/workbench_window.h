@@ -53,6 +53,9 @@ private:
     void _build_polyline_actions(QMenu *menu);
     void _edit_polyline(const QString &shape_id);
     void _apply_polyline_edit(const QString &shape_id, const QList<ormund::Vec3> &points);
+    void _build_move_action(QMenu *menu);
+    void _move_selected();
+    void _apply_placement(const QString &shape_id, const QString &key, const ormund::Vec3 &value);
 
     std::unique_ptr<tessaly::ShapeRegistry> _registry;
     tessaly::SolidViewport *_viewport = nullptr;

@@ -190,8 +190,26 @@ public:
      * a shape manipulation alone.
      */
     void set_polyline_edit(const QString &shape_id, const QList<ormund::Vec3> &points, bool enabled);
+    /**
+     * Attaches the manipulator to the shape @p shape_id at its placement: translation
+     * (@p tx, @p ty, @p tz) and XYZ Euler angles in degrees (@p rx_deg, @p ry_deg,
+     * @p rz_deg). The manipulator is drawn over solid geometry. An arrow drag moves the
+     * shape's presentation along the manipulator's axis as a preview and reports the new
+     * absolute translation through shape_gizmo_translated(); a ring drag turns it and
+     * reports the new absolute angles through shape_gizmo_rotated(). The model is not
+     * touched: the host applies the reports, and the presentation is put back at the
+     * release. A drag under way on another shape is ended first.
+     *
+     * Refused, with a logged warning and no change, while a polyline is drawn or edited,
+     * when the shape registry followed through the registry slots holds no shape
+     * @p shape_id, or when a value is not finite.
+     */
+    void show_shape_gizmo(const QString &shape_id, double tx, double ty, double tz, double rx_deg, double ry_deg,
+                          double rz_deg);
     /// Detaches the manipulator from the shape it moves or turns and hides it, unless a
-    /// polyline is being drawn or edited (the manipulator then serves the polyline).
+    /// polyline is being drawn or edited (the manipulator then serves the polyline). A drag
+    /// under way ends without a report: the shape is drawn at its placement again and the
+    /// readouts are hidden.
     void hide_shape_gizmo();
 
 public Q_SLOTS:

@@ -50,6 +50,36 @@ void SolidViewportPrivate::connect_gizmo()
                      [this] { guarded("on_gizmo_drag_cancelled", [this] { on_gizmo_drag_cancelled(); }); });
 }
 
+void SolidViewport::show_shape_gizmo(const QString &shape_id, double tx, double ty, double tz, double rx_deg,
+                                     double ry_deg, double rz_deg)
+{
+    if (d->in_polyline_mode()) {
+        qCWarning(lcSolidViewport).noquote()
+            << QStringLiteral("show_shape_gizmo: a polyline is being drawn or edited; not attaching to %1").arg(shape_id);
+        return;
+    }
+    if (!d->registry_shapes.contains(shape_id)) {
+        qCWarning(lcSolidViewport).noquote()
+            << QStringLiteral("show_shape_gizmo: no shape %1 in the registry; not attaching").arg(shape_id);
+        return;
+    }
+    const ormund::Vec3 translation{tx, ty, tz};
+    const ormund::Vec3 rotation{rx_deg, ry_deg, rz_deg};
+    if (!viewport::is_finite(translation) || !viewport::is_finite(rotation)) {
+        qCWarning(lcSolidViewport).noquote()
+            << QStringLiteral("show_shape_gizmo: the placement of %1 is not finite; not attaching").arg(shape_id);
+        return;
+    }
+    d->end_shape_gizmo_drag();
+    d->mode = Mode::ShapeGizmo;
+    d->shape_gizmo = SolidViewportPrivate::ShapeGizmoSession();
+    d->shape_gizmo.shape_id = shape_id;
+    const viewport::Frame frame = viewport::euler_xyz_to_frame(rotation);
+    d->gizmo->show(translation, frame.x_dir, frame.y_dir, frame.z_dir);
+    // Topmost: the top layer is depth-tested and would hide the manipulator inside the shape.
+    d->gizmo->set_z_layer(Graphic3d_ZLayerId_Topmost);
+}
+
 void SolidViewport::hide_shape_gizmo()
 {
     if (d->in_polyline_mode()) {
@@ -57,18 +87,28 @@ void SolidViewport::hide_shape_gizmo()
         return;
     }
     if (d->mode == Mode::ShapeGizmo) {
-        if (d->gizmo_dragging()) {
-            // The drag ends here: nothing of its preview may outlive the mode.
-            d->reset_shape_gizmo_preview();
-            d->overlays.preview_info->hide();
-            d->overlays.segment_length->hide();
-            d->overlays.rotation->hide();
-        }
+        d->end_shape_gizmo_drag();
         d->mode = Mode::Idle;
         d->shape_gizmo = SolidViewportPrivate::ShapeGizmoSession();
     }
     d->gizmo->hide();
     d->context->UpdateCurrentViewer();
+}
+
+void SolidViewportPrivate::end_shape_gizmo_drag()
+{
+    if (mode != Mode::ShapeGizmo || !gizmo_dragging()) {
+        return;
+    }
+    // Nothing of the drag's preview may outlive it; no report is made.
+    reset_shape_gizmo_preview();
+    shape_gizmo.ring_axis_world.reset();
+    shape_gizmo.preview_origin.reset();
+    overlays.preview_info->hide();
+    overlays.segment_length->hide();
+    overlays.rotation->hide();
+    gizmo->hide();
+    context->UpdateCurrentViewer();
 }
 
 void SolidViewportPrivate::shape_gizmo_press(const QPoint &pos)

@@ -215,6 +215,9 @@ public:
     /// Gives the moved or turned shape's presentation its identity location back, without a
     /// viewer update.
     void reset_shape_gizmo_preview();
+    /// Ends a drag of the shape manipulator mode without a report: preview reset, ring
+    /// state cleared, readouts and manipulator hidden.
+    void end_shape_gizmo_drag();
 
     // Overlays (solid_viewport_overlays.cpp)
     void make_overlays();

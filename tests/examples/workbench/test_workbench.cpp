@@ -48,6 +48,7 @@ private Q_SLOTS:
     void inspector_edits_the_selected_shape();
     void draws_a_polyline_into_the_registry();
     void edits_the_selected_polyline();
+    void moves_the_selected_shape();
 
 private:
     std::unique_ptr<WorkbenchWindow> _window;
@@ -289,6 +290,52 @@ void TestWorkbench::edits_the_selected_polyline()
     QCOMPARE(points_of(registry, *id), (QList<ormund::Vec3>{points.at(0), moved, points.at(2)}));
     QVERIFY(registry->undo());
     QCOMPARE(points_of(registry, *id), points);
+}
+
+void TestWorkbench::moves_the_selected_shape()
+{
+    tessaly::ShapeRegistry *registry = _window->registry();
+    tessaly::SolidViewport *viewport = _window->viewport();
+    registry->clear();
+    ormund::BoxProperties box;
+    box.width = box.depth = box.height = 20;
+    box.translation = {30, 0, 0};
+    const std::optional<QString> box_id = registry->create_box(box);
+    QVERIFY(box_id);
+    viewport->fit_all();
+
+    const QPoint top = pixel_of(viewport->get_view(), 40, 10, 20);
+    QTest::mouseMove(viewport, top);
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, top);
+    auto *action = _window->findChild<QAction *>(QStringLiteral("move_rotate"));
+    QVERIFY(action);
+    QCOMPARE(action->text(), QStringLiteral("Move/Rotate"));
+    action->trigger();
+    auto *gizmo = viewport->findChild<tessaly::TriadManipulator *>();
+    QVERIFY(gizmo->is_visible());
+    QCOMPARE(gizmo->origin(), (ormund::Vec3{30, 0, 0}));
+
+    drag_arrow(viewport, QStringLiteral("x"), {1, 0, 0});
+    const ormund::Vec3 moved = gizmo->origin();
+    QVERIFY(moved.x > 30);
+    const auto placed = [&] {
+        return std::dynamic_pointer_cast<const ormund::PlacedProperties>(registry->get_shape(*box_id)->properties);
+    };
+    QCOMPARE(placed()->translation, moved);
+    QCOMPARE(placed()->rotation, (ormund::Vec3{}));
+    // The shape is shown at its new place, without any preview offset left.
+    const auto info = viewport->get_view_service()->get_shape_info(*box_id);
+    QVERIFY(info && info->ais_shape->LocalTransformation().Form() == gp_Identity);
+    QCOMPARE(shown_width(viewport, *box_id), 20.0);
+
+    QVERIFY(registry->undo());
+    QCOMPARE(placed()->translation, (ormund::Vec3{30, 0, 0}));
+
+    // With nothing selected the action lets the shape go.
+    QTest::mouseMove(viewport, QPoint(3, 3));
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    action->trigger();
+    QVERIFY(!gizmo->is_visible());
 }
 
 } // namespace

@@ -14,3 +14,7 @@ tessaly_add_test(test_solid_viewport_polyline DISPLAY OCCT
 tessaly_add_test(test_solid_viewport_readouts OCCT
   SOURCES widgets/test_solid_viewport_readouts.cpp
   LINKS Tessaly::solid_viewport)
+
+tessaly_add_test(test_solid_viewport_gizmo DISPLAY OCCT
+  SOURCES widgets/test_solid_viewport_gizmo.cpp widgets/viewport_modes_support.h widgets/viewport_test_support.h
+  LINKS Tessaly::solid_viewport Tessaly::shape_registry Qt6::Widgets TKPrim TKTopAlgo TKBRep TKOpenGl)
