@@ -270,7 +270,6 @@ void TestWorkbench::edits_the_selected_polyline()
     // Select the polyline with a click on its second segment (the host's own manipulator
     // lies along the first), then edit it.
     const QPoint segment = pixel_of(viewport->get_view(), 20, 10, 0);
-    QTest::mouseMove(viewport, segment);
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, segment);
     auto *action = _window->findChild<QAction *>(QStringLiteral("edit_polyline"));
     QVERIFY(action);
@@ -305,7 +304,6 @@ void TestWorkbench::moves_the_selected_shape()
     viewport->fit_all();
 
     const QPoint top = pixel_of(viewport->get_view(), 40, 10, 20);
-    QTest::mouseMove(viewport, top);
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, top);
     auto *action = _window->findChild<QAction *>(QStringLiteral("move_rotate"));
     QVERIFY(action);
@@ -332,7 +330,6 @@ void TestWorkbench::moves_the_selected_shape()
     QCOMPARE(placed()->translation, (ormund::Vec3{30, 0, 0}));
 
     // With nothing selected the action lets the shape go.
-    QTest::mouseMove(viewport, QPoint(3, 3));
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
     action->trigger();
     QVERIFY(!gizmo->is_visible());

@@ -104,6 +104,7 @@ private Q_SLOTS:
     void refusedAttachments_data();
     void refusedAttachments();
     void polylineModesTakeTheManipulator();
+    void turningPolylineModesOffLeavesTheManipulator();
     void registryRemovalLetsGo();
     void drawnOverTheSolid();
 };
@@ -317,6 +318,22 @@ void TestSolidViewportGizmo::polylineModesTakeTheManipulator()
     vp->hide_shape_gizmo();
     QVERIFY(scene.gizmo->is_visible());
     QCOMPARE(scene.gizmo->origin(), (Vec3{10.0, 10.0, 20.0}));
+}
+
+void TestSolidViewportGizmo::turningPolylineModesOffLeavesTheManipulator()
+{
+    GizmoScene scene;
+    QVERIFY(scene.ready());
+    SolidViewport *vp = scene.viewport;
+    QSignalSpy translated(vp, &SolidViewport::shape_gizmo_translated);
+    vp->show_shape_gizmo(scene.box_id, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0);
+
+    vp->set_polyline_drawing(false);
+    vp->set_polyline_edit(QString(), {}, false);
+    QVERIFY(scene.gizmo->is_visible());
+    const QPoint end = scene.press_and_move(QStringLiteral("x"), {1.0, 0.0, 0.0}, 60);
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, end);
+    QCOMPARE(translated.count(), 1);
 }
 
 void TestSolidViewportGizmo::registryRemovalLetsGo()

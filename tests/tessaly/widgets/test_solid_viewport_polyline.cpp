@@ -80,7 +80,7 @@ public:
     bool draw_first_vertex()
     {
         viewport->set_polyline_drawing(true);
-        QTest::mouseMove(viewport, top_face());
+        hover(viewport, top_face());
         QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, top_face());
         return gizmo->is_visible() && gizmo->origin() == Vec3{10.0, 10.0, 20.0};
     }
@@ -296,6 +296,7 @@ void TestSolidViewportPolyline::waysOut_data()
     QTest::newRow("drawing: editing entered") << "drawing" << "edit" << 1 << 0 << false;
     QTest::newRow("drawing: entered again") << "drawing" << "draw" << 1 << 0 << false;
     QTest::newRow("drawing: right double-click") << "drawing" << "right double-click" << 0 << 0 << false;
+    QTest::newRow("drawing: editing turned off") << "drawing" << "off edit" << 0 << 0 << false;
     QTest::newRow("editing: Escape") << "editing" << "escape" << 0 << 1 << true;
     QTest::newRow("editing: turned off") << "editing" << "off" << 0 << 1 << true;
     QTest::newRow("editing: drawing entered") << "editing" << "draw" << 0 << 1 << false;
@@ -340,6 +341,8 @@ void TestSolidViewportPolyline::waysOut()
         } else {
             vp->set_polyline_drawing(false);
         }
+    } else if (action == QLatin1String("off edit")) {
+        vp->set_polyline_edit(scene.polyline_id, scene.polyline_points, false);
     } else if (action == QLatin1String("edit")) {
         vp->set_polyline_edit(scene.polyline_id, scene.polyline_points, true);
     } else if (action == QLatin1String("draw")) {
@@ -587,7 +590,7 @@ void TestSolidViewportPolyline::nothingBehindTheEyeIsPicked()
     camera->SetUp(gp_Dir(0.0, 1.0, 0.0));
     vp->update_display();
     vp->set_polyline_drawing(true);
-    QTest::mouseMove(vp, centre);
+    hover(vp, centre);
     QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, centre);
     QVERIFY(scene.gizmo->is_visible());
     QCOMPARE(scene.gizmo->origin().z, -100.0);

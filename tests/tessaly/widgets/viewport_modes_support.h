@@ -132,7 +132,7 @@ public:
     /// releases there.
     void left_drag(const QPoint &start, const QPoint &offset) const
     {
-        QTest::mouseMove(viewport, start);
+        hover(viewport, start);
         QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, start);
         for (int i = 1; i <= 5; ++i) {
             QTest::mouseMove(viewport, start + offset * i / 5);
