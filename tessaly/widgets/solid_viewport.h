@@ -53,6 +53,14 @@ class SolidViewportPrivate;
  * The viewport follows a shape registry through the slots on_shape_created(),
  * on_shape_updated(), on_shape_removed() and on_all_cleared(). It never changes the model.
  *
+ * Interactive modes, one at a time: drawing a 3D polyline (set_polyline_drawing()),
+ * editing a polyline's vertices (set_polyline_edit()) and moving or turning a shape
+ * (show_shape_gizmo()), all driven by one 3-axis manipulator, with floating readouts of
+ * coordinates, segment length and rotation and, for the polylines, a table of keys. Each
+ * mode reports its result through a signal and leaves the model to the host. An edit ends
+ * as a cancel when the registry removes its polyline or clears everything; the
+ * manipulator lets its shape go in the same cases.
+ *
  * Errors: public methods let a Standard_Failure raised by OCCT reach their caller; Qt
  * event handlers, slots and timer callbacks catch every error and log it through the
  * logging category "tessaly.widgets.solid_viewport".

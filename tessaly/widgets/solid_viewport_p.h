@@ -159,8 +159,10 @@ public:
 
     // Polyline modes (solid_viewport_polyline.cpp)
     bool in_polyline_mode() const;
-    /// Ends a polyline drawing or edit under way as a cancel, with its signal.
-    void cancel_running_polyline();
+    /// Leaves the current mode for a polyline mode: the shape manipulator lets its shape
+    /// go, a drawing or edit under way ends as a cancel with its signal. False when a slot
+    /// of that signal started a mode of its own, which then stays.
+    bool make_way_for_polyline();
     void enter_drawing();
     void enter_editing(const QString &shape_id, const QList<ormund::Vec3> &points);
     void finish_polyline();

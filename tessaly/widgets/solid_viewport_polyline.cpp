@@ -67,24 +67,29 @@ bool SolidViewportPrivate::polyline_gizmo_active() const
            || (mode == Mode::EditingPolyline && polyline.selected_vertex.has_value());
 }
 
-void SolidViewportPrivate::cancel_running_polyline()
-{
-    // A host may start a mode again from the cancel signal: end that one too.
-    while (in_polyline_mode()) {
-        if (mode == Mode::EditingPolyline) {
-            cancel_edit();
-        } else {
-            cancel_polyline();
-        }
-    }
-}
-
-void SolidViewportPrivate::enter_drawing()
+bool SolidViewportPrivate::make_way_for_polyline()
 {
     if (mode == Mode::ShapeGizmo) {
         q->hide_shape_gizmo();
     }
-    cancel_running_polyline();
+    if (mode == Mode::EditingPolyline) {
+        cancel_edit();
+    } else if (mode == Mode::DrawingPolyline) {
+        cancel_polyline();
+    }
+    if (mode != Mode::Idle) {
+        // The host started a mode from the cancel signal: that one stays.
+        qCWarning(lcSolidViewport) << "A mode was started while the previous one was being cancelled; keeping it";
+        return false;
+    }
+    return true;
+}
+
+void SolidViewportPrivate::enter_drawing()
+{
+    if (!make_way_for_polyline()) {
+        return;
+    }
     mode = Mode::DrawingPolyline;
     polyline = PolylineSession();
     gizmo->reset_frame();
@@ -95,10 +100,9 @@ void SolidViewportPrivate::enter_drawing()
 
 void SolidViewportPrivate::enter_editing(const QString &shape_id, const QList<ormund::Vec3> &points)
 {
-    if (mode == Mode::ShapeGizmo) {
-        q->hide_shape_gizmo();
+    if (!make_way_for_polyline()) {
+        return;
     }
-    cancel_running_polyline();
     mode = Mode::EditingPolyline;
     polyline = PolylineSession();
     polyline.edited_id = shape_id;

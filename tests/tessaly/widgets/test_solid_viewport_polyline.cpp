@@ -126,6 +126,7 @@ private Q_SLOTS:
     void editingRoad();
     void waysOut_data();
     void waysOut();
+    void aModeStartedFromACancelStays();
     void escapeDuringADragCancelsOnlyTheDrag();
     void hints_data();
     void hints();
@@ -374,6 +375,24 @@ void TestSolidViewportPolyline::waysOut()
     } else {
         QVERIFY(scene.hints_label()->isVisible());
     }
+}
+
+void TestSolidViewportPolyline::aModeStartedFromACancelStays()
+{
+    PolylineScene scene;
+    QVERIFY(scene.ready());
+    SolidViewport *vp = scene.viewport;
+    QVERIFY(scene.draw_first_vertex());
+    // A host that starts drawing again whenever a drawing is cancelled.
+    QSignalSpy cancelled(vp, &SolidViewport::polyline_drawing_cancelled);
+    connect(vp, &SolidViewport::polyline_drawing_cancelled, vp, [vp] { vp->set_polyline_drawing(true); });
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("keeping it")));
+    vp->set_polyline_edit(scene.polyline_id, scene.polyline_points, true);
+    QCOMPARE(cancelled.count(), 1);
+    QCOMPARE(scene.hints_label()->text(), HINTS_FIRST);
+    QCOMPARE(scene.own_markers(), 0);
+    QVERIFY(!vp->is_selection_enabled());
 }
 
 void TestSolidViewportPolyline::escapeDuringADragCancelsOnlyTheDrag()
