@@ -23,7 +23,6 @@ namespace {
 
 // A committed origin closer than this to the manipulator's is no move.
 constexpr double MIN_MOVE = 1e-10;
-constexpr double RADIANS_PER_DEGREE = 3.14159265358979323846 / 180.0;
 
 } // namespace
 
@@ -237,7 +236,8 @@ void SolidViewportPrivate::on_gizmo_ring_drag(const QString &ring_name, double a
     const ormund::Vec3 &pivot = *shape_gizmo.preview_origin;
     const ormund::Vec3 &axis = *shape_gizmo.ring_axis_world;
     gp_Trsf trsf;
-    trsf.SetRotation(gp_Ax1(gp_Pnt(pivot.x, pivot.y, pivot.z), gp_Dir(axis.x, axis.y, axis.z)), angle_deg * RADIANS_PER_DEGREE);
+    trsf.SetRotation(gp_Ax1(gp_Pnt(pivot.x, pivot.y, pivot.z), gp_Dir(axis.x, axis.y, axis.z)),
+                     viewport::radians(angle_deg));
     context->SetLocation(info->ais_shape, TopLoc_Location(trsf));
     context->Redisplay(info->ais_shape, true);
 }

@@ -159,11 +159,16 @@ std::optional<int> nearest_within(const QList<QPoint> &pixels, const QPoint &cur
     return best;
 }
 
+double radians(double degrees)
+{
+    return degrees * RADIANS_PER_DEGREE;
+}
+
 Frame euler_xyz_to_frame(const ormund::Vec3 &angles_deg)
 {
-    const double rx = angles_deg.x * RADIANS_PER_DEGREE;
-    const double ry = angles_deg.y * RADIANS_PER_DEGREE;
-    const double rz = angles_deg.z * RADIANS_PER_DEGREE;
+    const double rx = radians(angles_deg.x);
+    const double ry = radians(angles_deg.y);
+    const double rz = radians(angles_deg.z);
     const double cx = std::cos(rx), sx = std::sin(rx);
     const double cy = std::cos(ry), sy = std::sin(ry);
     const double cz = std::cos(rz), sz = std::sin(rz);

@@ -77,6 +77,9 @@ SOLID_VIEWPORT_EXPORT std::optional<int> nearest_within(const QList<QPoint> &pix
 
 // Rotations
 
+/// @p degrees in radians.
+SOLID_VIEWPORT_EXPORT double radians(double degrees);
+
 /// The axes of a rotated frame: the columns of its rotation matrix.
 struct Frame {
     ormund::Vec3 x_dir;
