@@ -1,10 +1,18 @@
-// Hover cost of SolidViewport: 1000 pointer-motion events over a scene of 1000 boxes, sent
-// through Qt's window-system event path, against bare AIS_InteractiveContext::MoveTo on
-// the same scene and the same pixels. Needs an X server (xcb platform).
+// Pointer-motion cost of SolidViewport over a scene of 1000 boxes, each event sent
+// through Qt's window-system event path and measured beside the bare OCCT work on the
+// same scene and the same pixels:
+// - hover: 1000 motions against bare AIS_InteractiveContext::MoveTo;
+// - a polyline drawing's arrow drag (the preview follows the pointer) and a vertex drag
+//   step while editing: 1000 motions each against bare MoveTo plus one V3d_View::Redraw.
+// Needs an X server (xcb platform).
 
 #include <tessaly/widgets/solid_viewport.h>
+#include <tessaly/widgets/triad_manipulator.h>
+
+#include <ormund/models/managed_shape.h>
 
 #include <AIS_InteractiveContext.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <V3d_View.hxx>
 
@@ -17,7 +25,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -57,6 +67,80 @@ std::vector<QPoint> pointer_path(const QSize &size, int count)
     return path;
 }
 
+using Run = std::function<void(int first, int count, std::vector<double> &samples)>;
+
+/// Runs both sides over @p total events in blocks, taking turns, so that drift in the
+/// machine's load falls on both alike, and prints their figures and ratio.
+void compare(const char *what, const char *bare_what, int total, const Run &widget, const Run &bare)
+{
+    std::vector<double> discarded;
+    widget(0, WARM_UP_EVENTS, discarded);
+    bare(0, WARM_UP_EVENTS, discarded);
+    std::vector<double> widget_samples;
+    std::vector<double> bare_samples;
+    for (int first = 0; first < total; first += BLOCK) {
+        widget(first, BLOCK, widget_samples);
+        bare(first, BLOCK, bare_samples);
+    }
+    const Figures w = figures_of(widget_samples);
+    const Figures b = figures_of(bare_samples);
+    std::printf("%s: mean %.1f us, p99 %.1f us\n", what, w.mean_us, w.p99_us);
+    std::printf("%s: mean %.1f us, p99 %.1f us\n", bare_what, b.mean_us, b.p99_us);
+    std::printf("ratio viewport / bare: mean %.2f, p99 %.2f\n\n", w.mean_us / b.mean_us, w.p99_us / b.p99_us);
+}
+
+/// Times one call of @p step per sample.
+template<typename Step>
+void timed(int first, int count, std::vector<double> &samples, Step &&step)
+{
+    QElapsedTimer timer;
+    for (int i = first; i < first + count; ++i) {
+        timer.start();
+        step(i);
+        samples.push_back(timer.nsecsElapsed() / 1000.0);
+    }
+}
+
+QPoint pixel_of(const Handle(V3d_View) &view, const ormund::Vec3 &p)
+{
+    Standard_Integer x = 0;
+    Standard_Integer y = 0;
+    view->Convert(p.x, p.y, p.z, x, y);
+    return {x, y};
+}
+
+/// Presses the viewport manipulator's x arrow and returns the pixels of a drag along it,
+/// out and back, so that every step changes the offset; none when the arrow is not found.
+std::optional<std::vector<QPoint>> press_x_arrow(tessaly::SolidViewport &viewport, QWindow *window)
+{
+    auto *gizmo = viewport.findChild<tessaly::TriadManipulator *>();
+    const ormund::Vec3 o = gizmo->origin();
+    const QPoint from = pixel_of(viewport.get_view(), o);
+    const QPoint to = pixel_of(viewport.get_view(), {o.x + 100.0, o.y, o.z});
+    const double length = std::hypot(double(to.x() - from.x()), double(to.y() - from.y()));
+    if (length < 1.0) {
+        return std::nullopt;
+    }
+    const QPointF dir((to.x() - from.x()) / length, (to.y() - from.y()) / length);
+    std::optional<QPoint> tip;
+    for (int t = 60; t < 250 && !tip; ++t) {
+        const QPoint p = from + (dir * t).toPoint();
+        if (gizmo->handle_hover(p.x(), p.y()) == QLatin1String("x")) {
+            tip = from + (dir * (t + 8)).toPoint();
+        }
+    }
+    if (!tip) {
+        return std::nullopt;
+    }
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, *tip);
+    std::vector<QPoint> path;
+    for (int i = 0; i < 200; ++i) {
+        const int step = i < 100 ? i : 200 - i;
+        path.push_back(*tip + (dir * (3 * step + 3)).toPoint());
+    }
+    return path;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -92,43 +176,71 @@ int main(int argc, char **argv)
     const Handle(AIS_InteractiveContext) context = viewport.get_context();
     const Handle(V3d_View) view = viewport.get_view();
 
-    // Both runs walk the same path in blocks, taking turns, so that drift in the machine's
-    // load falls on both alike.
-    const auto run_viewport = [&](int first, int count, std::vector<double> &samples) {
-        QElapsedTimer timer;
-        for (int i = first; i < first + count; ++i) {
-            const QPoint p = path[std::size_t(i) % path.size()];
-            timer.start();
-            QTest::mouseMove(window, p);
-            samples.push_back(timer.nsecsElapsed() / 1000.0);
-        }
+    const Run run_viewport = [&](int first, int count, std::vector<double> &samples) {
+        timed(first, count, samples, [&](int i) { QTest::mouseMove(window, path[std::size_t(i) % path.size()]); });
     };
-    const auto run_bare = [&](int first, int count, std::vector<double> &samples) {
-        QElapsedTimer timer;
-        for (int i = first; i < first + count; ++i) {
+    const Run run_bare = [&](int first, int count, std::vector<double> &samples) {
+        timed(first, count, samples, [&](int i) {
             const QPoint p = path[std::size_t(i) % path.size()];
-            timer.start();
             context->MoveTo(p.x(), p.y(), view, Standard_True);
-            samples.push_back(timer.nsecsElapsed() / 1000.0);
-        }
+        });
     };
 
-    std::vector<double> discarded;
-    run_viewport(0, WARM_UP_EVENTS, discarded);
-    run_bare(0, WARM_UP_EVENTS, discarded);
-    std::vector<double> widget_samples;
-    std::vector<double> bare_samples;
-    for (int first = 0; first < MOTION_EVENTS; first += BLOCK) {
-        run_viewport(first, BLOCK, widget_samples);
-        run_bare(first, BLOCK, bare_samples);
-    }
-    const Figures widget = figures_of(widget_samples);
-    const Figures bare = figures_of(bare_samples);
+    std::printf("scene: %d boxes, %d motion events per run over a %dx%d viewport\n\n", GRID * GRID * GRID,
+                MOTION_EVENTS, viewport.width(), viewport.height());
+    compare("viewport hover (Qt event path)", "bare AIS_InteractiveContext::MoveTo", MOTION_EVENTS, run_viewport,
+            run_bare);
 
-    std::printf("scene: %d boxes, %d motion events over a %dx%d viewport\n", GRID * GRID * GRID, MOTION_EVENTS,
-                viewport.width(), viewport.height());
-    std::printf("viewport hover (Qt event path): mean %.1f us, p99 %.1f us\n", widget.mean_us, widget.p99_us);
-    std::printf("bare AIS_InteractiveContext::MoveTo: mean %.1f us, p99 %.1f us\n", bare.mean_us, bare.p99_us);
-    std::printf("ratio viewport / bare: mean %.2f, p99 %.2f\n", widget.mean_us / bare.mean_us, widget.p99_us / bare.p99_us);
-    return 0;
+    // The bare work of one drag step: a detection at the pixel and one redraw.
+    std::vector<QPoint> drag_path;
+    const Run run_bare_step = [&](int first, int count, std::vector<double> &samples) {
+        timed(first, count, samples, [&](int i) {
+            const QPoint p = drag_path[std::size_t(i) % drag_path.size()];
+            context->MoveTo(p.x(), p.y(), view, Standard_False);
+            view->Redraw();
+        });
+    };
+    const Run run_drag = [&](int first, int count, std::vector<double> &samples) {
+        timed(first, count, samples,
+              [&](int i) { QTest::mouseMove(window, drag_path[std::size_t(i) % drag_path.size()]); });
+    };
+
+    // Presses the manipulator's x arrow, times the drag along it, then releases.
+    const auto time_arrow_drag = [&](const char *what) {
+        const auto pressed = press_x_arrow(viewport, window);
+        if (!pressed) {
+            std::fprintf(stderr, "%s: no manipulator arrow to drag\n", what);
+            return false;
+        }
+        drag_path = *pressed;
+        compare(what, "bare MoveTo + Redraw", MOTION_EVENTS, run_drag, run_bare_step);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, drag_path.back());
+        return true;
+    };
+
+    // Drawing: the first vertex on the scene, then an arrow drag whose preview follows the pointer.
+    viewport.set_polyline_drawing(true);
+    const QPoint centre(viewport.width() / 2, viewport.height() / 2);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre);
+    if (!time_arrow_drag("drawing: arrow drag step with preview (Qt event path)")) {
+        return 1;
+    }
+    viewport.set_polyline_drawing(false);
+
+    // Editing: a 20-vertex polyline through the scene; its middle vertex dragged.
+    QList<ormund::Vec3> points;
+    BRepBuilderAPI_MakePolygon polygon;
+    for (int i = 0; i < 20; ++i) {
+        const ormund::Vec3 p{i * 7.5, 70.0 + 10.0 * std::sin(i * 0.7), 160.0};
+        points.append(p);
+        polygon.Add(gp_Pnt(p.x, p.y, p.z));
+    }
+    auto record = std::make_shared<ormund::ManagedShape>();
+    record->shape_id = QStringLiteral("polyline");
+    record->shape_type = ormund::ShapeType::POLYLINE;
+    record->shape = polygon.Wire();
+    viewport.on_shape_created(record->shape_id, record);
+    viewport.set_polyline_edit(record->shape_id, points, true);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, pixel_of(view, points.at(10)));
+    return time_arrow_drag("editing: vertex drag step with preview (Qt event path)") ? 0 : 1;
 }

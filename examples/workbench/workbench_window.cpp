@@ -108,6 +108,8 @@ void WorkbenchWindow::_build_menus()
         undo->setEnabled(can_undo);
         redo->setEnabled(can_redo);
     });
+    _build_polyline_actions(model);
+    _build_move_action(model);
 }
 
 void WorkbenchWindow::_connect_registry()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <ormund/models/value_types.h>
+
+#include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -10,6 +13,7 @@
 namespace ormund {
 class PlaneProperties;
 } // namespace ormund
+class QMenu;
 
 namespace tessaly {
 class CameraBar;
@@ -66,6 +70,12 @@ private:
     void _rename_from_outline(const QString &shape_id, const QString &name);
     void _connect_outline_requests();
     void _report_unavailable(const QString &operation);
+    void _build_polyline_actions(QMenu *menu);
+    void _edit_polyline(const QString &shape_id);
+    void _apply_polyline_edit(const QString &shape_id, const QList<ormund::Vec3> &points);
+    void _build_move_action(QMenu *menu);
+    void _move_selected();
+    void _apply_placement(const QString &shape_id, const QString &key, const ormund::Vec3 &value);
 
     std::unique_ptr<tessaly::ShapeRegistry> _registry;
     tessaly::SolidViewport *_viewport = nullptr;

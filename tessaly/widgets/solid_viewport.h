@@ -53,6 +53,14 @@ class SolidViewportPrivate;
  * The viewport follows a shape registry through the slots on_shape_created(),
  * on_shape_updated(), on_shape_removed() and on_all_cleared(). It never changes the model.
  *
+ * Interactive modes, one at a time: drawing a 3D polyline (set_polyline_drawing()),
+ * editing a polyline's vertices (set_polyline_edit()) and moving or turning a shape
+ * (show_shape_gizmo()), all driven by one 3-axis manipulator, with floating readouts of
+ * coordinates, segment length and rotation and, for the polylines, a table of keys. Each
+ * mode reports its result through a signal and leaves the model to the host. An edit ends
+ * as a cancel when the registry removes its polyline or clears everything; the
+ * manipulator lets its shape go in the same cases.
+ *
  * Errors: public methods let a Standard_Failure raised by OCCT reach their caller; Qt
  * event handlers, slots and timer callbacks catch every error and log it through the
  * logging category "tessaly.widgets.solid_viewport".
@@ -162,8 +170,56 @@ public:
 
     // Interactive modes
 
+    /**
+     * True starts drawing a 3D polyline: a left click on the scene places the first vertex
+     * (on the surface under the pointer, else on the manipulator's XY plane, rounded to
+     * whole units), every later vertex comes from an arrow drag of the manipulator, Backspace
+     * removes the last vertex, R resets the manipulator's axes, a left double-click finishes
+     * (polyline_drawing_completed() with two vertices or more) and Escape cancels
+     * (polyline_drawing_cancelled()). Click selection is off while drawing.
+     *
+     * A polyline edit under way is cancelled first (polyline_edit_cancelled()), and the
+     * manipulator is taken from the shape it moves; a drawing under way is cancelled and
+     * started anew. False cancels a drawing under way; it emits polyline_drawing_cancelled()
+     * also when none was under way, and leaves a polyline edit or a shape manipulation alone.
+     */
+    void set_polyline_drawing(bool enabled);
+    /**
+     * True starts editing the vertices @p points of the polyline @p shape_id: a left click
+     * selects a vertex, an arrow drag of the manipulator moves it, a left double-click
+     * finishes (polyline_edit_completed() with two vertices or more) and Escape cancels
+     * (polyline_edit_cancelled()). The points are copied. Click selection is off while
+     * editing.
+     *
+     * Refused, with a logged warning and no change, when the shape registry followed
+     * through the registry slots holds no polyline under @p shape_id, or when a point is
+     * not finite. Otherwise a drawing or an edit under way is cancelled first (with its
+     * signal), and the manipulator is taken from the shape it moves.
+     *
+     * False cancels an edit under way, ignoring the other arguments; it leaves a drawing or
+     * a shape manipulation alone.
+     */
+    void set_polyline_edit(const QString &shape_id, const QList<ormund::Vec3> &points, bool enabled);
+    /**
+     * Attaches the manipulator to the shape @p shape_id at its placement: translation
+     * (@p tx, @p ty, @p tz) and XYZ Euler angles in degrees (@p rx_deg, @p ry_deg,
+     * @p rz_deg). The manipulator is drawn over solid geometry. An arrow drag moves the
+     * shape's presentation along the manipulator's axis as a preview and reports the new
+     * absolute translation through shape_gizmo_translated(); a ring drag turns it and
+     * reports the new absolute angles through shape_gizmo_rotated(). The model is not
+     * touched: the host applies the reports, and the presentation is put back at the
+     * release. A drag under way on another shape is ended first.
+     *
+     * Refused, with a logged warning and no change, while a polyline is drawn or edited,
+     * when the shape registry followed through the registry slots holds no shape
+     * @p shape_id, or when a value is not finite.
+     */
+    void show_shape_gizmo(const QString &shape_id, double tx, double ty, double tz, double rx_deg, double ry_deg,
+                          double rz_deg);
     /// Detaches the manipulator from the shape it moves or turns and hides it, unless a
-    /// polyline is being drawn or edited (the manipulator then serves the polyline).
+    /// polyline is being drawn or edited (the manipulator then serves the polyline). A drag
+    /// under way ends without a report: the shape is drawn at its placement again and the
+    /// readouts are hidden.
     void hide_shape_gizmo();
 
 public Q_SLOTS:
@@ -209,6 +265,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     std::unique_ptr<SolidViewportPrivate> const d;

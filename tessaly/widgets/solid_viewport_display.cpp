@@ -237,6 +237,7 @@ void SolidViewport::on_shape_created(const QString &shape_id, const ormund::Mana
         qCWarning(lcSolidViewport).noquote() << QStringLiteral("on_shape_created: no record for shape %1").arg(shape_id);
         return;
     }
+    d->registry_shapes.insert(shape_id, managed_shape->shape_type);
     viewport::guarded("on_shape_created", [&] {
         if (managed_shape->shape_type == ormund::ShapeType::PLANE) {
             d->display_plane_managed(*managed_shape);
@@ -254,6 +255,7 @@ void SolidViewport::on_shape_updated(const QString &shape_id, const ormund::Mana
         qCWarning(lcSolidViewport).noquote() << QStringLiteral("on_shape_updated: no record for shape %1").arg(shape_id);
         return;
     }
+    d->registry_shapes.insert(shape_id, managed_shape->shape_type);
     viewport::guarded("on_shape_updated", [&] {
         if (managed_shape->shape_type == ormund::ShapeType::PLANE) {
             d->view_service->erase_plane(shape_id, false);
@@ -275,9 +277,14 @@ void SolidViewport::on_shape_updated(const QString &shape_id, const ormund::Mana
 
 void SolidViewport::on_shape_removed(const QString &shape_id)
 {
+    d->registry_shapes.remove(shape_id);
     viewport::guarded("on_shape_removed", [&] {
         if (d->mode == SolidViewportPrivate::Mode::ShapeGizmo && d->shape_gizmo.shape_id == shape_id) {
             hide_shape_gizmo();
+        }
+        // An edit of a shape that is gone can no longer be applied.
+        if (d->mode == SolidViewportPrivate::Mode::EditingPolyline && d->polyline.edited_id == shape_id) {
+            d->cancel_edit();
         }
         erase_shape(shape_id);
     });
@@ -285,8 +292,13 @@ void SolidViewport::on_shape_removed(const QString &shape_id)
 
 void SolidViewport::on_all_cleared()
 {
+    d->registry_shapes.clear();
     viewport::guarded("on_all_cleared", [this] {
         hide_shape_gizmo();
+        // A drawing goes on: its presentations are the viewport's own.
+        if (d->mode == SolidViewportPrivate::Mode::EditingPolyline) {
+            d->cancel_edit();
+        }
         erase_all();
     });
 }

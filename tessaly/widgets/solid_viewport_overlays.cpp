@@ -1,6 +1,7 @@
 // The floating labels over the view: rotation, coordinate and segment readouts and the hints.
 
 #include <tessaly/widgets/solid_viewport.h>
+#include <tessaly/widgets/solid_viewport_maths.h>
 #include <tessaly/widgets/solid_viewport_p.h>
 
 #include <QLabel>
@@ -11,6 +12,12 @@ namespace {
 
 constexpr auto OVERLAY_STYLE = "QLabel { background: rgb(255,255,255); color: black; border-radius: 6px; "
                                "padding: 4px 8px; font-family: monospace; }";
+
+// Top-left corner of the hints, in viewport pixels; also where a readout goes when its
+// anchor cannot be projected.
+constexpr QPoint HINTS_CORNER(10, 10);
+// Shorter segments show no segment readout.
+constexpr double MIN_SEGMENT_LENGTH = 1e-10;
 
 QLabel *make_overlay(QWidget *owner)
 {
@@ -23,7 +30,19 @@ QLabel *make_overlay(QWidget *owner)
     return label;
 }
 
+/// Moves @p label to the viewport position that @p where computes, or to @p fallback when
+/// that fails (no window to project through).
+template<typename Where>
+void place_or(QLabel *label, const QPoint &fallback, Where &&where)
+{
+    QPoint at = fallback;
+    ormund::catching([&] { at = where(); }, [](const ormund::ErrorReport &) {});
+    label->move(label->parentWidget()->mapToGlobal(at));
+}
+
 } // namespace
+
+using Mode = SolidViewportPrivate::Mode;
 
 void SolidViewportPrivate::make_overlays()
 {
@@ -36,16 +55,80 @@ void SolidViewportPrivate::make_overlays()
 void SolidViewportPrivate::reposition_overlays()
 {
     if (overlays.hints && overlays.hints->isVisible()) {
-        overlays.hints->move(q->mapToGlobal(QPoint(10, 10)));
+        overlays.hints->move(q->mapToGlobal(HINTS_CORNER));
     }
+}
+
+QPoint SolidViewportPrivate::project(const ormund::Vec3 &point) const
+{
+    Standard_Integer x = 0;
+    Standard_Integer y = 0;
+    view->Convert(point.x, point.y, point.z, x, y);
+    return {x, y};
 }
 
 void SolidViewportPrivate::update_hints_label()
 {
+    const char *text = nullptr;
+    if (mode == Mode::EditingPolyline) {
+        text = polyline.selected_vertex ? HINTS_EDIT_MOVE : HINTS_EDIT_SELECT;
+    } else {
+        text = polyline.points.isEmpty() ? HINTS_FIRST : HINTS_NORMAL;
+    }
+    overlays.hints->setText(QString::fromLatin1(text));
+    overlays.hints->adjustSize();
+    overlays.hints->move(q->mapToGlobal(HINTS_CORNER));
+    overlays.hints->show();
+    overlays.hints->raise();
 }
 
-void SolidViewportPrivate::show_preview_info(const ormund::Vec3 &, const ormund::Vec3 &, const std::optional<QPoint> &)
+void SolidViewportPrivate::show_preview_info(const ormund::Vec3 &cursor_pt, const ormund::Vec3 &last_pt,
+                                             const std::optional<QPoint> &screen_xy)
 {
+    using viewport::clamp_to_viewport;
+    const double length = viewport::distance(cursor_pt, last_pt);
+
+    QLabel *info = overlays.preview_info;
+    info->setText(viewport::coordinate_text(cursor_pt));
+    info->adjustSize();
+    place_or(info, HINTS_CORNER, [&] {
+        const QPoint anchor = screen_xy ? *screen_xy : project(cursor_pt);
+        return QPoint(clamp_to_viewport(anchor.x() + 16, info->width(), q->width()),
+                      clamp_to_viewport(anchor.y() - info->height() - 8, info->height(), q->height()));
+    });
+    info->show();
+    info->raise();
+
+    QLabel *segment = overlays.segment_length;
+    if (length < MIN_SEGMENT_LENGTH) {
+        segment->hide();
+        return;
+    }
+    const ormund::Vec3 middle{(cursor_pt.x + last_pt.x) / 2.0, (cursor_pt.y + last_pt.y) / 2.0,
+                              (cursor_pt.z + last_pt.z) / 2.0};
+    segment->setText(viewport::segment_text(length));
+    segment->adjustSize();
+    place_or(segment, QPoint(q->width() / 2, q->height() / 2), [&] {
+        const QPoint at = project(middle);
+        return QPoint(clamp_to_viewport(at.x() - segment->width() / 2, segment->width(), q->width()),
+                      clamp_to_viewport(at.y() - segment->height() / 2, segment->height(), q->height()));
+    });
+    segment->show();
+    segment->raise();
+}
+
+void SolidViewportPrivate::show_rotation_label(const QString &axis_name, double angle_deg)
+{
+    using viewport::clamp_to_viewport;
+    QLabel *label = overlays.rotation;
+    label->setText(viewport::rotation_text(axis_name, angle_deg));
+    label->adjustSize();
+    place_or(label, HINTS_CORNER, [&] {
+        const QPoint at = project(gizmo->origin());
+        return QPoint(clamp_to_viewport(at.x() + 12, label->width(), q->width()),
+                      clamp_to_viewport(at.y() + 12, label->height(), q->height()));
+    });
+    label->show();
 }
 
 } // namespace tessaly

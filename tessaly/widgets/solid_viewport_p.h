@@ -5,6 +5,7 @@
 #include <tessaly/widgets/solid_viewport.h>
 #include <tessaly/widgets/triad_manipulator.h>
 
+#include <ormund/enums.h>
 #include <ormund/models/value_types.h>
 #include <ormund/support/error_guard.h>
 
@@ -15,6 +16,7 @@
 #include <V3d_View.hxx>
 #include <V3d_Viewer.hxx>
 
+#include <QHash>
 #include <QList>
 #include <QLoggingCategory>
 #include <QPoint>
@@ -24,6 +26,7 @@
 #include <optional>
 #include <utility>
 
+class QKeyEvent;
 class QLabel;
 class QMouseEvent;
 class QWheelEvent;
@@ -35,11 +38,12 @@ namespace tessaly {
 namespace viewport {
 
 /// Runs @p body; an error it raises is logged as a warning naming @p where and goes no
-/// further. For Qt event handlers, slots and timer callbacks.
+/// further. For Qt event handlers, slots and timer callbacks. Returns whether @p body ran
+/// to its end.
 template<typename Body>
-void guarded(const char *where, Body &&body) noexcept
+bool guarded(const char *where, Body &&body) noexcept
 {
-    ormund::guarded(lcSolidViewport(), where, std::forward<Body>(body));
+    return ormund::guarded(lcSolidViewport(), where, std::forward<Body>(body));
 }
 
 } // namespace viewport
@@ -158,6 +162,27 @@ public:
 
     // Polyline modes (solid_viewport_polyline.cpp)
     bool in_polyline_mode() const;
+    /// Leaves the current mode for a polyline mode: the shape manipulator lets its shape
+    /// go, a drawing or edit under way ends as a cancel with its signal. False when a slot
+    /// of that signal started a mode of its own, which then stays.
+    bool make_way_for_polyline();
+    void enter_drawing();
+    void enter_editing(const QString &shape_id, const QList<ormund::Vec3> &points);
+    void finish_polyline();
+    void cancel_polyline();
+    void finish_edit();
+    void cancel_edit();
+    void clear_polyline_temps();
+    void clear_edit_visuals();
+    void undo_last_vertex();
+    /// Whether the manipulator serves the polyline mode: shown at the last vertex while
+    /// drawing, at the selected vertex while editing.
+    bool polyline_gizmo_active() const;
+    bool gizmo_dragging() const;
+    /// Handles the keys of the modes; false leaves the event to QWidget.
+    bool handle_key(QKeyEvent *event);
+    /// Finishes a polyline mode on a left double-click; false leaves the event to QWidget.
+    bool handle_double_click(QMouseEvent *event);
     void drawing_press(const QPoint &pos);
     void drawing_release(const QPoint &pos, bool moved);
     void drawing_hover(const QPoint &pos);
@@ -168,7 +193,13 @@ public:
     void deselect_edit_vertex();
 
     // Polyline visuals (solid_viewport_polyline_visuals.cpp)
+    void update_committed_wire();
+    void update_drag_preview(const ormund::Vec3 &preview_pt);
     void update_vertex_markers();
+    void update_edit_drag_preview(const ormund::Vec3 &preview_pt);
+    void update_selected_vertex_marker();
+    /// Takes @p presentation out of the context without a viewer update and forgets it.
+    void remove_presentation(Handle(AIS_Shape) &presentation);
 
     // Picking (solid_viewport_picking.cpp)
     std::optional<ormund::Vec3> pick_3d_point(int x, int y);
@@ -186,6 +217,12 @@ public:
     void on_gizmo_ring_drag(const QString &ring_name, double angle_deg);
     void on_gizmo_ring_committed(const ormund::Vec3 &x_dir, const ormund::Vec3 &y_dir, const ormund::Vec3 &z_dir);
     void on_gizmo_drag_cancelled();
+    /// Gives the moved or turned shape's presentation its identity location back, without a
+    /// viewer update.
+    void reset_shape_gizmo_preview();
+    /// Ends a drag of the shape manipulator mode without a report: preview reset, ring
+    /// state cleared, readouts and manipulator hidden.
+    void end_shape_gizmo_drag();
 
     // Overlays (solid_viewport_overlays.cpp)
     void make_overlays();
@@ -193,6 +230,9 @@ public:
     void update_hints_label();
     void show_preview_info(const ormund::Vec3 &cursor_pt, const ormund::Vec3 &last_pt,
                            const std::optional<QPoint> &screen_xy = std::nullopt);
+    void show_rotation_label(const QString &axis_name, double angle_deg);
+    /// The widget pixel of @p point; throws without a bound window.
+    QPoint project(const ormund::Vec3 &point) const;
 
     SolidViewport *const q;
 
@@ -216,6 +256,9 @@ public:
     PolylineSession polyline;
     /// Meaningful in ShapeGizmo; reset on leaving it.
     ShapeGizmoSession shape_gizmo;
+    /// The type of every shape the registry slots have reported and not yet removed (none
+    /// for a record without type).
+    QHash<QString, std::optional<ormund::ShapeType>> registry_shapes;
 };
 
 } // namespace tessaly

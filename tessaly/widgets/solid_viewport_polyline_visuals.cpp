@@ -1,13 +1,172 @@
 // The presentations of the polyline modes: committed wire, drag previews and vertex
-// markers, displayed straight into the viewport's interactive context.
+// markers, displayed straight into the viewport's interactive context. Each is created
+// once with its look and afterwards refreshed in place.
 
 #include <tessaly/widgets/solid_viewport.h>
+#include <tessaly/widgets/solid_viewport_maths.h>
 #include <tessaly/widgets/solid_viewport_p.h>
+
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRep_Builder.hxx>
+#include <Graphic3d_ZLayerId.hxx>
+#include <Prs3d_Drawer.hxx>
+#include <Prs3d_PointAspect.hxx>
+#include <Quantity_Color.hxx>
+#include <TopoDS_Compound.hxx>
+#include <gp_Pnt.hxx>
 
 namespace tessaly {
 
+namespace {
+
+// Consecutive points closer than this make no segment.
+constexpr double DEGENERATE_SEGMENT = 1e-10;
+
+/// How a presentation looks; applied once, when it is created.
+struct Look {
+    Quantity_Color color;
+    /// Line width of a wire, or none for point markers.
+    std::optional<double> width;
+    /// Scale of the point markers.
+    double marker_scale = 1.0;
+    Graphic3d_ZLayerId layer = Graphic3d_ZLayerId_Default;
+};
+
+const Look COMMITTED_WIRE{Quantity_Color(1.0, 1.0, 1.0, Quantity_TOC_RGB), 3.0, 1.0, Graphic3d_ZLayerId_Top};
+const Look DRAG_PREVIEW{Quantity_Color(1.0, 0.85, 0.0, Quantity_TOC_RGB), 5.0, 1.0, Graphic3d_ZLayerId_Topmost};
+const Look VERTEX_MARKERS{Quantity_Color(1.0, 1.0, 1.0, Quantity_TOC_RGB), std::nullopt, 9.0,
+                          Graphic3d_ZLayerId_Topmost};
+const Look SELECTED_MARKER{Quantity_Color(0.0, 1.0, 1.0, Quantity_TOC_RGB), std::nullopt, 12.0,
+                           Graphic3d_ZLayerId_Topmost};
+
+gp_Pnt pnt(const ormund::Vec3 &p)
+{
+    return gp_Pnt(p.x, p.y, p.z);
+}
+
+/// An open wire with one straight edge per segment OCCT can make; none when there is no
+/// such segment or the edges do not join.
+std::optional<TopoDS_Shape> open_wire(const QList<ormund::Vec3> &points)
+{
+    BRepBuilderAPI_MakeWire wire;
+    int edges = 0;
+    for (int i = 0; i + 1 < points.size(); ++i) {
+        const gp_Pnt p1 = pnt(points.at(i));
+        const gp_Pnt p2 = pnt(points.at(i + 1));
+        if (p1.Distance(p2) < DEGENERATE_SEGMENT) {
+            continue;
+        }
+        // Points closer than OCCT's confusion tolerance give no edge: skipped like a
+        // degenerate segment.
+        BRepBuilderAPI_MakeEdge edge(p1, p2);
+        if (!edge.IsDone()) {
+            continue;
+        }
+        wire.Add(edge.Edge());
+        ++edges;
+    }
+    if (edges == 0 || !wire.IsDone()) {
+        return std::nullopt;
+    }
+    return wire.Wire();
+}
+
+TopoDS_Shape vertex_compound(const QList<ormund::Vec3> &points)
+{
+    BRep_Builder builder;
+    TopoDS_Compound compound;
+    builder.MakeCompound(compound);
+    for (const ormund::Vec3 &p : points) {
+        builder.Add(compound, BRepBuilderAPI_MakeVertex(pnt(p)).Vertex());
+    }
+    return compound;
+}
+
+/// Shows @p shape in @p presentation, creating it with @p look on first use. Does not
+/// update the viewer.
+void show_or_refresh(const Handle(AIS_InteractiveContext) &context, Handle(AIS_Shape) &presentation,
+                     const TopoDS_Shape &shape, const Look &look)
+{
+    if (presentation.IsNull()) {
+        const Handle(AIS_Shape) created = new AIS_Shape(shape);
+        created->SetColor(look.color);
+        if (look.width) {
+            created->SetWidth(*look.width);
+        } else {
+            created->Attributes()->SetPointAspect(new Prs3d_PointAspect(Aspect_TOM_POINT, look.color, look.marker_scale));
+        }
+        created->SetZLayer(look.layer);
+        context->Display(created, false);
+        presentation = created;
+    } else {
+        presentation->Set(shape);
+        context->Redisplay(presentation, false);
+    }
+}
+
+} // namespace
+
+void SolidViewportPrivate::remove_presentation(Handle(AIS_Shape) &presentation)
+{
+    if (!presentation.IsNull()) {
+        context->Remove(presentation, false);
+        presentation.Nullify();
+    }
+}
+
+void SolidViewportPrivate::update_committed_wire()
+{
+    if (polyline.points.size() < 2) {
+        return;
+    }
+    if (const auto wire = open_wire(polyline.points)) {
+        show_or_refresh(context, polyline.committed, *wire, COMMITTED_WIRE);
+        context->UpdateCurrentViewer();
+    }
+}
+
+void SolidViewportPrivate::update_drag_preview(const ormund::Vec3 &preview_pt)
+{
+    if (polyline.points.isEmpty()) {
+        return;
+    }
+    if (const auto wire = open_wire(QList<ormund::Vec3>(polyline.points) << preview_pt)) {
+        show_or_refresh(context, polyline.preview, *wire, DRAG_PREVIEW);
+        context->UpdateCurrentViewer();
+    }
+}
+
 void SolidViewportPrivate::update_vertex_markers()
 {
+    if (polyline.points.isEmpty()) {
+        return;
+    }
+    show_or_refresh(context, polyline.vertices, vertex_compound(polyline.points), VERTEX_MARKERS);
+}
+
+void SolidViewportPrivate::update_edit_drag_preview(const ormund::Vec3 &preview_pt)
+{
+    if (!polyline.selected_vertex || polyline.points.size() < 2) {
+        return;
+    }
+    QList<ormund::Vec3> moved = polyline.points;
+    moved[*polyline.selected_vertex] = preview_pt;
+    if (const auto wire = open_wire(moved)) {
+        show_or_refresh(context, polyline.preview, *wire, DRAG_PREVIEW);
+        context->UpdateCurrentViewer();
+    }
+}
+
+void SolidViewportPrivate::update_selected_vertex_marker()
+{
+    if (!polyline.selected_vertex) {
+        return;
+    }
+    show_or_refresh(context, polyline.selected_marker, vertex_compound({polyline.points.at(*polyline.selected_vertex)}),
+                    SELECTED_MARKER);
+    context->UpdateCurrentViewer();
 }
 
 } // namespace tessaly

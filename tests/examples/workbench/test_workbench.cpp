@@ -12,6 +12,7 @@
 #include <tessaly/widgets/plane_canvas.h>
 #include <tessaly/widgets/plane_canvas_p.h>
 #include <tessaly/widgets/solid_viewport.h>
+#include <tessaly/widgets/triad_manipulator.h>
 
 #include <support/pixels.h>
 
@@ -26,6 +27,8 @@
 #include <BRepBndLib.hxx>
 #include <Bnd_Box.hxx>
 #include <V3d_View.hxx>
+
+#include <cmath>
 
 namespace {
 
@@ -42,6 +45,9 @@ private Q_SLOTS:
     void inspector_edits_the_selected_shape();
     void sketch_canvas_beside_the_viewport();
     void sketch_tools_draw_each_figure();
+    void draws_a_polyline_into_the_registry();
+    void edits_the_selected_polyline();
+    void moves_the_selected_shape();
 
 private:
     std::unique_ptr<WorkbenchWindow> _window;
@@ -234,6 +240,156 @@ void TestWorkbench::sketch_tools_draw_each_figure()
     // Each placement can be undone.
     _window->findChild<QAction *>(QStringLiteral("sketch_undo"))->trigger();
     QCOMPARE(figures->shape_count(), 4);
+}
+
+// Drags the viewport manipulator's arrow @p tag 60 px outward along @p axis: the arrow is
+// found by hovering along its screen direction from the manipulator's origin.
+void drag_arrow(tessaly::SolidViewport *viewport, const QString &tag, const ormund::Vec3 &axis)
+{
+    auto *gizmo = viewport->findChild<tessaly::TriadManipulator *>();
+    QVERIFY(gizmo && gizmo->is_visible());
+    const ormund::Vec3 o = gizmo->origin();
+    const QPoint from = tessaly::testing::pixel_of(viewport->get_view(), gp_Pnt(o.x, o.y, o.z));
+    const QPoint to = tessaly::testing::pixel_of(viewport->get_view(), gp_Pnt(o.x + axis.x * 100, o.y + axis.y * 100, o.z + axis.z * 100));
+    const QPointF dir = QPointF(to - from) / std::hypot(to.x() - from.x(), to.y() - from.y());
+    QPoint tip;
+    for (int t = 60; t < 250 && tip.isNull(); ++t) {
+        const QPoint p = from + (dir * t).toPoint();
+        if (gizmo->handle_hover(p.x(), p.y()) == tag)
+            tip = from + (dir * (t + 8)).toPoint();
+    }
+    QVERIFY(!tip.isNull());
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, tip);
+    for (int i = 1; i <= 5; ++i)
+        QTest::mouseMove(viewport, tip + (dir * 12 * i).toPoint());
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, tip + (dir * 60).toPoint());
+}
+
+std::optional<QString> only_polyline(tessaly::ShapeRegistry *registry)
+{
+    for (const ormund::ManagedShapePtr &shape : registry->get_all_shapes()) {
+        if (shape->shape_type == ormund::ShapeType::POLYLINE)
+            return shape->shape_id;
+    }
+    return std::nullopt;
+}
+
+QList<ormund::Vec3> points_of(tessaly::ShapeRegistry *registry, const QString &shape_id)
+{
+    const ormund::ManagedShapePtr shape = registry->get_shape(shape_id);
+    const auto props = shape ? std::dynamic_pointer_cast<const ormund::PolylineProperties>(shape->properties) : nullptr;
+    return props ? props->points : QList<ormund::Vec3>();
+}
+
+void TestWorkbench::draws_a_polyline_into_the_registry()
+{
+    tessaly::ShapeRegistry *registry = _window->registry();
+    tessaly::SolidViewport *viewport = _window->viewport();
+    registry->clear();
+    ormund::BoxProperties box;
+    box.width = box.depth = box.height = 20;
+    QVERIFY(registry->create_box(box));
+    viewport->fit_all();
+
+    auto *action = _window->findChild<QAction *>(QStringLiteral("draw_polyline"));
+    QVERIFY(action);
+    QCOMPARE(action->text(), QStringLiteral("Draw 3D Polyline"));
+    action->trigger();
+
+    // The first vertex snaps to the box's top face, the second comes from an arrow drag.
+    const QPoint top = tessaly::testing::pixel_of(viewport->get_view(), gp_Pnt(10.2, 9.8, 20));
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, top);
+    auto *gizmo = viewport->findChild<tessaly::TriadManipulator *>();
+    QCOMPARE(gizmo->origin(), (ormund::Vec3{10, 10, 20}));
+    drag_arrow(viewport, QStringLiteral("x"), {1, 0, 0});
+    const ormund::Vec3 second = gizmo->origin();
+    QVERIFY(second.x > 10);
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, top);
+
+    const std::optional<QString> id = only_polyline(registry);
+    QVERIFY(id);
+    QCOMPARE(points_of(registry, *id), (QList<ormund::Vec3>{{10, 10, 20}, second}));
+    QVERIFY(viewport->get_view_service()->get_shape_info(*id).has_value());
+    QVERIFY(registry->undo());
+    QVERIFY(!only_polyline(registry));
+}
+
+void TestWorkbench::edits_the_selected_polyline()
+{
+    tessaly::ShapeRegistry *registry = _window->registry();
+    tessaly::SolidViewport *viewport = _window->viewport();
+    registry->clear();
+    const QList<ormund::Vec3> points{{0, 0, 0}, {20, 0, 0}, {20, 20, 0}};
+    const std::optional<QString> id = registry->create_polyline(points);
+    QVERIFY(id);
+    viewport->fit_all();
+
+    // Select the polyline with a click on its second segment (the host's own manipulator
+    // lies along the first), then edit it.
+    const QPoint segment = tessaly::testing::pixel_of(viewport->get_view(), gp_Pnt(20, 10, 0));
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, segment);
+    auto *action = _window->findChild<QAction *>(QStringLiteral("edit_polyline"));
+    QVERIFY(action);
+    QCOMPARE(action->text(), QStringLiteral("Edit Polyline"));
+    action->trigger();
+    QVERIFY2(!viewport->is_selection_enabled(), "editing has started");
+
+    const QPoint vertex = tessaly::testing::pixel_of(viewport->get_view(), gp_Pnt(20, 0, 0));
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, vertex + QPoint(6, 6));
+    auto *gizmo = viewport->findChild<tessaly::TriadManipulator *>();
+    QVERIFY(gizmo->is_visible());
+    drag_arrow(viewport, QStringLiteral("y"), {0, 1, 0});
+    const ormund::Vec3 moved = gizmo->origin();
+    QVERIFY(moved.y > 0);
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, vertex);
+
+    QCOMPARE(points_of(registry, *id), (QList<ormund::Vec3>{points.at(0), moved, points.at(2)}));
+    QVERIFY(registry->undo());
+    QCOMPARE(points_of(registry, *id), points);
+}
+
+void TestWorkbench::moves_the_selected_shape()
+{
+    tessaly::ShapeRegistry *registry = _window->registry();
+    tessaly::SolidViewport *viewport = _window->viewport();
+    registry->clear();
+    ormund::BoxProperties box;
+    box.width = box.depth = box.height = 20;
+    box.translation = {30, 0, 0};
+    const std::optional<QString> box_id = registry->create_box(box);
+    QVERIFY(box_id);
+    viewport->fit_all();
+
+    const QPoint top = tessaly::testing::pixel_of(viewport->get_view(), gp_Pnt(40, 10, 20));
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, top);
+    auto *action = _window->findChild<QAction *>(QStringLiteral("move_rotate"));
+    QVERIFY(action);
+    QCOMPARE(action->text(), QStringLiteral("Move/Rotate"));
+    action->trigger();
+    auto *gizmo = viewport->findChild<tessaly::TriadManipulator *>();
+    QVERIFY(gizmo->is_visible());
+    QCOMPARE(gizmo->origin(), (ormund::Vec3{30, 0, 0}));
+
+    drag_arrow(viewport, QStringLiteral("x"), {1, 0, 0});
+    const ormund::Vec3 moved = gizmo->origin();
+    QVERIFY(moved.x > 30);
+    const auto placed = [&] {
+        return std::dynamic_pointer_cast<const ormund::PlacedProperties>(registry->get_shape(*box_id)->properties);
+    };
+    QCOMPARE(placed()->translation, moved);
+    QCOMPARE(placed()->rotation, (ormund::Vec3{}));
+    // The shape is shown at its new place, without any preview offset left.
+    const auto info = viewport->get_view_service()->get_shape_info(*box_id);
+    QVERIFY(info && info->ais_shape->LocalTransformation().Form() == gp_Identity);
+    QCOMPARE(shown_width(viewport, *box_id), 20.0);
+
+    QVERIFY(registry->undo());
+    QCOMPARE(placed()->translation, (ormund::Vec3{30, 0, 0}));
+
+    // With nothing selected the action lets the shape go.
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    action->trigger();
+    QVERIFY(!gizmo->is_visible());
 }
 
 } // namespace

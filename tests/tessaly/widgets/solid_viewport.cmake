@@ -17,3 +17,15 @@ set_tests_properties(test_solid_viewport_screen PROPERTIES RUN_SERIAL TRUE)
 tessaly_add_test(test_solid_viewport_storm DISPLAY OCCT
   SOURCES widgets/test_solid_viewport_storm.cpp
   LINKS Tessaly::solid_viewport Tessaly::shape_registry Tessaly::triad_manipulator tessaly_test_support)
+
+tessaly_add_test(test_solid_viewport_polyline DISPLAY OCCT
+  SOURCES widgets/test_solid_viewport_polyline.cpp widgets/viewport_modes_support.h widgets/viewport_test_support.h
+  LINKS Tessaly::solid_viewport Tessaly::shape_registry tessaly_test_support)
+
+tessaly_add_test(test_solid_viewport_readouts OCCT
+  SOURCES widgets/test_solid_viewport_readouts.cpp
+  LINKS Tessaly::solid_viewport tessaly_test_support)
+
+tessaly_add_test(test_solid_viewport_gizmo DISPLAY OCCT
+  SOURCES widgets/test_solid_viewport_gizmo.cpp widgets/viewport_modes_support.h widgets/viewport_test_support.h
+  LINKS Tessaly::solid_viewport Tessaly::shape_registry tessaly_test_support)

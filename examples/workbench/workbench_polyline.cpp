@@ -1,0 +1,67 @@
+// 3D polylines in the viewport: "Draw 3D Polyline" turns a finished drawing into a new
+// registry polyline, "Edit Polyline" edits the points of the one selected polyline and
+// applies them to its record. Each result is one undoable registry step.
+#include "workbench_window.h"
+
+#include <ormund/models/property_dicts.h>
+#include <tessaly/managers/shape_registry.h>
+#include <tessaly/widgets/solid_viewport.h>
+
+#include <QMenu>
+#include <QStatusBar>
+
+void WorkbenchWindow::_build_polyline_actions(QMenu *menu)
+{
+    menu->addSeparator();
+    QAction *draw = menu->addAction(tr("Draw 3D Polyline"));
+    draw->setObjectName(QStringLiteral("draw_polyline"));
+    QAction *edit = menu->addAction(tr("Edit Polyline"));
+    edit->setObjectName(QStringLiteral("edit_polyline"));
+    if (!_viewport) {
+        draw->setEnabled(false);
+        edit->setEnabled(false);
+        return;
+    }
+    connect(draw, &QAction::triggered, _viewport, [this] { _viewport->set_polyline_drawing(true); });
+    connect(edit, &QAction::triggered, this, [this] {
+        if (_selected_ids.size() == 1)
+            _edit_polyline(_selected_ids.first());
+        else
+            statusBar()->showMessage(tr("Select one polyline to edit."), 5000);
+    });
+
+    connect(_viewport, &tessaly::SolidViewport::polyline_drawing_completed, this,
+            [this](const QList<ormund::Vec3> &points) { _registry->create_polyline(points); });
+    connect(_viewport, &tessaly::SolidViewport::polyline_edit_completed, this,
+            &WorkbenchWindow::_apply_polyline_edit);
+}
+
+void WorkbenchWindow::_edit_polyline(const QString &shape_id)
+{
+    const ormund::ManagedShapePtr shape = _registry->get_shape(shape_id);
+    const auto polyline = shape ? std::dynamic_pointer_cast<const ormund::PolylineProperties>(shape->properties)
+                                : nullptr;
+    if (!polyline) {
+        statusBar()->showMessage(tr("Select one polyline to edit."), 5000);
+        return;
+    }
+    _viewport->set_polyline_edit(shape_id, polyline->points, true);
+}
+
+void WorkbenchWindow::_apply_polyline_edit(const QString &shape_id, const QList<ormund::Vec3> &points)
+{
+    const ormund::ManagedShapePtr shape = _registry->get_shape(shape_id);
+    if (!shape || !shape->properties)
+        return;
+    QVariantMap dict = shape->properties->to_dict();
+    QVariantList point_list;
+    for (const ormund::Vec3 &p : points)
+        point_list.append(QVariant::fromValue(p));
+    dict.insert(QStringLiteral("points"), point_list);
+    const ormund::PropertiesReading reading = ormund::properties_from_dict(ormund::ShapeType::POLYLINE, dict);
+    if (!reading) {
+        statusBar()->showMessage(reading.error, 5000);
+        return;
+    }
+    _registry->update_properties(shape_id, reading.record);
+}

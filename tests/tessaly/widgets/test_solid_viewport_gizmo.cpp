@@ -1,0 +1,375 @@
+// The viewport's shape manipulator mode on a real X window: arrow and ring drags preview
+// the move through the presentation's location and report absolute placements; Escape,
+// hiding and the polyline modes end a drag without a report; the manipulator is drawn
+// over the solid it moves.
+
+#include "viewport_modes_support.h"
+
+#include <tessaly/widgets/solid_viewport_maths.h>
+
+#include <gp_Trsf.hxx>
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+
+#include <cmath>
+
+using namespace viewport_test;
+using ormund::Vec3;
+using tessaly::SolidViewport;
+
+namespace {
+
+constexpr double DEGREE = 3.14159265358979323846 / 180.0;
+
+bool near(const Vec3 &a, const Vec3 &b, double tolerance = 1e-9)
+{
+    return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance && std::abs(a.z - b.z) <= tolerance;
+}
+
+Vec3 along(const Vec3 &origin, const Vec3 &direction, double length)
+{
+    return {origin.x + direction.x * length, origin.y + direction.y * length, origin.z + direction.z * length};
+}
+
+/// A registry box placed at @p translation, turned by @p rotation (XYZ degrees).
+class GizmoScene : public ModeScene
+{
+public:
+    explicit GizmoScene(const Vec3 &translation = {}, const Vec3 &rotation = {}, double size = 10.0)
+    {
+        ormund::BoxProperties box;
+        box.width = box.depth = box.height = size;
+        box.translation = translation;
+        box.rotation = rotation;
+        box_id = registry.create_box(box).value_or(QString());
+    }
+
+    /// The local transformation of the box's presentation.
+    gp_Trsf preview() const { return viewport->get_shape_info(box_id)->ais_shape->LocalTransformation(); }
+
+    /// Presses the arrow @p tag along @p axis and moves @p pixels outward, button held.
+    QPoint press_and_move(const QString &tag, const Vec3 &axis, int pixels)
+    {
+        const QPoint tip = arrow_tip(tag, axis);
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, tip);
+        for (int i = 1; i <= 4; ++i) {
+            QTest::mouseMove(viewport, tip + along_screen(axis, pixels * i / 4));
+        }
+        return tip + along_screen(axis, pixels);
+    }
+
+    /// Presses the ring that turns about the frame's z direction, where it crosses the
+    /// bisector of x and y, and moves @p pixels along the screen direction of y.
+    QPoint press_and_turn(int pixels)
+    {
+        const Vec3 x = gizmo->x_dir();
+        const Vec3 y = gizmo->y_dir();
+        const Vec3 bisector{(x.x + y.x) / std::sqrt(2.0), (x.y + y.y) / std::sqrt(2.0), (x.z + y.z) / std::sqrt(2.0)};
+        const QPoint from = pixel(gizmo->origin());
+        QPoint ring;
+        for (int t = 20; t < 200 && ring.isNull(); ++t) {
+            const QPoint p = from + along_screen(bisector, t);
+            if (gizmo->handle_hover(p.x(), p.y()) == QLatin1String("ring_xy")) {
+                ring = from + along_screen(bisector, t + 2);
+            }
+        }
+        if (ring.isNull()) {
+            return {};
+        }
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, ring);
+        for (int i = 1; i <= 4; ++i) {
+            QTest::mouseMove(viewport, ring + along_screen(y, pixels * i / 4));
+        }
+        return ring + along_screen(y, pixels);
+    }
+
+    QString box_id;
+};
+
+} // namespace
+
+class TestSolidViewportGizmo : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void arrowDragReportsTheTranslation_data();
+    void arrowDragReportsTheTranslation();
+    void releaseWithoutAStepReportsNothing();
+    void ringDragReportsTheAngles();
+    void escapeRestoresTheShape_data();
+    void escapeRestoresTheShape();
+    void hidingEndsADrag();
+    void refusedAttachments_data();
+    void refusedAttachments();
+    void polylineModesTakeTheManipulator();
+    void turningPolylineModesOffLeavesTheManipulator();
+    void registryRemovalLetsGo();
+    void drawnOverTheSolid();
+};
+
+void TestSolidViewportGizmo::arrowDragReportsTheTranslation_data()
+{
+    QTest::addColumn<double>("turn_z");
+    QTest::newRow("world axes") << 0.0;
+    QTest::newRow("turned 30 degrees about z") << 30.0;
+}
+
+void TestSolidViewportGizmo::arrowDragReportsTheTranslation()
+{
+    QFETCH(double, turn_z);
+    const Vec3 translation{10.0, 0.0, 0.0};
+    GizmoScene scene(translation, {0.0, 0.0, turn_z});
+    QVERIFY(scene.ready());
+    SolidViewport *vp = scene.viewport;
+    QSignalSpy translated(vp, &SolidViewport::shape_gizmo_translated);
+    QSignalSpy rotated(vp, &SolidViewport::shape_gizmo_rotated);
+    QSignalSpy updates(scene.gizmo, &tessaly::TriadManipulator::axis_drag_updated);
+    bool readout_shown_to_host = false;
+    connect(vp, &SolidViewport::shape_gizmo_translated, vp,
+            [&] { readout_shown_to_host = scene.info_label()->isVisible(); });
+
+    vp->show_shape_gizmo(scene.box_id, translation.x, translation.y, translation.z, 0.0, 0.0, turn_z);
+    QVERIFY(scene.gizmo->is_visible());
+    const Vec3 x_dir{std::cos(turn_z * DEGREE), std::sin(turn_z * DEGREE), 0.0};
+    QVERIFY(near(scene.gizmo->x_dir(), x_dir, 1e-12));
+
+    const QPoint end = scene.press_and_move(QStringLiteral("x"), x_dir, 60);
+    QVERIFY(!updates.isEmpty());
+    const double offset = updates.last().at(0).toDouble();
+    QVERIFY(offset >= 1.0);
+    const Vec3 target = along(translation, x_dir, offset);
+    // The presentation stands where the release will put the shape; the readout says where.
+    const gp_XYZ moved = scene.preview().TranslationPart();
+    QVERIFY(near({moved.X(), moved.Y(), moved.Z()}, along({}, x_dir, offset), 1e-9));
+    QCOMPARE(scene.info_label()->text(), tessaly::viewport::coordinate_text(target));
+    QCOMPARE(scene.segment_label()->text(), tessaly::viewport::segment_text(offset));
+    QVERIFY(scene.info_label()->isVisible());
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, end);
+
+    QCOMPARE(translated.count(), 1);
+    QCOMPARE(translated.first().at(0).toString(), scene.box_id);
+    const Vec3 reported{translated.first().at(1).toDouble(), translated.first().at(2).toDouble(),
+                        translated.first().at(3).toDouble()};
+    QVERIFY2(near(reported, target), qPrintable(text_of(reported)));
+    QVERIFY(readout_shown_to_host);
+    QCOMPARE(rotated.count(), 0);
+    QCOMPARE(scene.gizmo->origin(), reported);
+    QVERIFY(scene.preview().Form() == gp_Identity);
+    QVERIFY(!scene.info_label()->isVisible());
+    QVERIFY(!scene.segment_label()->isVisible());
+}
+
+void TestSolidViewportGizmo::releaseWithoutAStepReportsNothing()
+{
+    GizmoScene scene;
+    QVERIFY(scene.ready());
+    SolidViewport *vp = scene.viewport;
+    QSignalSpy translated(vp, &SolidViewport::shape_gizmo_translated);
+    QSignalSpy selections(vp, &SolidViewport::shape_selection_changed);
+    vp->show_shape_gizmo(scene.box_id, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0);
+
+    const QPoint tip = scene.arrow_tip(QStringLiteral("y"), {0.0, 1.0, 0.0});
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, tip);
+    QCOMPARE(translated.count(), 0);
+    QCOMPARE(selections.count(), 0);
+    QCOMPARE(scene.gizmo->origin(), (Vec3{}));
+}
+
+void TestSolidViewportGizmo::ringDragReportsTheAngles()
+{
+    GizmoScene scene({}, {0.0, 0.0, 30.0});
+    QVERIFY(scene.ready());
+    SolidViewport *vp = scene.viewport;
+    QSignalSpy rotated(vp, &SolidViewport::shape_gizmo_rotated);
+    QSignalSpy turns(scene.gizmo, &tessaly::TriadManipulator::ring_drag_updated);
+    vp->show_shape_gizmo(scene.box_id, 0.0, 0.0, 0.0, 0.0, 0.0, 30.0);
+
+    const QPoint end = scene.press_and_turn(40);
+    QVERIFY(!end.isNull());
+    QVERIFY(!turns.isEmpty());
+    const double angle = turns.last().at(1).toDouble();
+    QVERIFY(angle != 0.0);
+    QVERIFY(scene.rotation_label()->isVisible());
+    QCOMPARE(scene.rotation_label()->text(), tessaly::viewport::rotation_text(QStringLiteral("Z"), angle));
+    // The presentation turns about z through the shape's placement point.
+    const gp_Pnt corner = gp_Pnt(10.0, 0.0, 0.0).Transformed(scene.preview());
+    QVERIFY(corner.IsEqual(gp_Pnt(10.0 * std::cos(angle * DEGREE), 10.0 * std::sin(angle * DEGREE), 0.0), 1e-9));
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, end);
+
+    QCOMPARE(rotated.count(), 1);
+    QCOMPARE(rotated.first().at(0).toString(), scene.box_id);
+    const Vec3 angles{rotated.first().at(1).toDouble(), rotated.first().at(2).toDouble(),
+                      rotated.first().at(3).toDouble()};
+    QVERIFY2(near(angles, {0.0, 0.0, 30.0 + angle}), qPrintable(text_of(angles)));
+    QVERIFY(!scene.rotation_label()->isVisible());
+    QVERIFY(scene.preview().Form() == gp_Identity);
+
+    // A second turn reports the accumulated frame.
+    const QPoint again = scene.press_and_turn(40);
+    const double second = turns.last().at(1).toDouble();
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, again);
+    QCOMPARE(rotated.count(), 2);
+    QVERIFY(std::abs(rotated.last().at(3).toDouble() - (30.0 + angle + second)) < 1e-9);
+}
+
+void TestSolidViewportGizmo::escapeRestoresTheShape_data()
+{
+    QTest::addColumn<bool>("ring");
+    QTest::newRow("arrow drag") << false;
+    QTest::newRow("ring drag") << true;
+}
+
+void TestSolidViewportGizmo::escapeRestoresTheShape()
+{
+    QFETCH(bool, ring);
+    GizmoScene scene;
+    QVERIFY(scene.ready());
+    SolidViewport *vp = scene.viewport;
+    QSignalSpy translated(vp, &SolidViewport::shape_gizmo_translated);
+    QSignalSpy rotated(vp, &SolidViewport::shape_gizmo_rotated);
+    vp->show_shape_gizmo(scene.box_id, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0);
+
+    const QPoint end = ring ? scene.press_and_turn(40) : scene.press_and_move(QStringLiteral("x"), {1.0, 0.0, 0.0}, 60);
+    QVERIFY(!end.isNull());
+    QVERIFY(scene.preview().Form() != gp_Identity);
+    QTest::keyClick(vp, Qt::Key_Escape);
+    QVERIFY(scene.preview().Form() == gp_Identity);
+    QVERIFY(!scene.info_label()->isVisible());
+    QVERIFY(!scene.rotation_label()->isVisible());
+    QCOMPARE(scene.gizmo->x_dir(), (Vec3{1.0, 0.0, 0.0}));
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, end);
+    QCOMPARE(translated.count(), 0);
+    QCOMPARE(rotated.count(), 0);
+
+    // Without a drag Escape leaves the manipulator shown.
+    QTest::keyClick(vp, Qt::Key_Escape);
+    QVERIFY(scene.gizmo->is_visible());
+}
+
+void TestSolidViewportGizmo::hidingEndsADrag()
+{
+    GizmoScene scene;
+    QVERIFY(scene.ready());
+    SolidViewport *vp = scene.viewport;
+    QSignalSpy translated(vp, &SolidViewport::shape_gizmo_translated);
+    vp->show_shape_gizmo(scene.box_id, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0);
+    const QPoint end = scene.press_and_move(QStringLiteral("x"), {1.0, 0.0, 0.0}, 60);
+    QVERIFY(scene.preview().Form() != gp_Identity);
+
+    vp->hide_shape_gizmo();
+    QVERIFY(!scene.gizmo->is_visible());
+    QVERIFY(scene.preview().Form() == gp_Identity);
+    QVERIFY(!scene.info_label()->isVisible());
+    QVERIFY(!scene.segment_label()->isVisible());
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, end);
+    QCOMPARE(translated.count(), 0);
+}
+
+void TestSolidViewportGizmo::refusedAttachments_data()
+{
+    QTest::addColumn<QString>("case_name");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("unknown id") << "unknown" << "no shape nothing_1 in the registry";
+    QTest::newRow("while drawing") << "drawing" << "a polyline is being drawn or edited";
+    QTest::newRow("not finite") << "nan" << "is not finite";
+}
+
+void TestSolidViewportGizmo::refusedAttachments()
+{
+    QFETCH(QString, case_name);
+    QFETCH(QString, warning);
+    GizmoScene scene;
+    QVERIFY(scene.ready());
+    SolidViewport *vp = scene.viewport;
+    if (case_name == QLatin1String("drawing")) {
+        vp->set_polyline_drawing(true);
+    }
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(warning)));
+    const QString id = case_name == QLatin1String("unknown") ? QStringLiteral("nothing_1") : scene.box_id;
+    const double rx = case_name == QLatin1String("nan") ? std::nan("") : 0.0;
+    vp->show_shape_gizmo(id, 5.0, 5.0, 5.0, rx, 0.0, 0.0);
+    QVERIFY(!scene.gizmo->is_visible());
+    QCOMPARE(scene.gizmo->origin(), (Vec3{}));
+
+    // Escape belongs to the mode that was on before.
+    QSignalSpy cancelled(vp, &SolidViewport::polyline_drawing_cancelled);
+    QTest::keyClick(vp, Qt::Key_Escape);
+    QCOMPARE(cancelled.count(), case_name == QLatin1String("drawing") ? 1 : 0);
+}
+
+void TestSolidViewportGizmo::polylineModesTakeTheManipulator()
+{
+    GizmoScene scene({}, {}, 20.0);
+    QVERIFY(scene.ready());
+    SolidViewport *vp = scene.viewport;
+    vp->show_shape_gizmo(scene.box_id, 5.0, 5.0, 5.0, 0.0, 0.0, 45.0);
+    QVERIFY(scene.gizmo->is_visible());
+
+    vp->set_polyline_drawing(true);
+    QVERIFY(!scene.gizmo->is_visible());
+    QCOMPARE(scene.gizmo->origin(), (Vec3{}));
+    QCOMPARE(scene.gizmo->x_dir(), (Vec3{1.0, 0.0, 0.0}));
+
+    // The first vertex shows it for the drawing; hiding the shape manipulator leaves it.
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, scene.pixel({10.2, 9.8, 20.0}));
+    QVERIFY(scene.gizmo->is_visible());
+    vp->hide_shape_gizmo();
+    QVERIFY(scene.gizmo->is_visible());
+    QCOMPARE(scene.gizmo->origin(), (Vec3{10.0, 10.0, 20.0}));
+}
+
+void TestSolidViewportGizmo::turningPolylineModesOffLeavesTheManipulator()
+{
+    GizmoScene scene;
+    QVERIFY(scene.ready());
+    SolidViewport *vp = scene.viewport;
+    QSignalSpy translated(vp, &SolidViewport::shape_gizmo_translated);
+    vp->show_shape_gizmo(scene.box_id, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0);
+
+    vp->set_polyline_drawing(false);
+    vp->set_polyline_edit(QString(), {}, false);
+    QVERIFY(scene.gizmo->is_visible());
+    const QPoint end = scene.press_and_move(QStringLiteral("x"), {1.0, 0.0, 0.0}, 60);
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, end);
+    QCOMPARE(translated.count(), 1);
+}
+
+void TestSolidViewportGizmo::registryRemovalLetsGo()
+{
+    GizmoScene scene;
+    QVERIFY(scene.ready());
+    SolidViewport *vp = scene.viewport;
+    vp->show_shape_gizmo(scene.box_id, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0);
+    QVERIFY(scene.registry.remove_shape(scene.box_id));
+    QVERIFY(!scene.gizmo->is_visible());
+    // The shape is gone: the manipulator can no longer be attached to it.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no shape .* in the registry")));
+    vp->show_shape_gizmo(scene.box_id, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0);
+    QVERIFY(!scene.gizmo->is_visible());
+}
+
+void TestSolidViewportGizmo::drawnOverTheSolid()
+{
+    GizmoScene scene({-50.0, -50.0, -50.0}, {}, 100.0);
+    QVERIFY(scene.ready());
+    SolidViewport *vp = scene.viewport;
+    vp->show_shape_gizmo(scene.box_id, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0);
+
+    // The x shaft lies inside the box: its orange shows where the box is.
+    const ViewImage image(vp->get_view());
+    QVERIFY(image.ok());
+    const QPoint origin = scene.pixel({});
+    int orange = 0;
+    for (int t = 20; t <= 80; t += 10) {
+        const QColor c = image.at(origin + scene.along_screen({1.0, 0.0, 0.0}, t));
+        if (c.redF() > 0.8 && c.greenF() > 0.3 && c.greenF() < 0.9 && c.blueF() < 0.25) {
+            ++orange;
+        }
+    }
+    QVERIFY2(orange >= 5, qPrintable(QString::number(orange)));
+}
+
+QTEST_MAIN(TestSolidViewportGizmo)
+#include "test_solid_viewport_gizmo.moc"
