@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class QSplitter;
+
 namespace ormund {
 class PlaneProperties;
 } // namespace ormund
@@ -16,6 +18,7 @@ class CameraBar;
 class FigureRegistry;
 class PlaneCanvas;
 class EdgeBlendPrompt;
+class FigureOutlineWidget;
 class ModelOutlineWidget;
 class PickBar;
 class ShapeInspectorWidget;
@@ -45,6 +48,8 @@ public:
     tessaly::FigureRegistry *figure_registry() const { return _figure_registry.get(); }
     /// The outline of the registry's shapes, in a dock beside the viewport.
     tessaly::ModelOutlineWidget *outline() const { return _outline; }
+    /// The outline of the sketch plane's figures, beside the sketch canvas.
+    tessaly::FigureOutlineWidget *figure_outline() const { return _figure_outline; }
 
 private:
     void _build_viewport_area();
@@ -66,6 +71,9 @@ private:
     void _rename_from_outline(const QString &shape_id, const QString &name);
     void _connect_outline_requests();
     void _report_unavailable(const QString &operation);
+    // workbench_figure_outline.cpp
+    void _build_figure_outline(QSplitter *sketch_area);
+    void _connect_figure_outline();
 
     std::unique_ptr<tessaly::ShapeRegistry> _registry;
     tessaly::SolidViewport *_viewport = nullptr;
@@ -79,4 +87,5 @@ private:
     std::shared_ptr<ormund::PlaneProperties> _sketch_plane;
     std::unique_ptr<tessaly::FigureRegistry> _figure_registry;
     tessaly::PlaneCanvas *_sketch_canvas = nullptr;
+    tessaly::FigureOutlineWidget *_figure_outline = nullptr;
 };
