@@ -74,6 +74,8 @@ private:
     // workbench_figure_outline.cpp
     void _build_figure_outline(QSplitter *sketch_area);
     void _connect_figure_outline();
+    // workbench_layout.cpp
+    void _arrange_docks();
 
     std::unique_ptr<tessaly::ShapeRegistry> _registry;
     tessaly::SolidViewport *_viewport = nullptr;

@@ -7,8 +7,10 @@
 #include <ormund/services/view_service.h>
 #include <tessaly/managers/figure_registry.h>
 #include <tessaly/widgets/figure_outline.h>
+#include <tessaly/widgets/model_outline.h>
 #include <tessaly/widgets/plane_canvas.h>
 #include <tessaly/widgets/plane_canvas_p.h>
+#include <tessaly/widgets/shape_inspector.h>
 
 #include <support/pixels.h>
 
@@ -37,6 +39,7 @@ private Q_SLOTS:
     void delete_key_removes_the_figure_until_undone();
     void canvas_menu_deletes_the_selection();
     void menu_requests_are_answered();
+    void every_area_has_room();
 
 private:
     QTreeWidgetItem *row_of(const QString &shape_id) const;
@@ -230,6 +233,21 @@ void TestWorkbenchFigureOutline::menu_requests_are_answered()
                                  QStringLiteral("Boolean Operations>Union (2 shapes)")));
     QCOMPARE(_window->statusBar()->currentMessage(), QStringLiteral("Sketch union is not available in this workbench."));
     QCOMPARE(_figures->shape_count(), 2);
+}
+
+void TestWorkbenchFigureOutline::every_area_has_room()
+{
+    // At the window's first size the docks and the viewport each get the room they ask for.
+    QWidget *inspector = _window->inspector();
+    QWidget *model_outline = _window->outline();
+    const QList<QWidget *> areas{inspector, model_outline, _outline, _canvas};
+    for (QWidget *area : areas) {
+        QVERIFY2(area->isVisible(), area->metaObject()->className());
+        QVERIFY2(area->width() >= area->minimumSizeHint().width(), area->metaObject()->className());
+    }
+    QVERIFY(inspector->width() >= inspector->sizeHint().width());
+    QVERIFY(model_outline->width() >= model_outline->sizeHint().width());
+    QVERIFY(_canvas->width() > _outline->width());
 }
 
 } // namespace
