@@ -1,5 +1,6 @@
 // The example host's figure outline: rows follow the figure registry, selection and
-// visibility travel between the outline and the sketch canvas, deletions reach the registry.
+// visibility travel between the outline and the sketch canvas, deletions reach the registry;
+// and the window's first layout gives every area room.
 #include "workbench_window.h"
 
 #include <ormund/enums.h>
@@ -237,7 +238,7 @@ void TestWorkbenchFigureOutline::menu_requests_are_answered()
 
 void TestWorkbenchFigureOutline::every_area_has_room()
 {
-    // At the window's first size the docks and the viewport each get the room they ask for.
+    // At the window's first size the docks and the sketch areas each get the room they ask for.
     QWidget *inspector = _window->inspector();
     QWidget *model_outline = _window->outline();
     const QList<QWidget *> areas{inspector, model_outline, _outline, _canvas};
