@@ -9,6 +9,7 @@
 
 #include <QActionGroup>
 #include <QDockWidget>
+#include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -44,9 +45,12 @@ void WorkbenchWindow::_build_sketch_dock()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto *tools = new QToolBar(tr("Sketch tools"), panel);
-    _sketch_canvas = new tessaly::PlaneCanvas(plane_id, _sketch_plane, _figure_registry.get(), panel);
+    auto *area = new QSplitter(Qt::Horizontal, panel);
+    _sketch_canvas = new tessaly::PlaneCanvas(plane_id, _sketch_plane, _figure_registry.get(), area);
+    area->addWidget(_sketch_canvas);
+    _build_figure_outline(area);
     layout->addWidget(tools);
-    layout->addWidget(_sketch_canvas, 1);
+    layout->addWidget(area, 1);
     dock->setWidget(panel);
     addDockWidget(Qt::BottomDockWidgetArea, dock);
 

@@ -11,12 +11,12 @@
 
 #include <ormund/support/error_guard.h>
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -52,7 +52,8 @@ WorkbenchWindow::WorkbenchWindow(QWidget *parent)
     _populate_scene();
     _show_origin_manipulator();
     _build_sketch_dock();
-    resize(1100, 760);
+    _arrange_docks();
+    resize(1240, 960);
 }
 
 WorkbenchWindow::~WorkbenchWindow()
@@ -70,13 +71,14 @@ void WorkbenchWindow::_build_viewport_area()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto *bars = new QHBoxLayout;
-    _camera_bar = new tessaly::CameraBar(central);
-    _pick_bar = new tessaly::PickBar(central);
+    // Above the docks as well, so the viewport's column needs only the viewport's width.
+    QToolBar *bars = addToolBar(tr("View"));
+    bars->setObjectName(QStringLiteral("view_bars"));
+    bars->setMovable(false);
+    _camera_bar = new tessaly::CameraBar(bars);
+    _pick_bar = new tessaly::PickBar(bars);
     bars->addWidget(_camera_bar);
     bars->addWidget(_pick_bar);
-    bars->addStretch(1);
-    layout->addLayout(bars);
 
     try {
         _viewport = new tessaly::SolidViewport(central);

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+class QSplitter;
+
 namespace ormund {
 class PlaneProperties;
 } // namespace ormund
@@ -20,6 +22,7 @@ class CameraBar;
 class FigureRegistry;
 class PlaneCanvas;
 class EdgeBlendPrompt;
+class FigureOutlineWidget;
 class ModelOutlineWidget;
 class PickBar;
 class ShapeInspectorWidget;
@@ -49,6 +52,8 @@ public:
     tessaly::FigureRegistry *figure_registry() const { return _figure_registry.get(); }
     /// The outline of the registry's shapes, in a dock beside the viewport.
     tessaly::ModelOutlineWidget *outline() const { return _outline; }
+    /// The outline of the sketch plane's figures, beside the sketch canvas.
+    tessaly::FigureOutlineWidget *figure_outline() const { return _figure_outline; }
 
 private:
     void _build_viewport_area();
@@ -76,6 +81,11 @@ private:
     void _build_move_action(QMenu *menu);
     void _move_selected();
     void _apply_placement(const QString &shape_id, const QString &key, const ormund::Vec3 &value);
+    // workbench_figure_outline.cpp
+    void _build_figure_outline(QSplitter *sketch_area);
+    void _connect_figure_outline();
+    // workbench_layout.cpp
+    void _arrange_docks();
 
     std::unique_ptr<tessaly::ShapeRegistry> _registry;
     tessaly::SolidViewport *_viewport = nullptr;
@@ -89,4 +99,5 @@ private:
     std::shared_ptr<ormund::PlaneProperties> _sketch_plane;
     std::unique_ptr<tessaly::FigureRegistry> _figure_registry;
     tessaly::PlaneCanvas *_sketch_canvas = nullptr;
+    tessaly::FigureOutlineWidget *_figure_outline = nullptr;
 };

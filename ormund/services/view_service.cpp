@@ -384,7 +384,12 @@ void ViewService::fit_all()
     }
     _orbit.reset();
     change_camera(_view, "Fit all", [this] {
+        // Fitting a flat scene seen head-on puts the eye on the centre: keep the distance.
+        const double distance = _view->Camera()->Distance();
         _view->FitAll(FIT_MARGIN, Standard_False);
+        if (!(_view->Camera()->Distance() > 0.0)) {
+            _view->Camera()->SetDistance(distance);
+        }
         _view->ZFitAll();
     });
     redraw();

@@ -9,6 +9,7 @@
 #include <AIS_Shape.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <Bnd_Box.hxx>
 #include <Graphic3d_Camera.hxx>
@@ -68,6 +69,7 @@ private Q_SLOTS:
     void pan_followsThePointer_data();
     void pan_followsThePointer();
     void zoom_scalesAboutTheCentre();
+    void fitAll_fillsTheViewWithAFlatScene();
     void rotation_turnsTheCamera();
     void noWindow_callsAreHarmless();
     void dump_shadedBoxIsDrawn();
@@ -379,6 +381,20 @@ void TestViewService::pan_followsThePointer()
     const QPoint moved = _viewer->project(corner) - before;
     QVERIFY2(std::abs(moved.x() - dx) <= 1 && std::abs(moved.y() - dy) <= 1,
              qPrintable(QStringLiteral("moved by (%1, %2)").arg(moved.x()).arg(moved.y())));
+}
+
+void TestViewService::fitAll_fillsTheViewWithAFlatScene()
+{
+    ORMUND_REQUIRE_WINDOW(*_viewer);
+    // A square in the plane z = 0, seen along its normal.
+    const TopoDS_Shape bottom = BRepBuilderAPI_MakeFace(gp_Pln(gp::XOY()), 0.0, 10.0, 0.0, 10.0).Shape();
+    _service->display_shape(bottom, QStringLiteral("a"));
+    _service->set_projection(ViewDirection::TOP);
+    _service->fit_all();
+
+    QVERIFY(_viewer->view->Camera()->Distance() > 0.0);
+    const double side = QLineF(_viewer->project(gp_Pnt(0, 0, 0)), _viewer->project(gp_Pnt(10, 0, 0))).length();
+    QVERIFY2(side > 200.0, qPrintable(QString::number(side)));
 }
 
 void TestViewService::zoom_scalesAboutTheCentre()
