@@ -29,3 +29,7 @@ tessaly_add_test(test_solid_viewport_readouts OCCT
 tessaly_add_test(test_solid_viewport_gizmo DISPLAY OCCT
   SOURCES widgets/test_solid_viewport_gizmo.cpp widgets/viewport_modes_support.h widgets/viewport_test_support.h
   LINKS Tessaly::solid_viewport Tessaly::shape_registry tessaly_test_support)
+
+# Their windows and overlay tool windows would stand over the windows of tests that hover
+# with the shared X pointer.
+set_tests_properties(test_solid_viewport_polyline test_solid_viewport_gizmo PROPERTIES RUN_SERIAL TRUE)

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 
+#include <cmath>
 #include <limits>
 
 using namespace viewport_test;
@@ -127,6 +128,7 @@ private Q_SLOTS:
     void waysOut_data();
     void waysOut();
     void aModeStartedFromACancelStays();
+    void ringDragTurnsOnlyTheManipulator();
     void escapeDuringADragCancelsOnlyTheDrag();
     void hints_data();
     void hints();
@@ -393,6 +395,41 @@ void TestSolidViewportPolyline::aModeStartedFromACancelStays()
     QCOMPARE(scene.hints_label()->text(), HINTS_FIRST);
     QCOMPARE(scene.own_markers(), 0);
     QVERIFY(!vp->is_selection_enabled());
+}
+
+void TestSolidViewportPolyline::ringDragTurnsOnlyTheManipulator()
+{
+    PolylineScene scene;
+    QVERIFY(scene.ready());
+    SolidViewport *vp = scene.viewport;
+    QSignalSpy completed(vp, &SolidViewport::polyline_drawing_completed);
+    QSignalSpy cancelled(vp, &SolidViewport::polyline_drawing_cancelled);
+    QSignalSpy turns(scene.gizmo, &tessaly::TriadManipulator::ring_drag_updated);
+    QVERIFY(scene.draw_first_vertex());
+
+    const QPoint end = scene.press_and_turn(40);
+    QVERIFY(!end.isNull());
+    QVERIFY(!turns.isEmpty());
+    const double angle = turns.last().at(1).toDouble();
+    QVERIFY(scene.rotation_label()->isVisible());
+    QCOMPARE(scene.rotation_label()->text(), tessaly::viewport::rotation_text(QStringLiteral("Z"), angle));
+    QCOMPARE(scene.own_wires(5.0), 0);
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, end);
+
+    QVERIFY(!scene.rotation_label()->isVisible());
+    QCOMPARE(scene.hints_label()->text(), HINTS_NORMAL);
+    QCOMPARE(scene.gizmo->origin(), (Vec3{10.0, 10.0, 20.0}));
+    const Vec3 turned = scene.gizmo->x_dir();
+    QVERIFY(std::abs(turned.x - std::cos(angle * M_PI / 180.0)) < 1e-9);
+
+    // The next vertex follows the turned arrow.
+    const auto next = scene.drag_arrow(QStringLiteral("x"), turned, 60);
+    QVERIFY(next);
+    const double offset = std::round((next->x - 10.0) / turned.x);
+    QVERIFY(std::abs(next->x - (10.0 + offset * turned.x)) < 1e-9);
+    QVERIFY(std::abs(next->y - (10.0 + offset * turned.y)) < 1e-9);
+    QCOMPARE(completed.count(), 0);
+    QCOMPARE(cancelled.count(), 0);
 }
 
 void TestSolidViewportPolyline::escapeDuringADragCancelsOnlyTheDrag()

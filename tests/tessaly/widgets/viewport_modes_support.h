@@ -128,6 +128,31 @@ public:
         return QPointF((to.x() - from.x()) * pixels / length, (to.y() - from.y()) * pixels / length).toPoint();
     }
 
+    /// Presses the ring that turns about the frame's z direction, where it crosses the
+    /// bisector of x and y, and moves @p pixels along the screen direction of y.
+    QPoint press_and_turn(int pixels)
+    {
+        const ormund::Vec3 x = gizmo->x_dir();
+        const ormund::Vec3 y = gizmo->y_dir();
+        const ormund::Vec3 bisector{(x.x + y.x) / std::sqrt(2.0), (x.y + y.y) / std::sqrt(2.0), (x.z + y.z) / std::sqrt(2.0)};
+        const QPoint from = pixel(gizmo->origin());
+        QPoint ring;
+        for (int t = 20; t < 200 && ring.isNull(); ++t) {
+            const QPoint p = from + along_screen(bisector, t);
+            if (gizmo->handle_hover(p.x(), p.y()) == QLatin1String("ring_xy")) {
+                ring = from + along_screen(bisector, t + 2);
+            }
+        }
+        if (ring.isNull()) {
+            return {};
+        }
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, ring);
+        for (int i = 1; i <= 4; ++i) {
+            QTest::mouseMove(viewport, ring + along_screen(y, pixels * i / 4));
+        }
+        return ring + along_screen(y, pixels);
+    }
+
     /// Presses at @p start, moves by @p offset in five steps with the left button held and
     /// releases there.
     void left_drag(const QPoint &start, const QPoint &offset) const
