@@ -33,6 +33,7 @@ WorkbenchWindow::WorkbenchWindow(QWidget *parent)
     _populate_scene();
     _show_origin_manipulator();
     _build_sketch_dock();
+    _build_figure_inspector();
     resize(1100, 760);
 }
 

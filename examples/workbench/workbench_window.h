@@ -13,6 +13,7 @@ class PlaneProperties;
 
 namespace tessaly {
 class CameraBar;
+class FigureInspectorWidget;
 class FigureRegistry;
 class PlaneCanvas;
 class EdgeBlendPrompt;
@@ -42,6 +43,8 @@ public:
     tessaly::PlaneCanvas *sketch_canvas() const { return _sketch_canvas; }
     /// The figures of the sketch plane.
     tessaly::FigureRegistry *figure_registry() const { return _figure_registry.get(); }
+    /// The inspector of the figure selected on the sketch canvas.
+    tessaly::FigureInspectorWidget *figure_inspector() const { return _figure_inspector; }
 
 private:
     void _build_viewport_area();
@@ -56,6 +59,9 @@ private:
     void _show_in_inspector(const QString &shape_id);
     void _apply_inspector_properties(const QString &shape_id, const QVariantMap &edited);
     void _build_sketch_dock();
+    void _build_figure_inspector();
+    void _show_figure(const QString &shape_id);
+    void _apply_figure_properties(const QString &shape_id, const QVariantMap &edited);
 
     std::unique_ptr<tessaly::ShapeRegistry> _registry;
     tessaly::SolidViewport *_viewport = nullptr;
@@ -68,4 +74,5 @@ private:
     std::shared_ptr<ormund::PlaneProperties> _sketch_plane;
     std::unique_ptr<tessaly::FigureRegistry> _figure_registry;
     tessaly::PlaneCanvas *_sketch_canvas = nullptr;
+    tessaly::FigureInspectorWidget *_figure_inspector = nullptr;
 };

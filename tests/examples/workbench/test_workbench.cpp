@@ -7,6 +7,7 @@
 #include <tessaly/managers/figure_registry.h>
 #include <tessaly/managers/shape_registry.h>
 #include <tessaly/widgets/edge_blend_prompt.h>
+#include <tessaly/widgets/figure_inspector.h>
 #include <tessaly/widgets/pick_bar.h>
 #include <tessaly/widgets/shape_inspector.h>
 #include <tessaly/widgets/plane_canvas.h>
@@ -18,6 +19,7 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <AIS_Shape.hxx>
@@ -47,6 +49,8 @@ private Q_SLOTS:
     void fillet_prompt_applies_to_the_selected_shape();
     void inspector_edits_the_selected_shape();
     void sketch_canvas_beside_the_viewport();
+    void figure_inspector_edits_the_selected_figure();
+    void figure_inspector_refuses_an_unbuildable_edit();
 
 private:
     std::unique_ptr<WorkbenchWindow> _window;
@@ -125,10 +129,10 @@ void TestWorkbench::fillet_prompt_applies_to_the_selected_shape()
     QVERIFY(viewport->get_view_service()->get_shape_info(fillet->shape_id).has_value());
 }
 
-// Size along x of what the viewport shows for @p shape_id.
-double shown_width(tessaly::SolidViewport *viewport, const QString &shape_id)
+// Size along x of what @p view_service shows for @p shape_id.
+double shown_width(const ormund::ViewService &view_service, const QString &shape_id)
 {
-    const std::optional<ormund::ShapeInfo> info = viewport->get_view_service()->get_shape_info(shape_id);
+    const std::optional<ormund::ShapeInfo> info = view_service.get_shape_info(shape_id);
     if (!info || info->ais_shape.IsNull())
         return -1.0;
     Bnd_Box bounds;
@@ -154,7 +158,7 @@ void TestWorkbench::inspector_edits_the_selected_shape()
     QTest::mouseMove(viewport, top);
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, top);
     QCOMPARE(inspector->current_shape_id(), box_id);
-    QCOMPARE(shown_width(viewport, *box_id), 10.0);
+    QCOMPARE(shown_width(*viewport->get_view_service(), *box_id), 10.0);
 
     auto *width = inspector->findChild<QDoubleSpinBox *>(QStringLiteral("width"));
     QVERIFY(width && width->isVisible());
@@ -165,11 +169,11 @@ void TestWorkbench::inspector_edits_the_selected_shape()
     QVERIFY(record);
     QCOMPARE(record->width, 25.0);
     QCOMPARE(record->height, box.height);
-    QCOMPARE(shown_width(viewport, *box_id), 25.0);
+    QCOMPARE(shown_width(*viewport->get_view_service(), *box_id), 25.0);
 
     // Each edit is one registry step.
     QVERIFY(registry->undo());
-    QCOMPARE(shown_width(viewport, *box_id), 10.0);
+    QCOMPARE(shown_width(*viewport->get_view_service(), *box_id), 10.0);
     QCOMPARE(width->value(), 10.0);
 
     auto *name = inspector->findChild<QLineEdit *>(QStringLiteral("name_edit"));
@@ -203,6 +207,81 @@ void TestWorkbench::sketch_canvas_beside_the_viewport()
     QVERIFY(d->view_service->get_shape_info(*added).has_value());
     figures->undo();
     QVERIFY(!d->view_service->get_shape_info(*added).has_value());
+}
+
+void TestWorkbench::figure_inspector_edits_the_selected_figure()
+{
+    tessaly::FigureRegistry *figures = _window->figure_registry();
+    tessaly::FigureInspectorWidget *inspector = _window->figure_inspector();
+    tessaly::PlaneCanvas *canvas = _window->sketch_canvas();
+    QVERIFY(inspector && canvas);
+    QVERIFY(inspector->isVisible());
+    tessaly::PlaneCanvasPrivate *d = tessaly::PlaneCanvasPrivate::get(canvas);
+    QTRY_VERIFY(!d->view->Window().IsNull());
+    figures->clear();
+    const std::optional<QString> circle_id = figures->create_circle(10.0, 5.0, 20.0);
+    const std::optional<QString> line_id = figures->create_line(QPointF(0.0, 0.0), QPointF(30.0, 0.0));
+    QVERIFY(circle_id && line_id);
+
+    // A selection of one figure on the canvas shows it in the form.
+    canvas->select_shapes({*circle_id});
+    d->_emit_selection_changed();
+    QCOMPARE(inspector->current_shape_id(), circle_id);
+    QCOMPARE(inspector->spin_radius()->value(), 20.0);
+    QVERIFY(inspector->spin_radius()->isVisible());
+    QCOMPARE(shown_width(*d->view_service, *circle_id), 40.0);
+
+    inspector->spin_radius()->setFocus();
+    inspector->spin_radius()->setValue(35.0);
+    QTest::keyClick(inspector->spin_radius(), Qt::Key_Return);
+    const auto record = std::dynamic_pointer_cast<const ormund::CircleProperties>(figures->get_shape(*circle_id)->properties);
+    QVERIFY(record);
+    QCOMPARE(record->radius, 35.0);
+    QCOMPARE(record->local_u, 10.0);
+    QCOMPARE(record->plane_id, std::optional<QString>(figures->plane_id()));
+    QCOMPARE(shown_width(*d->view_service, *circle_id), 70.0);
+
+    // The edit is one registry step; the form follows the registry.
+    QVERIFY(figures->undo());
+    QCOMPARE(shown_width(*d->view_service, *circle_id), 40.0);
+    QCOMPARE(inspector->spin_radius()->value(), 20.0);
+
+    inspector->name_edit()->setText(QStringLiteral("Wheel"));
+    QTest::keyClick(inspector->name_edit(), Qt::Key_Return);
+    QCOMPARE(figures->get_shape(*circle_id)->name, QStringLiteral("Wheel"));
+
+    // Two figures selected, or none, empty the form; so does the removal of the one shown.
+    canvas->select_shapes({*circle_id, *line_id});
+    d->_emit_selection_changed();
+    QVERIFY(!inspector->current_shape_id());
+    canvas->select_shapes({*line_id});
+    d->_emit_selection_changed();
+    QCOMPARE(inspector->current_shape_id(), line_id);
+    QVERIFY(figures->remove_shape(*line_id));
+    QVERIFY(!inspector->current_shape_id());
+}
+
+void TestWorkbench::figure_inspector_refuses_an_unbuildable_edit()
+{
+    tessaly::FigureRegistry *figures = _window->figure_registry();
+    tessaly::FigureInspectorWidget *inspector = _window->figure_inspector();
+    tessaly::PlaneCanvas *canvas = _window->sketch_canvas();
+    figures->clear();
+    const std::optional<QString> line_id = figures->create_line(QPointF(0.0, 0.0), QPointF(30.0, 0.0));
+    QVERIFY(line_id);
+    canvas->select_shapes({*line_id});
+    tessaly::PlaneCanvasPrivate::get(canvas)->_emit_selection_changed();
+    QCOMPARE(inspector->current_shape_id(), line_id);
+
+    // Both ends on one point: the registry cannot build the line, the form shows the record again.
+    QSignalSpy updated(figures, &tessaly::FigureRegistry::shape_updated);
+    inspector->spin_u2()->setValue(0.0);
+    QTest::keyClick(inspector->spin_u2(), Qt::Key_Return);
+    QCOMPARE(updated.count(), 0);
+    QCOMPARE(inspector->spin_u2()->value(), 30.0);
+    const auto record = std::dynamic_pointer_cast<const ormund::LineProperties>(figures->get_shape(*line_id)->properties);
+    QVERIFY(record);
+    QCOMPARE(record->p2.x(), 30.0);
 }
 
 } // namespace
