@@ -9,6 +9,7 @@
 #include <tessaly/widgets/solid_viewport.h>
 #include <tessaly/widgets/triad_manipulator.h>
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -34,6 +35,7 @@ WorkbenchWindow::WorkbenchWindow(QWidget *parent)
     _show_origin_manipulator();
     _build_sketch_dock();
     _build_figure_inspector();
+    _build_undo_actions();
     resize(1100, 760);
 }
 
@@ -42,6 +44,7 @@ WorkbenchWindow::~WorkbenchWindow()
     // The viewport's slots follow the registry: cut them before either goes.
     if (_registry)
         _registry->disconnect(this);
+    QObject::disconnect(qApp, nullptr, this, nullptr);
     delete _fillet_prompt;
 }
 
@@ -79,15 +82,6 @@ void WorkbenchWindow::_build_menus()
     model->addAction(tr("Add &Cylinder"), this, [this] { _registry->create_cylinder(); });
     QAction *fillet = model->addAction(tr("Apply &Fillet..."), this, &WorkbenchWindow::_open_fillet_prompt);
     fillet->setObjectName(QStringLiteral("apply_fillet"));
-    model->addSeparator();
-    QAction *undo = model->addAction(tr("&Undo"), this, [this] { _registry->undo(); });
-    QAction *redo = model->addAction(tr("&Redo"), this, [this] { _registry->redo(); });
-    undo->setEnabled(false);
-    redo->setEnabled(false);
-    connect(_registry.get(), &tessaly::ShapeRegistry::undo_redo_changed, this, [undo, redo](bool can_undo, bool can_redo) {
-        undo->setEnabled(can_undo);
-        redo->setEnabled(can_redo);
-    });
 }
 
 void WorkbenchWindow::_connect_registry()

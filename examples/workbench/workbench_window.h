@@ -9,6 +9,7 @@
 
 namespace ormund {
 class PlaneProperties;
+class RegistryCore;
 } // namespace ormund
 
 namespace tessaly {
@@ -62,6 +63,9 @@ private:
     void _build_figure_inspector();
     void _show_figure(const QString &shape_id);
     void _apply_figure_properties(const QString &shape_id, const QVariantMap &edited);
+    void _build_undo_actions();
+    ormund::RegistryCore *_undo_target() const;
+    void _refresh_undo_actions();
 
     std::unique_ptr<tessaly::ShapeRegistry> _registry;
     tessaly::SolidViewport *_viewport = nullptr;
@@ -75,4 +79,8 @@ private:
     std::unique_ptr<tessaly::FigureRegistry> _figure_registry;
     tessaly::PlaneCanvas *_sketch_canvas = nullptr;
     tessaly::FigureInspectorWidget *_figure_inspector = nullptr;
+    /// Widgets in which undo and redo act on the figure registry (with their children).
+    QList<QPointer<QWidget>> _sketch_areas;
+    QAction *_undo_action = nullptr;
+    QAction *_redo_action = nullptr;
 };

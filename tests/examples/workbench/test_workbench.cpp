@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -51,6 +52,7 @@ private Q_SLOTS:
     void sketch_canvas_beside_the_viewport();
     void figure_inspector_edits_the_selected_figure();
     void figure_inspector_refuses_an_unbuildable_edit();
+    void undo_follows_the_focus();
 
 private:
     std::unique_ptr<WorkbenchWindow> _window;
@@ -282,6 +284,56 @@ void TestWorkbench::figure_inspector_refuses_an_unbuildable_edit()
     const auto record = std::dynamic_pointer_cast<const ormund::LineProperties>(figures->get_shape(*line_id)->properties);
     QVERIFY(record);
     QCOMPARE(record->p2.x(), 30.0);
+}
+
+void TestWorkbench::undo_follows_the_focus()
+{
+    tessaly::ShapeRegistry *shapes = _window->registry();
+    tessaly::FigureRegistry *figures = _window->figure_registry();
+    tessaly::PlaneCanvas *canvas = _window->sketch_canvas();
+    tessaly::SolidViewport *viewport = _window->viewport();
+    auto *undo = _window->findChild<QAction *>(QStringLiteral("undo"));
+    auto *redo = _window->findChild<QAction *>(QStringLiteral("redo"));
+    QVERIFY(undo && redo);
+    QCOMPARE(undo->shortcut(), QKeySequence(QKeySequence::Undo));
+    QCOMPARE(redo->shortcut(), QKeySequence(QKeySequence::Redo));
+    _window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(_window.get()));
+    const int shape_count = shapes->shape_count();
+    const int figure_count = figures->shape_count();
+
+    // In the Sketch dock the shortcuts step the figures back and forth.
+    canvas->setFocus();
+    QTRY_VERIFY(canvas->hasFocus());
+    QTest::keySequence(canvas, QKeySequence::Undo);
+    QCOMPARE(figures->shape_count(), figure_count - 1);
+    QCOMPARE(shapes->shape_count(), shape_count);
+    QVERIFY(redo->isEnabled());
+    QTest::keySequence(canvas, QKeySequence::Redo);
+    QCOMPARE(figures->shape_count(), figure_count);
+
+    // Elsewhere they act on the model's shapes.
+    viewport->setFocus();
+    QTRY_VERIFY(viewport->hasFocus());
+    QTest::keySequence(viewport, QKeySequence::Undo);
+    QCOMPARE(shapes->shape_count(), shape_count - 1);
+    QCOMPARE(figures->shape_count(), figure_count);
+    QTest::keySequence(viewport, QKeySequence::Redo);
+    QCOMPARE(shapes->shape_count(), shape_count);
+
+    // The entries follow the state of the registry they act on.
+    while (figures->can_undo())
+        figures->undo();
+    QVERIFY(undo->isEnabled());
+    canvas->setFocus();
+    QTRY_VERIFY(canvas->hasFocus());
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(redo->isEnabled());
+    undo->trigger();
+    QCOMPARE(shapes->shape_count(), shape_count);
+    redo->trigger();
+    QVERIFY(undo->isEnabled());
+    QCOMPARE(figures->shape_count(), 1);
 }
 
 } // namespace
