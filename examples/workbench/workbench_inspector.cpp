@@ -1,5 +1,6 @@
 // The shape inspector dock: it shows the one shape selected in the viewport and applies
 // its edits to the registry (each an undoable registry step).
+#include "workbench_properties.h"
 #include "workbench_window.h"
 
 #include <ormund/models/property_dicts.h>
@@ -71,11 +72,8 @@ void WorkbenchWindow::_apply_inspector_properties(const QString &shape_id, const
         _inspector->revert_properties();
         return;
     }
-    // The form writes only the keys its type shows: the record's other fields stay.
-    QVariantMap merged = shape->properties->to_dict();
-    for (auto it = edited.cbegin(); it != edited.cend(); ++it)
-        merged.insert(it.key(), it.value());
-    const ormund::PropertiesReading reading = ormund::properties_from_dict(*shape->shape_type, merged);
+    const ormund::PropertiesReading reading =
+        ormund::properties_from_dict(*shape->shape_type, merged_properties(*shape, edited));
     if (!reading) {
         statusBar()->showMessage(reading.error, 5000);
         _inspector->revert_properties();

@@ -13,6 +13,6 @@ void WorkbenchWindow::_arrange_docks()
     // down the whole left side; the sketch dock takes the width below the viewport.
     setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
     splitDockWidget(outline, inspector, Qt::Vertical);
-    resizeDocks({outline}, {390}, Qt::Horizontal);
+    resizeDocks({outline}, {420}, Qt::Horizontal);
     resizeDocks({outline, inspector}, {260, 600}, Qt::Vertical);
 }

@@ -11,6 +11,8 @@
 
 #include <ormund/support/error_guard.h>
 
+#include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMenuBar>
@@ -52,6 +54,8 @@ WorkbenchWindow::WorkbenchWindow(QWidget *parent)
     _populate_scene();
     _show_origin_manipulator();
     _build_sketch_dock();
+    _build_figure_inspector();
+    _build_undo_actions();
     _arrange_docks();
     resize(1240, 960);
 }
@@ -61,6 +65,7 @@ WorkbenchWindow::~WorkbenchWindow()
     // The viewport's slots follow the registry: cut them before either goes.
     if (_registry)
         _registry->disconnect(this);
+    QObject::disconnect(qApp, nullptr, this, nullptr);
     delete _fillet_prompt;
 }
 
@@ -102,14 +107,6 @@ void WorkbenchWindow::_build_menus()
                                        [this] { guarded("open_fillet_prompt", [this] { _open_fillet_prompt(); }); });
     fillet->setObjectName(QStringLiteral("apply_fillet"));
     model->addSeparator();
-    QAction *undo = model->addAction(tr("&Undo"), this, [this] { guarded("undo", [this] { _registry->undo(); }); });
-    QAction *redo = model->addAction(tr("&Redo"), this, [this] { guarded("redo", [this] { _registry->redo(); }); });
-    undo->setEnabled(false);
-    redo->setEnabled(false);
-    connect(_registry.get(), &tessaly::ShapeRegistry::undo_redo_changed, this, [undo, redo](bool can_undo, bool can_redo) {
-        undo->setEnabled(can_undo);
-        redo->setEnabled(can_redo);
-    });
     _build_polyline_actions(model);
     _build_move_action(model);
 }

@@ -14,11 +14,13 @@ class QSplitter;
 
 namespace ormund {
 class PlaneProperties;
+class RegistryCore;
 } // namespace ormund
 class QMenu;
 
 namespace tessaly {
 class CameraBar;
+class FigureInspectorWidget;
 class FigureRegistry;
 class PlaneCanvas;
 class EdgeBlendPrompt;
@@ -54,6 +56,8 @@ public:
     tessaly::ModelOutlineWidget *outline() const { return _outline; }
     /// The outline of the sketch plane's figures, beside the sketch canvas.
     tessaly::FigureOutlineWidget *figure_outline() const { return _figure_outline; }
+    /// The inspector of the figure selected on the sketch canvas.
+    tessaly::FigureInspectorWidget *figure_inspector() const { return _figure_inspector; }
 
 private:
     void _build_viewport_area();
@@ -86,6 +90,12 @@ private:
     void _connect_figure_outline();
     // workbench_layout.cpp
     void _arrange_docks();
+    void _build_figure_inspector();
+    void _show_figure(const QString &shape_id);
+    void _apply_figure_properties(const QString &shape_id, const QVariantMap &edited);
+    void _build_undo_actions();
+    ormund::RegistryCore *_undo_target() const;
+    void _refresh_undo_actions();
 
     std::unique_ptr<tessaly::ShapeRegistry> _registry;
     tessaly::SolidViewport *_viewport = nullptr;
@@ -100,4 +110,9 @@ private:
     std::unique_ptr<tessaly::FigureRegistry> _figure_registry;
     tessaly::PlaneCanvas *_sketch_canvas = nullptr;
     tessaly::FigureOutlineWidget *_figure_outline = nullptr;
+    tessaly::FigureInspectorWidget *_figure_inspector = nullptr;
+    /// Widgets in which undo and redo act on the figure registry (with their children).
+    QList<QPointer<QWidget>> _sketch_areas;
+    QAction *_undo_action = nullptr;
+    QAction *_redo_action = nullptr;
 };

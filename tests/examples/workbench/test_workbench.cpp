@@ -7,6 +7,7 @@
 #include <tessaly/managers/figure_registry.h>
 #include <tessaly/managers/shape_registry.h>
 #include <tessaly/widgets/edge_blend_prompt.h>
+#include <tessaly/widgets/figure_inspector.h>
 #include <tessaly/widgets/pick_bar.h>
 #include <tessaly/widgets/shape_inspector.h>
 #include <tessaly/widgets/plane_canvas.h>
@@ -19,8 +20,10 @@
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <AIS_Shape.hxx>
@@ -48,6 +51,9 @@ private Q_SLOTS:
     void draws_a_polyline_into_the_registry();
     void edits_the_selected_polyline();
     void moves_the_selected_shape();
+    void figure_inspector_edits_the_selected_figure();
+    void figure_inspector_refuses_an_unbuildable_edit();
+    void undo_follows_the_focus();
 
 private:
     std::unique_ptr<WorkbenchWindow> _window;
@@ -126,10 +132,10 @@ void TestWorkbench::fillet_prompt_applies_to_the_selected_shape()
     QVERIFY(viewport->get_view_service()->get_shape_info(fillet->shape_id).has_value());
 }
 
-// Size along x of what the viewport shows for @p shape_id.
-double shown_width(tessaly::SolidViewport *viewport, const QString &shape_id)
+// Size along x of what @p view_service shows for @p shape_id.
+double shown_width(const ormund::ViewService &view_service, const QString &shape_id)
 {
-    const std::optional<ormund::ShapeInfo> info = viewport->get_view_service()->get_shape_info(shape_id);
+    const std::optional<ormund::ShapeInfo> info = view_service.get_shape_info(shape_id);
     if (!info || info->ais_shape.IsNull())
         return -1.0;
     Bnd_Box bounds;
@@ -155,7 +161,7 @@ void TestWorkbench::inspector_edits_the_selected_shape()
     QTest::mouseMove(viewport, top);
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, top);
     QCOMPARE(inspector->current_shape_id(), box_id);
-    QCOMPARE(shown_width(viewport, *box_id), 10.0);
+    QCOMPARE(shown_width(*viewport->get_view_service(), *box_id), 10.0);
 
     auto *width = inspector->findChild<QDoubleSpinBox *>(QStringLiteral("width"));
     QVERIFY(width && width->isVisible());
@@ -166,11 +172,11 @@ void TestWorkbench::inspector_edits_the_selected_shape()
     QVERIFY(record);
     QCOMPARE(record->width, 25.0);
     QCOMPARE(record->height, box.height);
-    QCOMPARE(shown_width(viewport, *box_id), 25.0);
+    QCOMPARE(shown_width(*viewport->get_view_service(), *box_id), 25.0);
 
     // Each edit is one registry step.
     QVERIFY(registry->undo());
-    QCOMPARE(shown_width(viewport, *box_id), 10.0);
+    QCOMPARE(shown_width(*viewport->get_view_service(), *box_id), 10.0);
     QCOMPARE(width->value(), 10.0);
 
     auto *name = inspector->findChild<QLineEdit *>(QStringLiteral("name_edit"));
@@ -381,7 +387,7 @@ void TestWorkbench::moves_the_selected_shape()
     // The shape is shown at its new place, without any preview offset left.
     const auto info = viewport->get_view_service()->get_shape_info(*box_id);
     QVERIFY(info && info->ais_shape->LocalTransformation().Form() == gp_Identity);
-    QCOMPARE(shown_width(viewport, *box_id), 20.0);
+    QCOMPARE(shown_width(*viewport->get_view_service(), *box_id), 20.0);
 
     QVERIFY(registry->undo());
     QCOMPARE(placed()->translation, (ormund::Vec3{30, 0, 0}));
@@ -390,6 +396,131 @@ void TestWorkbench::moves_the_selected_shape()
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
     action->trigger();
     QVERIFY(!gizmo->is_visible());
+}
+
+void TestWorkbench::figure_inspector_edits_the_selected_figure()
+{
+    tessaly::FigureRegistry *figures = _window->figure_registry();
+    tessaly::FigureInspectorWidget *inspector = _window->figure_inspector();
+    tessaly::PlaneCanvas *canvas = _window->sketch_canvas();
+    QVERIFY(inspector && canvas);
+    QVERIFY(inspector->isVisible());
+    tessaly::PlaneCanvasPrivate *d = tessaly::PlaneCanvasPrivate::get(canvas);
+    QTRY_VERIFY(!d->view->Window().IsNull());
+    figures->clear();
+    const std::optional<QString> circle_id = figures->create_circle(10.0, 5.0, 20.0);
+    const std::optional<QString> line_id = figures->create_line(QPointF(0.0, 0.0), QPointF(30.0, 0.0));
+    QVERIFY(circle_id && line_id);
+
+    // A selection of one figure on the canvas shows it in the form.
+    canvas->select_shapes({*circle_id});
+    d->_emit_selection_changed();
+    QCOMPARE(inspector->current_shape_id(), circle_id);
+    QCOMPARE(inspector->spin_radius()->value(), 20.0);
+    QVERIFY(inspector->spin_radius()->isVisible());
+    QCOMPARE(shown_width(*d->view_service, *circle_id), 40.0);
+
+    inspector->spin_radius()->setFocus();
+    inspector->spin_radius()->setValue(35.0);
+    QTest::keyClick(inspector->spin_radius(), Qt::Key_Return);
+    const auto record = std::dynamic_pointer_cast<const ormund::CircleProperties>(figures->get_shape(*circle_id)->properties);
+    QVERIFY(record);
+    QCOMPARE(record->radius, 35.0);
+    QCOMPARE(record->local_u, 10.0);
+    QCOMPARE(record->plane_id, std::optional<QString>(figures->plane_id()));
+    QCOMPARE(shown_width(*d->view_service, *circle_id), 70.0);
+
+    // The edit is one registry step; the form follows the registry.
+    QVERIFY(figures->undo());
+    QCOMPARE(shown_width(*d->view_service, *circle_id), 40.0);
+    QCOMPARE(inspector->spin_radius()->value(), 20.0);
+
+    inspector->name_edit()->setText(QStringLiteral("Wheel"));
+    QTest::keyClick(inspector->name_edit(), Qt::Key_Return);
+    QCOMPARE(figures->get_shape(*circle_id)->name, QStringLiteral("Wheel"));
+
+    // Two figures selected, or none, empty the form; so does the removal of the one shown.
+    canvas->select_shapes({*circle_id, *line_id});
+    d->_emit_selection_changed();
+    QVERIFY(!inspector->current_shape_id());
+    canvas->select_shapes({*line_id});
+    d->_emit_selection_changed();
+    QCOMPARE(inspector->current_shape_id(), line_id);
+    QVERIFY(figures->remove_shape(*line_id));
+    QVERIFY(!inspector->current_shape_id());
+}
+
+void TestWorkbench::figure_inspector_refuses_an_unbuildable_edit()
+{
+    tessaly::FigureRegistry *figures = _window->figure_registry();
+    tessaly::FigureInspectorWidget *inspector = _window->figure_inspector();
+    tessaly::PlaneCanvas *canvas = _window->sketch_canvas();
+    figures->clear();
+    const std::optional<QString> line_id = figures->create_line(QPointF(0.0, 0.0), QPointF(30.0, 0.0));
+    QVERIFY(line_id);
+    canvas->select_shapes({*line_id});
+    tessaly::PlaneCanvasPrivate::get(canvas)->_emit_selection_changed();
+    QCOMPARE(inspector->current_shape_id(), line_id);
+
+    // Both ends on one point: the registry cannot build the line, the form shows the record again.
+    QSignalSpy updated(figures, &tessaly::FigureRegistry::shape_updated);
+    inspector->spin_u2()->setValue(0.0);
+    QTest::keyClick(inspector->spin_u2(), Qt::Key_Return);
+    QCOMPARE(updated.count(), 0);
+    QCOMPARE(inspector->spin_u2()->value(), 30.0);
+    const auto record = std::dynamic_pointer_cast<const ormund::LineProperties>(figures->get_shape(*line_id)->properties);
+    QVERIFY(record);
+    QCOMPARE(record->p2.x(), 30.0);
+}
+
+void TestWorkbench::undo_follows_the_focus()
+{
+    tessaly::ShapeRegistry *shapes = _window->registry();
+    tessaly::FigureRegistry *figures = _window->figure_registry();
+    tessaly::PlaneCanvas *canvas = _window->sketch_canvas();
+    tessaly::SolidViewport *viewport = _window->viewport();
+    auto *undo = _window->findChild<QAction *>(QStringLiteral("undo"));
+    auto *redo = _window->findChild<QAction *>(QStringLiteral("redo"));
+    QVERIFY(undo && redo);
+    QCOMPARE(undo->shortcut(), QKeySequence(QKeySequence::Undo));
+    QCOMPARE(redo->shortcut(), QKeySequence(QKeySequence::Redo));
+    _window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(_window.get()));
+    const int shape_count = shapes->shape_count();
+    const int figure_count = figures->shape_count();
+
+    // In the Sketch dock the shortcuts step the figures back and forth.
+    canvas->setFocus();
+    QTRY_VERIFY(canvas->hasFocus());
+    QTest::keySequence(canvas, QKeySequence::Undo);
+    QCOMPARE(figures->shape_count(), figure_count - 1);
+    QCOMPARE(shapes->shape_count(), shape_count);
+    QVERIFY(redo->isEnabled());
+    QTest::keySequence(canvas, QKeySequence::Redo);
+    QCOMPARE(figures->shape_count(), figure_count);
+
+    // Elsewhere they act on the model's shapes.
+    viewport->setFocus();
+    QTRY_VERIFY(viewport->hasFocus());
+    QTest::keySequence(viewport, QKeySequence::Undo);
+    QCOMPARE(shapes->shape_count(), shape_count - 1);
+    QCOMPARE(figures->shape_count(), figure_count);
+    QTest::keySequence(viewport, QKeySequence::Redo);
+    QCOMPARE(shapes->shape_count(), shape_count);
+
+    // The entries follow the state of the registry they act on.
+    while (figures->can_undo())
+        figures->undo();
+    QVERIFY(undo->isEnabled());
+    canvas->setFocus();
+    QTRY_VERIFY(canvas->hasFocus());
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(redo->isEnabled());
+    undo->trigger();
+    QCOMPARE(shapes->shape_count(), shape_count);
+    redo->trigger();
+    QVERIFY(undo->isEnabled());
+    QCOMPARE(figures->shape_count(), 1);
 }
 
 } // namespace

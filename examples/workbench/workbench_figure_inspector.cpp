@@ -1,0 +1,107 @@
+// The figure inspector in the Sketch dock: it shows the one figure selected on the
+// sketch canvas, follows the figure registry and applies its edits to it (each an
+// undoable registry step).
+#include "workbench_properties.h"
+#include "workbench_window.h"
+
+#include <ormund/models/property_dicts.h>
+#include <ormund/support/error_guard.h>
+#include <tessaly/managers/figure_registry.h>
+#include <tessaly/widgets/figure_inspector.h>
+#include <tessaly/widgets/plane_canvas.h>
+
+#include <QDockWidget>
+#include <QLoggingCategory>
+#include <QSplitter>
+#include <QStatusBar>
+
+Q_LOGGING_CATEGORY(lcWorkbenchFigures, "workbench.figure_inspector")
+
+void WorkbenchWindow::_build_figure_inspector()
+{
+    auto *dock = findChild<QDockWidget *>(QStringLiteral("sketch_dock"));
+    if (!dock)
+        return;
+    // The dock's content (the canvas and whatever comes with it) on the left, the form on the right.
+    auto *splitter = new QSplitter(Qt::Horizontal, dock);
+    splitter->setObjectName(QStringLiteral("sketch_splitter"));
+    if (QWidget *content = dock->widget())
+        splitter->addWidget(content);
+    _figure_inspector = new tessaly::FigureInspectorWidget(splitter);
+    splitter->addWidget(_figure_inspector);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 1);
+    dock->setWidget(splitter);
+
+    tessaly::FigureRegistry *figures = _figure_registry.get();
+    connect(figures, &tessaly::FigureRegistry::shape_updated, _figure_inspector,
+            &tessaly::FigureInspectorWidget::on_shape_updated);
+    connect(figures, &tessaly::FigureRegistry::shape_removed, _figure_inspector,
+            &tessaly::FigureInspectorWidget::on_shape_removed);
+    connect(figures, &tessaly::FigureRegistry::all_cleared, _figure_inspector,
+            &tessaly::FigureInspectorWidget::on_all_cleared);
+    if (_sketch_canvas) {
+        connect(_sketch_canvas, &tessaly::PlaneCanvas::shape_selection_changed, _figure_inspector,
+                [this](const QStringList &ids) {
+                    if (ids.size() == 1)
+                        _show_figure(ids.first());
+                    else
+                        _figure_inspector->clear();
+                });
+    }
+
+    connect(_figure_inspector, &tessaly::FigureInspectorWidget::properties_changed, this,
+            &WorkbenchWindow::_apply_figure_properties);
+    connect(_figure_inspector, &tessaly::FigureInspectorWidget::name_changed, this,
+            [this](const QString &shape_id, const QString &name) {
+                ormund::guarded(lcWorkbenchFigures(), "renaming a figure", [&] {
+                    // On success the registry's shape_updated reloads the form.
+                    if (!_figure_registry->rename_shape(shape_id, name))
+                        _show_figure(shape_id);
+                });
+            });
+}
+
+void WorkbenchWindow::_show_figure(const QString &shape_id)
+{
+    const ormund::ManagedShapePtr figure = _figure_registry->get_shape(shape_id);
+    if (!figure) {
+        _figure_inspector->clear();
+        return;
+    }
+    const QVariantMap properties = figure->properties ? figure->properties->to_dict() : QVariantMap();
+    // A record the form cannot show is logged and leaves the form empty.
+    const bool shown = ormund::guarded(lcWorkbenchFigures(), "showing a figure", [&] {
+        _figure_inspector->set_shape(shape_id, figure->shape_type, figure->name, properties);
+    });
+    if (!shown)
+        _figure_inspector->clear();
+}
+
+void WorkbenchWindow::_apply_figure_properties(const QString &shape_id, const QVariantMap &edited)
+{
+    const bool applied = ormund::guarded(lcWorkbenchFigures(), "applying figure properties", [&] {
+        const ormund::ManagedShapePtr figure = _figure_registry->get_shape(shape_id);
+        if (!figure || !figure->shape_type || !figure->properties) {
+            _figure_inspector->revert_properties();
+            return;
+        }
+        QVariantMap merged = merged_properties(*figure, edited);
+        const QVariant plane_id = merged.value(QStringLiteral("plane_id"));
+        if (plane_id.isNull() || plane_id.toString().isEmpty())
+            merged.insert(QStringLiteral("plane_id"), _figure_registry->plane_id());
+        const ormund::PropertiesReading reading = ormund::properties_from_dict(*figure->shape_type, merged);
+        if (!reading) {
+            statusBar()->showMessage(reading.error, 5000);
+            _figure_inspector->revert_properties();
+            return;
+        }
+        // On success the registry's shape_updated reloads the form and redraws the canvas.
+        if (!_figure_registry->update_shape(shape_id, reading.record)) {
+            statusBar()->showMessage(tr("The figure cannot be built with these values."), 5000);
+            _figure_inspector->revert_properties();
+        }
+    });
+    if (!applied)
+        _figure_inspector->revert_properties();
+}

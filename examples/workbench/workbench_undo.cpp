@@ -1,0 +1,64 @@
+// Undo and redo in the Edit menu, with the platform's shortcuts: they act on the figure
+// registry while the focus is in the Sketch dock, on the shape registry otherwise.
+#include "workbench_window.h"
+
+#include <ormund/managers/registry_core.h>
+#include <ormund/support/error_guard.h>
+#include <tessaly/managers/figure_registry.h>
+#include <tessaly/managers/shape_registry.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QKeySequence>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QMenuBar>
+
+Q_LOGGING_CATEGORY(lcWorkbenchUndo, "workbench.undo")
+
+void WorkbenchWindow::_build_undo_actions()
+{
+    if (auto *sketch_dock = findChild<QDockWidget *>(QStringLiteral("sketch_dock")))
+        _sketch_areas.append(sketch_dock);
+
+    QMenu *edit = menuBar()->addMenu(tr("&Edit"));
+    _undo_action = edit->addAction(tr("&Undo"), this, [this] {
+        ormund::guarded(lcWorkbenchUndo(), "undo", [this] { _undo_target()->undo(); });
+    });
+    _undo_action->setObjectName(QStringLiteral("undo"));
+    _undo_action->setShortcut(QKeySequence::Undo);
+    _redo_action = edit->addAction(tr("&Redo"), this, [this] {
+        ormund::guarded(lcWorkbenchUndo(), "redo", [this] { _undo_target()->redo(); });
+    });
+    _redo_action->setObjectName(QStringLiteral("redo"));
+    _redo_action->setShortcut(QKeySequence::Redo);
+
+    connect(_registry.get(), &tessaly::ShapeRegistry::undo_redo_changed, this, &WorkbenchWindow::_refresh_undo_actions);
+    connect(_figure_registry.get(), &tessaly::FigureRegistry::undo_redo_changed, this,
+            &WorkbenchWindow::_refresh_undo_actions);
+    connect(qApp, &QApplication::focusChanged, this, &WorkbenchWindow::_refresh_undo_actions);
+    _refresh_undo_actions();
+}
+
+ormund::RegistryCore *WorkbenchWindow::_undo_target() const
+{
+    if (QWidget *focus = QApplication::focusWidget()) {
+        for (const QPointer<QWidget> &area : _sketch_areas) {
+            if (area && (area == focus || area->isAncestorOf(focus)))
+                return _figure_registry.get();
+        }
+    }
+    return _registry.get();
+}
+
+void WorkbenchWindow::_refresh_undo_actions()
+{
+    const ormund::RegistryCore *target = _undo_target();
+    const bool sketch = target == static_cast<const ormund::RegistryCore *>(_figure_registry.get());
+    _undo_action->setEnabled(target->can_undo());
+    _redo_action->setEnabled(target->can_redo());
+    const QString tip = sketch ? tr("Acts on the sketch figures") : tr("Acts on the model shapes");
+    _undo_action->setStatusTip(tip);
+    _redo_action->setStatusTip(tip);
+}
