@@ -3,7 +3,6 @@
 #include "workbench_window.h"
 
 #include <ormund/enums.h>
-#include <ormund/services/selection_service.h>
 #include <ormund/services/view_service.h>
 #include <tessaly/managers/figure_registry.h>
 #include <tessaly/managers/shape_registry.h>
@@ -23,7 +22,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
