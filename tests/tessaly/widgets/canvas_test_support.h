@@ -10,9 +10,16 @@
 #include <ormund/models/shape_properties.h>
 
 #include <Aspect_DisplayConnection.hxx>
+#include <OpenGl_Context.hxx>
+#include <OpenGl_FrameStats.hxx>
+#include <OpenGl_View.hxx>
+#include <OpenGl_Window.hxx>
 #include <Standard_Failure.hxx>
+#include <V3d_View.hxx>
 
+#include <QList>
 #include <QMessageLogContext>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -50,6 +57,82 @@ inline std::shared_ptr<ormund::PlaneProperties> make_plane(double ox, double oy,
     plane->normal_y = ny;
     plane->normal_z = nz;
     return plane;
+}
+
+/// Counts the full (not immediate-only) frames the OpenGL driver renders for a view
+/// while alive.
+class FrameCount
+{
+public:
+    explicit FrameCount(const Handle(V3d_View) &view)
+    {
+        const auto gl_view = Handle(OpenGl_View)::DownCast(view->View());
+        if (!gl_view.IsNull() && !gl_view->GlWindow().IsNull()) {
+            _context = gl_view->GlWindow()->GetGlContext();
+            _previous = _context->FrameStats();
+            _counter = new Counter();
+            _context->SetFrameStats(_counter);
+        }
+    }
+    ~FrameCount()
+    {
+        if (!_context.IsNull()) {
+            _context->SetFrameStats(_previous);
+        }
+    }
+    FrameCount(const FrameCount &) = delete;
+    FrameCount &operator=(const FrameCount &) = delete;
+
+    /// Whether the view has a window whose frames can be counted.
+    bool installed() const { return !_counter.IsNull(); }
+    int count() const { return _counter.IsNull() ? 0 : _counter->frames; }
+    void reset()
+    {
+        if (!_counter.IsNull()) {
+            _counter->frames = 0;
+        }
+    }
+
+private:
+    class Counter : public OpenGl_FrameStats
+    {
+    public:
+        void FrameStart(const Handle(Graphic3d_CView) &view, bool immediate_only) override
+        {
+            if (!immediate_only) {
+                ++frames;
+            }
+            OpenGl_FrameStats::FrameStart(view, immediate_only);
+        }
+        int frames = 0;
+    };
+
+    Handle(OpenGl_Context) _context;
+    Handle(OpenGl_FrameStats) _previous;
+    Handle(Counter) _counter;
+};
+
+/// The plane points that define a figure's record, in a fixed order per kind: the
+/// points of a line, arc or polyline; the corner and (width, height) of a rectangle; the
+/// centre and (radius, 0) of a circle.
+inline QList<QPointF> defining_points(const ormund::ShapePropertiesPtr &props)
+{
+    if (const auto line = std::dynamic_pointer_cast<const ormund::LineProperties>(props)) {
+        return {line->p1, line->p2};
+    }
+    if (const auto arc = std::dynamic_pointer_cast<const ormund::ArcProperties>(props)) {
+        return {arc->start, arc->mid, arc->end};
+    }
+    if (const auto rectangle = std::dynamic_pointer_cast<const ormund::RectangleProperties>(props)) {
+        return {QPointF(rectangle->local_u, rectangle->local_v), QPointF(rectangle->width, rectangle->height)};
+    }
+    if (const auto circle = std::dynamic_pointer_cast<const ormund::CircleProperties>(props)) {
+        return {QPointF(circle->local_u, circle->local_v), QPointF(circle->radius, 0.0)};
+    }
+    if (const auto polyline = std::dynamic_pointer_cast<const ormund::SketchPolylineProperties>(props)) {
+        return polyline->points_uv;
+    }
+    return {};
 }
 
 /// A canvas over a registry of its own plane, in a top-level window of 800 x 600.
