@@ -1,4 +1,4 @@
 # Timing of solid_viewport: pointer motion over a large scene. Run under X (xcb platform).
 tessaly_add_benchmark(bench_solid_viewport OCCT
-  SOURCES bench_solid_viewport.cpp
+  SOURCES bench_solid_viewport.cpp bench_timing.h
   LINKS Tessaly::solid_viewport Qt6::Widgets Qt6::Test TKPrim TKTopAlgo TKBRep)

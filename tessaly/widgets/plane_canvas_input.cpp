@@ -10,29 +10,15 @@
 #include <ormund/services/selection_service.h>
 #include <ormund/services/sketch_service.h>
 #include <ormund/services/view_service.h>
+#include <ormund/support/pointer_input.h>
 
 #include <QMouseEvent>
-
-#include <cmath>
-#include <cstdlib>
 
 namespace tessaly {
 
 using ormund::DrawingTool;
 
 namespace canvas {
-
-namespace {
-
-// Largest pointer step, per axis, that still belongs to a click.
-constexpr int CLICK_STEP_PX = 2;
-
-bool is_drag_step(const QPoint &previous, const QPoint &current)
-{
-    return std::abs(current.x() - previous.x()) > CLICK_STEP_PX || std::abs(current.y() - previous.y()) > CLICK_STEP_PX;
-}
-
-} // namespace
 
 bool is_reserved_id(const QString &id)
 {
@@ -153,7 +139,7 @@ void PlaneCanvasPrivate::_handle_motion(QMouseEvent *event)
     }
     const int dx = pixel.x() - last_pos->x();
     const int dy = pixel.y() - last_pos->y();
-    if (canvas::is_drag_step(*last_pos, pixel)) {
+    if (ormund::is_drag_step(*last_pos, pixel)) {
         mouse_moved = true;
     }
     if ((buttons & Qt::LeftButton) && selects_or_moves(active_tool) && move.shape_id && !view.IsNull()) {

@@ -72,9 +72,6 @@ constexpr ormund::Color VERTEX_MARKER_COLOR{1.0, 0.85, 0.0};
 /// Figure types drawn at SKETCH_LINE_WIDTH.
 PLANE_CANVAS_EXPORT const QSet<ormund::ShapeType> &wire_shape_types();
 
-/// Zoom factor of one wheel event: 1.2 for a positive vertical angle delta, 0.8 otherwise.
-PLANE_CANVAS_EXPORT double wheel_zoom_factor(int angle_delta_y);
-
 /// Whether a canvas can look at @p plane: a finite origin and a finite, non-zero normal.
 PLANE_CANVAS_EXPORT bool is_valid_sketch_plane(const ormund::PlaneProperties &plane);
 

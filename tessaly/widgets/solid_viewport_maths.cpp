@@ -18,15 +18,6 @@ constexpr int CLICK_STEP_PX = 2;
 // Largest distance from the start of a manipulator drag that still belongs to a click.
 constexpr double CLICK_RADIUS_PX = 2.0;
 
-} // namespace
-
-double wheel_zoom_factor(int angle_delta_y)
-{
-    return angle_delta_y > 0 ? 1.2 : 0.8;
-}
-
-namespace {
-
 // Pixel differences in a type that holds the difference of any two ints.
 qint64 difference(int from, int to)
 {

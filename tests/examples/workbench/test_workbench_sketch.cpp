@@ -8,10 +8,9 @@
 #include <tessaly/widgets/plane_canvas_p.h>
 
 #include <support/pixels.h>
+#include <support/pointer_events.h>
 
 #include <QAction>
-#include <QApplication>
-#include <QMouseEvent>
 #include <QTest>
 
 #include <V3d_View.hxx>
@@ -32,9 +31,7 @@ private:
     /// A left drag on the canvas from @p from to @p to, as the pointer makes it.
     void drag(const QPoint &from, const QPoint &to)
     {
-        QMouseEvent hover(QEvent::MouseMove, QPointF(from), QPointF(_canvas->mapToGlobal(from)), Qt::NoButton,
-                          Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(_canvas, &hover);
+        tessaly::testing::send_motion(_canvas, from);
         QTest::mousePress(_canvas, Qt::LeftButton, Qt::NoModifier, from);
         QTest::mouseMove(_canvas, (from + to) / 2);
         QTest::mouseMove(_canvas, to);

@@ -1,11 +1,16 @@
 #pragma once
 
 // Shared helpers of the sketch canvas's tests: a canvas on a plane over its own
-// registry, and a capture of the canvas's log.
+// registry, the points that define a figure and a count of rendered frames, beside the
+// shared log capture and pointer events.
 
 #include <tessaly/managers/figure_registry.h>
 #include <tessaly/widgets/plane_canvas.h>
 #include <tessaly/widgets/plane_canvas_p.h>
+
+#include <support/log_capture.h>
+#include <support/pixels.h>
+#include <support/pointer_events.h>
 
 #include <ormund/models/shape_properties.h>
 
@@ -18,7 +23,6 @@
 #include <V3d_View.hxx>
 
 #include <QList>
-#include <QMessageLogContext>
 #include <QPointF>
 #include <QString>
 #include <QStringList>
@@ -27,6 +31,13 @@
 #include <memory>
 
 namespace canvas_test {
+
+using tessaly::testing::LogCapture;
+using tessaly::testing::send_motion;
+using tessaly::testing::turn_wheel;
+
+/// The canvas's logging category, for a LogCapture.
+inline constexpr const char *CANVAS_LOG = "tessaly.widgets.plane_canvas";
 
 /// Keeps one X connection open for the whole test process when the Qt platform holds
 /// none (offscreen): closing the last client connection makes an X server without
@@ -172,45 +183,27 @@ public:
         });
     }
 
+    /// Shows and sets up the canvas as the drawing tools' tests want it: half a plane unit
+    /// per pixel with the plane origin in the middle (8 px are 4 units), snapping on to a
+    /// grid of 5 units. False without a bound window.
+    bool show_for_tools()
+    {
+        if (!show_and_set_up() || d()->view->Window().IsNull()) {
+            return false;
+        }
+        d()->view->SetSize(400.0);
+        d()->view->SetAt(0.0, 0.0, 0.0);
+        canvas.set_snap_enabled(true);
+        canvas.set_grid_spacing(5.0);
+        return true;
+    }
+
+    /// The window pixel of the plane point (@p u, @p v).
+    QPoint pixel(double u, double v) { return tessaly::testing::pixel_of(d()->view, gp_Pnt(u, v, 0.0)); }
+
     std::shared_ptr<ormund::PlaneProperties> plane;
     tessaly::FigureRegistry registry;
     tessaly::PlaneCanvas canvas;
-};
-
-/// Collects the messages of the canvas's logging category while alive.
-class CanvasLog
-{
-public:
-    CanvasLog()
-    {
-        messages().clear();
-        previous() = qInstallMessageHandler(&CanvasLog::handle);
-    }
-    ~CanvasLog() { qInstallMessageHandler(previous()); }
-    CanvasLog(const CanvasLog &) = delete;
-    CanvasLog &operator=(const CanvasLog &) = delete;
-
-    static QStringList &messages()
-    {
-        static QStringList list;
-        return list;
-    }
-
-private:
-    static QtMessageHandler &previous()
-    {
-        static QtMessageHandler handler = nullptr;
-        return handler;
-    }
-
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (context.category && QString::fromLatin1(context.category) == QLatin1String("tessaly.widgets.plane_canvas")) {
-            messages().append(message);
-        } else if (previous()) {
-            previous()(type, context, message);
-        }
-    }
 };
 
 } // namespace canvas_test

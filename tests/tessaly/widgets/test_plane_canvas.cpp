@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTimer>
-#include <QWheelEvent>
 
 #include <cmath>
 #include <limits>
@@ -52,14 +51,6 @@ QRect drawn_area(const ViewImage &image)
         }
     }
     return area;
-}
-
-void turn_wheel(QWidget *widget, int delta_y)
-{
-    const QPointF centre(widget->width() / 2.0, widget->height() / 2.0);
-    QWheelEvent event(centre, widget->mapToGlobal(centre), QPoint(), QPoint(0, delta_y), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(widget, &event);
 }
 
 gp_Dir unit(double x, double y, double z)
@@ -134,7 +125,7 @@ void TestPlaneCanvas::constructionState()
 void TestPlaneCanvas::setUpRunsOnceAndStylesTheView()
 {
     CanvasHost host;
-    CanvasLog log;
+    LogCapture log(CANVAS_LOG);
     QVERIFY(host.show_and_set_up());
     tessaly::PlaneCanvasPrivate *d = host.d();
     QVERIFY(!d->view->Window().IsNull());
@@ -219,7 +210,7 @@ void TestPlaneCanvas::refusedPlaneKeepsThePreviousOne()
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    CanvasLog log;
+    LogCapture log(CANVAS_LOG);
     CanvasHost host(make_plane(0, 0, 0, nan, 0, 1));
     QVERIFY(!log.messages().isEmpty());
     QVERIFY(log.messages().first().startsWith(QStringLiteral("Refusing sketch plane")));
@@ -238,7 +229,7 @@ void TestPlaneCanvas::refusedPlaneKeepsThePreviousOne()
     for (const auto &bad : {make_plane(inf, 0, 0, 0, 0, 1), make_plane(0, 0, 0, 0, 0, 0)}) {
         const ormund::PlaneProperties valid = *host.plane;
         *host.plane = *bad;
-        log.messages().clear();
+        log.clear();
         QCOMPARE(host.d()->_sketch_plane().origin_x, 5.0);
         QCOMPARE(host.d()->_sketch_plane().normal_z, 1.0);
         // One warning while the record stays refused.

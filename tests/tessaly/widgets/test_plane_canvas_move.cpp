@@ -5,19 +5,13 @@
 
 #include "canvas_test_support.h"
 
-#include <support/log_capture.h>
-#include <support/pixels.h>
-
 #include <ormund/services/selection_service.h>
 #include <ormund/services/view_service.h>
 
-#include <QApplication>
-#include <QMouseEvent>
 #include <QSignalSpy>
 
 using namespace canvas_test;
 using ormund::DrawingTool;
-using tessaly::testing::pixel_of;
 namespace cv = tessaly::canvas;
 
 namespace {
@@ -76,15 +70,10 @@ private Q_SLOTS:
     void figureLeavingTheRegistryEndsTheDrag();
 
 private:
-    QPoint pixel(double u, double v) const { return pixel_of(d->view, gp_Pnt(u, v, 0.0)); }
+    QPoint pixel(double u, double v) const { return _host->pixel(u, v); }
     QPoint pixel(const QPointF &p) const { return pixel(p.x(), p.y()); }
     /// A pointer motion to @p p with no button held, delivered at once.
-    void hover(const QPoint &p)
-    {
-        QMouseEvent event(QEvent::MouseMove, QPointF(p), QPointF(canvas()->mapToGlobal(p)), Qt::NoButton,
-                          Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(canvas(), &event);
-    }
+    void hover(const QPoint &p) { send_motion(canvas(), p); }
     /// A left drag from @p from to @p to through one motion halfway.
     void drag(const QPoint &from, const QPoint &to)
     {
@@ -109,14 +98,8 @@ private:
 void TestPlaneCanvasMove::init()
 {
     _host = std::make_unique<CanvasHost>();
-    QVERIFY(_host->show_and_set_up());
+    QVERIFY(_host->show_for_tools());
     d = _host->d();
-    QVERIFY(!d->view->Window().IsNull());
-    // Half a plane unit per pixel, the plane origin in the middle: 8 px are 4 units.
-    d->view->SetSize(400.0);
-    d->view->SetAt(0.0, 0.0, 0.0);
-    canvas()->set_snap_enabled(true);
-    canvas()->set_grid_spacing(5.0);
 }
 
 void TestPlaneCanvasMove::cleanup()
@@ -444,7 +427,7 @@ void TestPlaneCanvasMove::figureLeavingTheRegistryEndsTheDrag()
 {
     QFETCH(bool, clear_all);
     const auto id = create_figure(_host->registry, QStringLiteral("polyline"));
-    tessaly::testing::LogCapture log("tessaly.widgets.plane_canvas");
+    LogCapture log(CANVAS_LOG);
     QSignalSpy updated(&_host->registry, &tessaly::FigureRegistry::shape_updated);
 
     hover(pixel(-10, 0));

@@ -8,12 +8,10 @@
 
 #include <TopoDS_Shape.hxx>
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QSignalSpy>
 #include <QTimer>
-#include <QWheelEvent>
 
 #include <cmath>
 #include <functional>
@@ -61,7 +59,7 @@ private Q_SLOTS:
 void TestPlaneCanvasOffscreen::setUpRunsWithoutBindingOrLogging()
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("offscreen"));
-    CanvasLog log;
+    LogCapture log(CANVAS_LOG);
     CanvasHost host;
     QVERIFY(host.show_and_set_up());
     tessaly::PlaneCanvasPrivate *d = host.d();
@@ -81,7 +79,7 @@ void TestPlaneCanvasOffscreen::bindsOnlyOnThePlatformOfItsWindowClass()
     // ids are no X windows, and binding one would take the process down.
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     qputenv("QT_QPA_PLATFORM", "xcb");
-    CanvasLog log;
+    LogCapture log(CANVAS_LOG);
     CanvasHost host;
     const bool set_up = host.show_and_set_up();
     qputenv("QT_QPA_PLATFORM", platform);
@@ -97,7 +95,7 @@ void TestPlaneCanvasOffscreen::goesOnWithoutViewer()
 {
     const QByteArray display = qgetenv("DISPLAY");
     qputenv("DISPLAY", ":nonexistent.0");
-    CanvasLog log;
+    LogCapture log(CANVAS_LOG);
     auto host = std::make_unique<CanvasHost>();
     if (display.isNull()) {
         qunsetenv("DISPLAY");
@@ -113,16 +111,14 @@ void TestPlaneCanvasOffscreen::goesOnWithoutViewer()
     QVERIFY(d->sketch_service && d->grid_service);
 
     // Showing, resizing, painting and zooming do nothing, and the set-up returns quietly.
-    log.messages().clear();
+    log.clear();
     host->canvas.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host->canvas));
     QTRY_VERIFY(d->setup_done);
     QTest::qWait(20);
     host->canvas.resize(700, 500);
     host->canvas.repaint();
-    QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&host->canvas, &wheel);
+    turn_wheel(&host->canvas, 120);
     d->_display_origin();
     d->_reactivate_selection();
     QVERIFY(d->origin_markers.isEmpty());

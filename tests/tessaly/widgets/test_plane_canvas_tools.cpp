@@ -3,22 +3,17 @@
 // selection, the context request, panning and the repaint count of a preview move.
 
 #include "canvas_test_support.h"
-#include "viewport_test_support.h"
 
 #include <ormund/services/selection_service.h>
 #include <ormund/services/view_service.h>
 
-
-#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 
 using namespace canvas_test;
 using ormund::DrawingTool;
-using viewport_test::pixel_of;
 namespace cv = tessaly::canvas;
 
 class TestPlaneCanvasTools : public QObject
@@ -53,14 +48,9 @@ private Q_SLOTS:
     void middleDragPans();
 
 private:
-    QPoint pixel(double u, double v) const { return pixel_of(d->view, gp_Pnt(u, v, 0.0)); }
+    QPoint pixel(double u, double v) const { return _host->pixel(u, v); }
     /// A pointer motion to @p p with @p buttons held, delivered at once.
-    void move(const QPoint &p, Qt::MouseButtons buttons = Qt::NoButton)
-    {
-        QMouseEvent event(QEvent::MouseMove, QPointF(p), QPointF(canvas()->mapToGlobal(p)), Qt::NoButton, buttons,
-                          Qt::NoModifier);
-        QApplication::sendEvent(canvas(), &event);
-    }
+    void move(const QPoint &p, Qt::MouseButtons buttons = Qt::NoButton) { send_motion(canvas(), p, buttons); }
     void click(double u, double v, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         const QPoint p = pixel(u, v);
@@ -76,14 +66,8 @@ private:
 void TestPlaneCanvasTools::init()
 {
     _host = std::make_unique<CanvasHost>();
-    QVERIFY(_host->show_and_set_up());
+    QVERIFY(_host->show_for_tools());
     d = _host->d();
-    QVERIFY(!d->view->Window().IsNull());
-    // Half a plane unit per pixel, the plane origin in the middle.
-    d->view->SetSize(400.0);
-    d->view->SetAt(0.0, 0.0, 0.0);
-    canvas()->set_snap_enabled(true);
-    canvas()->set_grid_spacing(5.0);
 }
 
 void TestPlaneCanvasTools::cleanup()

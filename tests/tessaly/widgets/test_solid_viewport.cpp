@@ -3,6 +3,8 @@
 
 #include "viewport_test_support.h"
 
+#include <support/pointer_events.h>
+
 #include <tessaly/managers/shape_registry.h>
 #include <tessaly/widgets/solid_viewport.h>
 #include <tessaly/widgets/triad_manipulator.h>
@@ -26,6 +28,7 @@
 using namespace viewport_test;
 using ormund::Color;
 using tessaly::SolidViewport;
+using tessaly::testing::turn_wheel;
 
 namespace {
 
@@ -111,15 +114,6 @@ public:
     tessaly::ShapeRegistry registry;
     QStringList ids;
 };
-
-/// Sends one wheel turn to @p widget at its centre.
-void turn_wheel(QWidget *widget, int delta_y)
-{
-    const QPointF centre(widget->width() / 2.0, widget->height() / 2.0);
-    QWheelEvent event(centre, widget->mapToGlobal(centre), QPoint(), QPoint(0, delta_y), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(widget, &event);
-}
 
 } // namespace
 
