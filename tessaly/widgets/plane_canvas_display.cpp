@@ -7,6 +7,7 @@
 #include <ormund/services/view_service.h>
 
 #include <AIS_InteractiveContext.hxx>
+#include <V3d_View.hxx>
 
 namespace tessaly {
 
@@ -16,13 +17,18 @@ std::optional<QString> PlaneCanvas::display_shape(const TopoDS_Shape &shape, con
     if (!d->view_service) {
         return std::nullopt;
     }
-    return d->view_service->display_shape(shape, shape_id, color, update, width);
+    const std::optional<QString> shown = d->view_service->display_shape(shape, shape_id, color, update, width);
+    if (!update) {
+        d->_scene_changed();
+    }
+    return shown;
 }
 
 void PlaneCanvas::erase_shape(const QString &shape_id)
 {
     if (d->view_service) {
         d->view_service->erase_shape(shape_id);
+        d->_scene_changed();
     }
 }
 
@@ -76,6 +82,15 @@ void PlaneCanvas::set_shape_visibility(const QString &shape_id, bool visible)
 {
     if (d->view_service) {
         d->view_service->set_shape_visibility(shape_id, visible, true);
+    }
+}
+
+void PlaneCanvasPrivate::_scene_changed()
+{
+    // OCCT keeps its last frame for showing it again; a change not drawn yet makes it stale,
+    // so that the next paint draws the scene anew.
+    if (!view.IsNull()) {
+        view->Invalidate();
     }
 }
 

@@ -182,6 +182,9 @@ public:
     void _sync_viewport();
     void _display_origin();
 
+    /// The scene changed without a redraw: the next paint draws it anew.
+    void _scene_changed();
+
     // Selection
     void _reactivate_selection();
 

@@ -170,7 +170,16 @@ void PlaneCanvas::resizeEvent(QResizeEvent *event)
 void PlaneCanvas::paintEvent(QPaintEvent *)
 {
     canvas::guarded("paintEvent", [this] {
-        if (d->view_service) {
+        if (!d->view_service) {
+            return;
+        }
+        // Most paints are exposes (the information pill follows the pointer and uncovers
+        // the canvas): while nothing changed since OCCT's last frame, showing that frame
+        // again is enough, and far cheaper than drawing the scene anew. A scene changed
+        // without a redraw has made the frame stale (_scene_changed), and is drawn.
+        if (!d->view->Window().IsNull() && !d->view->IsInvalidated()) {
+            d->view->RedrawImmediate();
+        } else {
             d->view_service->redraw();
         }
     });

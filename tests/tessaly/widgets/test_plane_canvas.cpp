@@ -77,6 +77,7 @@ private Q_SLOTS:
     void pillPlacement();
     void pillHidesAndClears();
     void pillPaintsItsText();
+    void paintDrawsAnewOnlyWhatChanged();
 };
 
 void TestPlaneCanvas::constructionState()
@@ -377,6 +378,50 @@ void TestPlaneCanvas::pillPaintsItsText()
     blank.fill(Qt::magenta);
     empty.render(&blank, QPoint(), QRegion(), QWidget::RenderFlags());
     QCOMPARE(blank.pixelColor(20, 10), QColor(Qt::magenta));
+}
+
+void TestPlaneCanvas::paintDrawsAnewOnlyWhatChanged()
+{
+    CanvasHost host;
+    QVERIFY(host.show_and_set_up());
+    // The set-up's last step, the re-sync once the layout has settled, redraws.
+    QCoreApplication::processEvents();
+    PlaneCanvas &canvas = host.canvas;
+    FrameCount frames(host.d()->view);
+    QVERIFY(frames.installed());
+
+    // Nothing changed since the last frame: a paint shows it again without drawing the scene.
+    canvas.repaint();
+    QCOMPARE(frames.count(), 0);
+    // A shape shown without an update makes the next paint draw the scene.
+    QVERIFY(host.registry.create_circle(0, 0, 20));
+    canvas.display_shape(host.d()->sketch_service->create_circle_on_plane(*host.plane, 5, 5, 10), "extra",
+                         std::nullopt, false);
+    frames.reset();
+    canvas.repaint();
+    QCOMPARE(frames.count(), 1);
+    canvas.repaint();
+    QCOMPARE(frames.count(), 1);
+
+    // The pill moving over the canvas exposes it: repainted, not drawn anew.
+    int paints = 0;
+    struct PaintCounter : QObject {
+        int *count = nullptr;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                ++*count;
+            }
+            return false;
+        }
+    } counter;
+    counter.count = &paints;
+    canvas.installEventFilter(&counter);
+    send_motion(&canvas, QPoint(300, 300));
+    send_motion(&canvas, QPoint(100, 200));
+    QVERIFY(host.d()->overlay->isVisible());
+    QTRY_VERIFY(paints > 0);
+    QCOMPARE(frames.count(), 1);
 }
 
 QTEST_MAIN(TestPlaneCanvas)
