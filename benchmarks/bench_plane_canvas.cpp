@@ -5,7 +5,8 @@
 // - hover motion over 1000 figures, sent through Qt's window-system event path, against
 //   bare AIS_InteractiveContext::MoveTo on the same pixels. Each hover also moves the
 //   information pill, a top-level window; on an X server without a compositor (Xvfb)
-//   moving it exposes the canvas below, which is then repainted in full;
+//   moving it exposes the canvas below, which then shows OCCT's last frame again (one
+//   present of the whole window, not a redraw of the scene);
 // - motion with the rubber-band preview of each tool against MoveTo plus one redraw.
 // Needs an X server (xcb platform).
 

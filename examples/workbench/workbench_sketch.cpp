@@ -1,5 +1,6 @@
 // The sketch dock: a canvas on the XY plane below the 3D viewport, with a tool bar, following
-// a figure registry of the host's own.
+// a figure registry of the host's own. Figures are moved and reshaped on the canvas itself;
+// each drag is one step of the registry's undo history.
 #include "workbench_window.h"
 
 #include <ormund/enums.h>
@@ -22,6 +23,7 @@ struct ToolEntry {
 
 const ToolEntry SKETCH_TOOLS[] = {
     {ormund::DrawingTool::SELECT, QT_TRANSLATE_NOOP("WorkbenchWindow", "Select")},
+    {ormund::DrawingTool::MOVE, QT_TRANSLATE_NOOP("WorkbenchWindow", "Move")},
     {ormund::DrawingTool::LINE, QT_TRANSLATE_NOOP("WorkbenchWindow", "Line")},
     {ormund::DrawingTool::RECTANGLE, QT_TRANSLATE_NOOP("WorkbenchWindow", "Rectangle")},
     {ormund::DrawingTool::CIRCLE, QT_TRANSLATE_NOOP("WorkbenchWindow", "Circle")},

@@ -83,11 +83,6 @@ TopoDS_Shape make_plane_face(const gp_Pnt &origin, const gp_Dir &normal, double 
     return maker.Face();
 }
 
-bool is_finite(const Vec3 &v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 bool is_finite(const Color &c)
 {
     return std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b);
@@ -205,6 +200,25 @@ void ViewService::redraw()
     }
 }
 
+void ViewService::show_exposed()
+{
+    if (!_has_window()) {
+        return;
+    }
+    if (_view->IsInvalidated()) {
+        _view->Redraw();
+    } else {
+        _view->RedrawImmediate();
+    }
+}
+
+void ViewService::_mark_stale()
+{
+    // OCCT shows its last frame again on an expose; a change not drawn yet makes that
+    // frame stale, so the next expose draws the scene anew.
+    _view->Invalidate();
+}
+
 void ViewService::setup_initial_view()
 {
     if (_view.IsNull()) {
@@ -273,6 +287,8 @@ std::optional<QString> ViewService::display_shape(const TopoDS_Shape &shape, con
     _ids_by_presentation.insert(ais.get(), shape_id);
     if (update) {
         _update_viewer();
+    } else {
+        _mark_stale();
     }
     return shape_id;
 }
@@ -346,6 +362,8 @@ void ViewService::erase_shape(const QString &shape_id, bool update)
     _remove_presentation(ais);
     if (update) {
         _update_viewer();
+    } else {
+        _mark_stale();
     }
 }
 
@@ -360,6 +378,8 @@ void ViewService::erase_plane(const QString &shape_id, bool update)
     _remove_presentation(ais);
     if (update) {
         _update_viewer();
+    } else {
+        _mark_stale();
     }
 }
 
@@ -523,6 +543,8 @@ void ViewService::set_global_transparency(double transparency, bool update)
     }
     if (update) {
         _update_viewer();
+    } else {
+        _mark_stale();
     }
 }
 
@@ -693,6 +715,8 @@ void ViewService::set_shape_visibility(const QString &shape_id, bool visible, bo
     }
     if (update) {
         _update_viewer();
+    } else {
+        _mark_stale();
     }
 }
 

@@ -73,6 +73,10 @@ public:
     void must_be_resized();
     /// Repaints the view at once. Does nothing without a window.
     void redraw();
+    /// Shows the view again after its window was uncovered: OCCT's last frame while the
+    /// scene has not changed since it was drawn (a change made without an update marks it
+    /// stale), else a full redraw. Does nothing without a window.
+    void show_exposed();
     /// Puts the camera in its initial state: isometric view direction, orthographic
     /// projection, fitted to what is shown. Ends a running orbit.
     void setup_initial_view();
@@ -209,6 +213,7 @@ private:
 
     bool _has_window() const;
     void _update_viewer();
+    void _mark_stale();
     void _apply_look(const Handle(AIS_Shape) &ais) const;
     void _remove_presentation(const Handle(AIS_InteractiveObject) &ais);
     double _plane_display_size() const;

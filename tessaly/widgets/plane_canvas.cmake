@@ -14,6 +14,7 @@ tessaly_add_library(plane_canvas OCCT
     plane_canvas_tools.cpp
     plane_canvas_preview.cpp
     plane_canvas_input.cpp
+    plane_canvas_move.cpp
   PUBLIC_LINKS
     figure_registry
     path_prompt

@@ -79,9 +79,14 @@ private:
  * preview and a readout beside the pointer; each placement is announced by a signal and
  * asked of the registry by the canvas itself, which then returns to the select tool.
  * With the select or move tool a left click selects (Ctrl or Shift adds to the
- * selection); a right click asks for a context menu; the middle button pans and the
- * wheel zooms. The plane and the registry are
- * fixed for the canvas's life; the host keeps both alive at least as long as the canvas.
+ * selection) and a left drag on a figure moves it, snapped to the grid when snapping is
+ * on; a drag that starts within 8 px of a control point of a line, arc or polyline (its
+ * end points, its three points, its vertices) moves that point alone. The moved record,
+ * a new one, goes to the registry's update_shape() at the release; Escape or a change of
+ * tool abandons the drag, and so does the figure leaving the registry. Hovering a
+ * polyline marks its vertices. A right click asks for a context menu; the middle button
+ * pans and the wheel zooms. The plane and the registry are fixed for the canvas's life;
+ * the host keeps both alive at least as long as the canvas.
  *
  * The viewer stack (display connection, OpenGL driver, viewer, one view, one interactive
  * context) is built by the constructor. When that fails the cause is logged and the

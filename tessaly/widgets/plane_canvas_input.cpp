@@ -1,6 +1,6 @@
 // Pointer input: click or drag, hover (highlight, vertex markers, readout, preview),
-// placement clicks, click selection, panning and the context request; the move and
-// marker state the tools share.
+// placement clicks, the move drag and its commit, click selection, panning and the
+// context request.
 
 #include <tessaly/widgets/plane_canvas.h>
 #include <tessaly/widgets/plane_canvas_p.h>
@@ -10,33 +10,15 @@
 #include <ormund/services/selection_service.h>
 #include <ormund/services/sketch_service.h>
 #include <ormund/services/view_service.h>
+#include <ormund/support/pointer_input.h>
 
 #include <QMouseEvent>
-
-#include <cmath>
-#include <cstdlib>
 
 namespace tessaly {
 
 using ormund::DrawingTool;
 
 namespace canvas {
-
-namespace {
-
-// Largest pointer step, per axis, that still belongs to a click.
-constexpr int CLICK_STEP_PX = 2;
-// Radius of a vertex marker, in pixels.
-constexpr int VERTEX_MARKER_PX = 5;
-// Plane length that stands in for a pixel length that cannot be measured.
-constexpr double FALLBACK_UV_THRESHOLD = 10.0;
-
-bool is_drag_step(const QPoint &previous, const QPoint &current)
-{
-    return std::abs(current.x() - previous.x()) > CLICK_STEP_PX || std::abs(current.y() - previous.y()) > CLICK_STEP_PX;
-}
-
-} // namespace
 
 bool is_reserved_id(const QString &id)
 {
@@ -52,80 +34,7 @@ bool selects_or_moves(DrawingTool tool)
     return tool == DrawingTool::SELECT || tool == DrawingTool::MOVE;
 }
 
-QString vertex_marker_id(int index)
-{
-    return canvas::VERTEX_MARKER_PREFIX + QString::number(index);
-}
-
 } // namespace
-
-// Move and marker state
-
-void PlaneCanvasPrivate::_reset_move()
-{
-    move = Move();
-}
-
-void PlaneCanvasPrivate::_cancel_move()
-{
-    if (!move.shape_id) {
-        return;
-    }
-    _reset_move();
-    q->erase_shape(canvas::PREVIEW_SHAPE_ID);
-    overlay->clear();
-    q->update_display();
-}
-
-void PlaneCanvasPrivate::_clear_polyline_vertex_markers()
-{
-    for (int i = 0; i < vertex_marker_count; ++i) {
-        q->erase_shape(vertex_marker_id(i));
-    }
-    vertex_marker_count = 0;
-    hovered_polyline_id.reset();
-}
-
-double PlaneCanvasPrivate::_screen_pixel_to_uv_threshold(int x, int y, int px_threshold)
-{
-    if (view.IsNull()) {
-        return canvas::FALLBACK_UV_THRESHOLD;
-    }
-    double threshold = canvas::FALLBACK_UV_THRESHOLD;
-    ormund::catching(
-        [&] {
-            const auto c1 = _plane_point(x, y);
-            const auto c2 = _plane_point(x + px_threshold, y);
-            if (c1 && c2) {
-                threshold = std::hypot(c2->x() - c1->x(), c2->y() - c1->y());
-            }
-        },
-        [](const ormund::ErrorReport &) {});
-    return threshold;
-}
-
-void PlaneCanvasPrivate::_show_polyline_vertex_markers(const QList<QPointF> &pts, int x, int y)
-{
-    _clear_polyline_vertex_markers();
-    const double radius = _screen_pixel_to_uv_threshold(x, y, canvas::VERTEX_MARKER_PX);
-    const ormund::PlaneProperties &sketch_plane = _sketch_plane();
-    for (int i = 0; i < pts.size(); ++i) {
-        const TopoDS_Shape marker =
-            sketch_service->create_circle_on_plane(sketch_plane, pts[i].x(), pts[i].y(), radius, true);
-        if (!marker.IsNull()) {
-            q->display_shape(marker, vertex_marker_id(i), canvas::VERTEX_MARKER_COLOR, false);
-        }
-    }
-    vertex_marker_count = int(pts.size());
-}
-
-std::optional<QString> PlaneCanvasPrivate::_get_hovered_shape_id() const
-{
-    if (!selection_service || !view_service) {
-        return std::nullopt;
-    }
-    return selection_service->get_hovered_shape_id(*view_service);
-}
 
 QStringList PlaneCanvasPrivate::_selected_ids() const
 {
@@ -166,6 +75,10 @@ void PlaneCanvasPrivate::_handle_press(QMouseEvent *event)
     last_pos = event->position().toPoint();
     mouse_moved = false;
     overlay->hide();
+    if (selects_or_moves(active_tool) && event->button() == Qt::LeftButton) {
+        const QPoint pixel = event->position().toPoint();
+        _start_move(pixel.x(), pixel.y());
+    }
 }
 
 void PlaneCanvasPrivate::_hover(const QPoint &pixel)
@@ -226,10 +139,12 @@ void PlaneCanvasPrivate::_handle_motion(QMouseEvent *event)
     }
     const int dx = pixel.x() - last_pos->x();
     const int dy = pixel.y() - last_pos->y();
-    if (canvas::is_drag_step(*last_pos, pixel)) {
+    if (ormund::is_drag_step(*last_pos, pixel)) {
         mouse_moved = true;
     }
-    if (buttons & Qt::MiddleButton) {
+    if ((buttons & Qt::LeftButton) && selects_or_moves(active_tool) && move.shape_id && !view.IsNull()) {
+        _drag_move(pixel);
+    } else if (buttons & Qt::MiddleButton) {
         view_service->pan(dx, dy);
         view_service->redraw();
     }
@@ -243,7 +158,9 @@ void PlaneCanvasPrivate::_handle_release(QMouseEvent *event)
     const Qt::MouseButton button = event->button();
 
     if (button == Qt::LeftButton && selects_or_moves(active_tool)) {
-        if (!moved && selection_service && selection_service->is_enabled() && !view.IsNull()) {
+        if (move.shape_id && !view.IsNull() && move.dragged) {
+            _commit_move(event->position());
+        } else if (!moved && selection_service && selection_service->is_enabled() && !view.IsNull()) {
             const QPoint pixel = event->position().toPoint();
             const bool replace = !(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
             selection_service->select(pixel.x(), pixel.y(), view, replace);

@@ -14,6 +14,7 @@
 
 #include <AIS_InteractiveObject.hxx>
 #include <Aspect_DisplayConnection.hxx>
+#include <TopoDS_Shape.hxx>
 #include <V3d_View.hxx>
 
 #include <QList>
@@ -71,9 +72,6 @@ constexpr ormund::Color VERTEX_MARKER_COLOR{1.0, 0.85, 0.0};
 /// Figure types drawn at SKETCH_LINE_WIDTH.
 PLANE_CANVAS_EXPORT const QSet<ormund::ShapeType> &wire_shape_types();
 
-/// Zoom factor of one wheel event: 1.2 for a positive vertical angle delta, 0.8 otherwise.
-PLANE_CANVAS_EXPORT double wheel_zoom_factor(int angle_delta_y);
-
 /// Whether a canvas can look at @p plane: a finite origin and a finite, non-zero normal.
 PLANE_CANVAS_EXPORT bool is_valid_sketch_plane(const ormund::PlaneProperties &plane);
 
@@ -91,6 +89,20 @@ constexpr double MAX_GRID_LINES = 100000.0;
 /// Whether every coordinate and size of a sketch record is finite; true for a null
 /// record and for records of other kinds.
 PLANE_CANVAS_EXPORT bool has_finite_coordinates(const ormund::ShapeProperties *properties);
+
+/// The control points of a figure's record, in index order: `p1`, `p2` of a line;
+/// `start`, `mid`, `end` of an arc; the points of a polyline; none for other records.
+PLANE_CANVAS_EXPORT QList<QPointF> control_points(const ormund::ShapeProperties *properties);
+/// A copy of @p props with control point @p index at @p point. A polyline record is
+/// always copied (unchanged for an index out of range); a line or arc record whose index
+/// names no control point, and a record of another kind, is returned itself.
+PLANE_CANVAS_EXPORT ormund::ShapePropertiesPtr with_control_point(const ormund::ShapePropertiesPtr &props, int index,
+                                                                  const QPointF &point);
+/// A copy of @p props with each point that places it mapped by @p map: the minimum corner
+/// of a rectangle, the centre of a circle, every point of a line, arc or polyline. Sizes
+/// and flags are kept; a record of another kind is returned itself.
+PLANE_CANVAS_EXPORT ormund::ShapePropertiesPtr with_mapped_points(const ormund::ShapePropertiesPtr &props,
+                                                                  const std::function<QPointF(const QPointF &)> &map);
 
 /// Whether @p id is one of the canvas's reserved display ids (previews, vertex markers,
 /// grid): ids beginning with two underscores, which registry ids never take.
@@ -206,13 +218,33 @@ public:
     void _update_preview(double u, double v);
     QStringList _build_overlay_lines(double u, double v);
 
-    // Drawing tools: move and marker state, vertex markers
+    // Drawing tools: move and marker state, control points and vertex markers
     void _cancel_move();
     void _reset_move();
     void _clear_polyline_vertex_markers();
     void _show_polyline_vertex_markers(const QList<QPointF> &pts, int x = 0, int y = 0);
     double _screen_pixel_to_uv_threshold(int x, int y, int px_threshold = 8);
     std::optional<QString> _get_hovered_shape_id() const;
+    QList<QPointF> _get_control_points_uv(const ormund::ManagedShape &ms) const;
+    ormund::ShapePropertiesPtr _apply_vertex_move(const ormund::ShapePropertiesPtr &props, int vertex_index, double u,
+                                                  double v) const;
+
+    // Drawing tools: shape move
+    void _start_move(int x, int y);
+    ormund::ShapePropertiesPtr _apply_move_offset(const ormund::ShapePropertiesPtr &props, double du, double dv) const;
+    ormund::ShapePropertiesPtr _snap_props(const ormund::ShapePropertiesPtr &props) const;
+    TopoDS_Shape _preview_move_shape(std::optional<ormund::ShapeType> shape_type,
+                                     const ormund::ShapePropertiesPtr &props);
+    /// The record of the moved figure with the pointer at @p plane_point (not snapped),
+    /// computed from the record and the point taken at the press.
+    ormund::ShapePropertiesPtr _moved_record(const QPointF &plane_point) const;
+    /// A motion of the move drag to @p pixel: the preview of the moved figure.
+    void _drag_move(const QPoint &pixel);
+    /// The release of a move drag at @p position: the moved record goes to the registry.
+    void _commit_move(const QPointF &position);
+    /// Ends the move of, and the vertex markers on, a figure that left the registry
+    /// (@p shape_id), or every figure (none).
+    void _forget_figure(const std::optional<QString> &shape_id);
 
     // Pointer dispatch
     std::optional<QPointF> _plane_point(double x, double y);

@@ -94,12 +94,14 @@ void PlaneCanvasPrivate::_on_sketch_shape_updated(const QString &shape_id, const
 
 void PlaneCanvasPrivate::_on_sketch_shape_removed(const QString &shape_id)
 {
+    _forget_figure(shape_id);
     q->erase_shape(shape_id);
     q->update_display();
 }
 
 void PlaneCanvasPrivate::_on_all_cleared()
 {
+    _forget_figure(std::nullopt);
     if (selection_service) {
         selection_service->clear_excluded();
     }

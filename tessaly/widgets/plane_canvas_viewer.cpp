@@ -8,6 +8,7 @@
 #include <ormund/services/sketch_service.h>
 #include <ormund/services/view_service.h>
 #include <ormund/support/native_window.h>
+#include <ormund/support/pointer_input.h>
 
 #include <AIS_InteractiveContext.hxx>
 #include <AIS_Trihedron.hxx>
@@ -28,15 +29,6 @@
 namespace tessaly {
 
 using ormund::with_trace;
-
-namespace canvas {
-
-double wheel_zoom_factor(int angle_delta_y)
-{
-    return angle_delta_y > 0 ? 1.2 : 0.8;
-}
-
-} // namespace canvas
 
 namespace {
 
@@ -178,8 +170,10 @@ void PlaneCanvas::resizeEvent(QResizeEvent *event)
 void PlaneCanvas::paintEvent(QPaintEvent *)
 {
     canvas::guarded("paintEvent", [this] {
+        // Most paints are exposes (the information pill follows the pointer and uncovers
+        // the canvas): showing OCCT's last frame again is enough while nothing changed.
         if (d->view_service) {
-            d->view_service->redraw();
+            d->view_service->show_exposed();
         }
     });
 }
@@ -188,7 +182,7 @@ void PlaneCanvas::wheelEvent(QWheelEvent *event)
 {
     canvas::guarded("wheelEvent", [this, event] {
         if (d->view_service) {
-            d->view_service->zoom(canvas::wheel_zoom_factor(event->angleDelta().y()));
+            d->view_service->zoom(ormund::wheel_zoom_factor(event->angleDelta().y()));
             d->view_service->redraw();
         }
     });

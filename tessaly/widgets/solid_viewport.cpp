@@ -116,8 +116,13 @@ QPaintEngine *SolidViewport::paintEngine() const
 void SolidViewport::paintEvent(QPaintEvent *)
 {
     guarded("paintEvent", [this] {
-        d->follow_widget_size();
-        d->view_service->redraw();
+        // Most paints are exposes (the readouts and hints are windows of their own that
+        // follow the pointer): showing OCCT's last frame again is enough while nothing changed.
+        if (d->follow_widget_size()) {
+            d->view_service->redraw();
+        } else {
+            d->view_service->show_exposed();
+        }
     });
 }
 
@@ -206,17 +211,19 @@ void SolidViewportPrivate::sync_viewport()
     view_service->redraw();
 }
 
-void SolidViewportPrivate::follow_widget_size()
+bool SolidViewportPrivate::follow_widget_size()
 {
     if (view.IsNull() || view->Window().IsNull()) {
-        return;
+        return false;
     }
     int width = 0;
     int height = 0;
     view->Window()->Size(width, height);
-    if (QSize(width, height) != q->size() * q->devicePixelRatio()) {
-        view_service->must_be_resized();
+    if (QSize(width, height) == q->size() * q->devicePixelRatio()) {
+        return false;
     }
+    view_service->must_be_resized();
+    return true;
 }
 
 } // namespace tessaly

@@ -7,6 +7,7 @@
 
 #include <ormund/services/selection_service.h>
 #include <ormund/services/view_service.h>
+#include <ormund/support/pointer_input.h>
 
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -87,7 +88,7 @@ void SolidViewportPrivate::handle_press(QMouseEvent *event)
 
 void SolidViewportPrivate::handle_wheel(QWheelEvent *event)
 {
-    view_service->zoom(viewport::wheel_zoom_factor(event->angleDelta().y()));
+    view_service->zoom(ormund::wheel_zoom_factor(event->angleDelta().y()));
     view_service->update_plane_display_sizes();
     view_service->redraw();
     if (gizmo_follows()) {

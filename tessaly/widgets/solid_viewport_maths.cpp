@@ -44,15 +44,6 @@ double dot(const ormund::Vec3 &a, const ormund::Vec3 &b)
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
-} // namespace
-
-double wheel_zoom_factor(int angle_delta_y)
-{
-    return angle_delta_y > 0 ? 1.2 : 0.8;
-}
-
-namespace {
-
 // Pixel differences in a type that holds the difference of any two ints.
 qint64 difference(int from, int to)
 {

@@ -16,9 +16,6 @@
 
 namespace tessaly::viewport {
 
-/// Zoom factor of one wheel event: 1.2 for a positive vertical angle delta, 0.8 otherwise.
-SOLID_VIEWPORT_EXPORT double wheel_zoom_factor(int angle_delta_y);
-
 /// The pointer step from @p previous to @p current, computed without overflow and clamped
 /// to the int range.
 SOLID_VIEWPORT_EXPORT QPoint pixel_step(const QPoint &previous, const QPoint &current);

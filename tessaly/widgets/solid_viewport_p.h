@@ -134,8 +134,9 @@ public:
     void create_occ_window();
     void sync_viewport();
     /// Resizes the view when its window's size is not the widget's (a resize made while
-    /// hidden, which the window system applied only when the widget was shown).
-    void follow_widget_size();
+    /// hidden, which the window system applied only when the widget was shown). Returns
+    /// whether it resized.
+    bool follow_widget_size();
     /// Takes the manipulator's presentations, every other presentation and the view down,
     /// in that order, then lets go of the handles.
     void teardown() noexcept;

@@ -28,6 +28,8 @@ public:
 
     /// The captured messages, oldest first.
     static const QStringList &messages() { return state().messages; }
+    /// Forgets the messages captured so far.
+    static void clear() { state().messages.clear(); }
 
 private:
     struct State {

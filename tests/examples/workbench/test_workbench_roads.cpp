@@ -1,5 +1,6 @@
 // Whole jobs done in the example host with real input, from the first click back to the
-// start through undo: a box through the model's widgets, figures through the Sketch dock.
+// start through undo: a box through the model's widgets, figures drawn, moved, edited and
+// deleted in the Sketch dock.
 #include "workbench_window.h"
 
 #include <ormund/enums.h>
@@ -16,6 +17,8 @@
 
 #include "../../tessaly/widgets/outline_test_support.h"
 #include "workbench_test_support.h"
+
+#include <support/pointer_events.h>
 
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -233,8 +236,24 @@ void TestWorkbenchRoads::figures_from_drawing_to_deletion_and_back()
     QVERIFY(canvas_view_service->get_shape_info(arc->shape_id).has_value());
     const QVariantList drawn = snapshot(*figures);
 
-    // A click on the rectangle's left side shows it in the figure inspector, where its width is typed.
+    // A drag on the arc's curve, away from its control points, moves the arc whole.
     QCOMPARE(canvas->active_tool(), ormund::DrawingTool::SELECT);
+    const QPoint on_arc = centre + QPoint(60 - 28, -28);
+    tessaly::testing::send_motion(canvas, on_arc);
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, on_arc);
+    QTest::mouseMove(canvas, on_arc + QPoint(10, 15));
+    QTest::mouseMove(canvas, on_arc + QPoint(20, 30));
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, on_arc + QPoint(20, 30));
+    const auto arc_before = std::dynamic_pointer_cast<const ormund::ArcProperties>(arc->properties);
+    const auto arc_after = std::dynamic_pointer_cast<const ormund::ArcProperties>(figures->get_shape(arc->shape_id)->properties);
+    QVERIFY(arc_before && arc_after);
+    const QPointF shift = arc_after->start - arc_before->start;
+    QVERIFY2(shift.x() > 0.0 && shift.y() < 0.0, qPrintable(QStringLiteral("shift (%1, %2)").arg(shift.x()).arg(shift.y())));
+    QCOMPARE(arc_after->mid - arc_before->mid, shift);
+    QCOMPARE(arc_after->end - arc_before->end, shift);
+    const QVariantList moved = snapshot(*figures);
+
+    // A click on the rectangle's left side shows it in the figure inspector, where its width is typed.
     click(-90, -5);
     QCOMPARE(inspector->current_shape_id(), std::optional<QString>(rectangle->shape_id));
     QSignalSpy updates(figures, &tessaly::FigureRegistry::shape_updated);
@@ -267,6 +286,8 @@ void TestWorkbenchRoads::figures_from_drawing_to_deletion_and_back()
     QVERIFY(canvas_view_service->get_shape_info(rectangle->shape_id).has_value());
     QVERIFY(canvas_view_service->get_shape_info(arc->shape_id).has_value());
     QCOMPARE(tree->topLevelItemCount(), 2);
+    press_undo(tree);
+    QCOMPARE(snapshot(*figures), moved);
     press_undo(tree);
     QCOMPARE(snapshot(*figures), drawn);
     press_undo(tree);

@@ -1,18 +1,29 @@
 #pragma once
 
 // Shared helpers of the sketch canvas's tests: a canvas on a plane over its own
-// registry, and a capture of the canvas's log.
+// registry, the points that define a figure and a count of rendered frames, beside the
+// shared log capture and pointer events.
 
 #include <tessaly/managers/figure_registry.h>
 #include <tessaly/widgets/plane_canvas.h>
 #include <tessaly/widgets/plane_canvas_p.h>
 
+#include <support/log_capture.h>
+#include <support/pixels.h>
+#include <support/pointer_events.h>
+
 #include <ormund/models/shape_properties.h>
 
 #include <Aspect_DisplayConnection.hxx>
+#include <OpenGl_Context.hxx>
+#include <OpenGl_FrameStats.hxx>
+#include <OpenGl_View.hxx>
+#include <OpenGl_Window.hxx>
 #include <Standard_Failure.hxx>
+#include <V3d_View.hxx>
 
-#include <QMessageLogContext>
+#include <QList>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -20,6 +31,13 @@
 #include <memory>
 
 namespace canvas_test {
+
+using tessaly::testing::LogCapture;
+using tessaly::testing::send_motion;
+using tessaly::testing::turn_wheel;
+
+/// The canvas's logging category, for a LogCapture.
+inline constexpr const char *CANVAS_LOG = "tessaly.widgets.plane_canvas";
 
 /// Keeps one X connection open for the whole test process when the Qt platform holds
 /// none (offscreen): closing the last client connection makes an X server without
@@ -50,6 +68,82 @@ inline std::shared_ptr<ormund::PlaneProperties> make_plane(double ox, double oy,
     plane->normal_y = ny;
     plane->normal_z = nz;
     return plane;
+}
+
+/// Counts the full (not immediate-only) frames the OpenGL driver renders for a view
+/// while alive.
+class FrameCount
+{
+public:
+    explicit FrameCount(const Handle(V3d_View) &view)
+    {
+        const auto gl_view = Handle(OpenGl_View)::DownCast(view->View());
+        if (!gl_view.IsNull() && !gl_view->GlWindow().IsNull()) {
+            _context = gl_view->GlWindow()->GetGlContext();
+            _previous = _context->FrameStats();
+            _counter = new Counter();
+            _context->SetFrameStats(_counter);
+        }
+    }
+    ~FrameCount()
+    {
+        if (!_context.IsNull()) {
+            _context->SetFrameStats(_previous);
+        }
+    }
+    FrameCount(const FrameCount &) = delete;
+    FrameCount &operator=(const FrameCount &) = delete;
+
+    /// Whether the view has a window whose frames can be counted.
+    bool installed() const { return !_counter.IsNull(); }
+    int count() const { return _counter.IsNull() ? 0 : _counter->frames; }
+    void reset()
+    {
+        if (!_counter.IsNull()) {
+            _counter->frames = 0;
+        }
+    }
+
+private:
+    class Counter : public OpenGl_FrameStats
+    {
+    public:
+        void FrameStart(const Handle(Graphic3d_CView) &view, bool immediate_only) override
+        {
+            if (!immediate_only) {
+                ++frames;
+            }
+            OpenGl_FrameStats::FrameStart(view, immediate_only);
+        }
+        int frames = 0;
+    };
+
+    Handle(OpenGl_Context) _context;
+    Handle(OpenGl_FrameStats) _previous;
+    Handle(Counter) _counter;
+};
+
+/// The plane points that define a figure's record, in a fixed order per kind: the
+/// points of a line, arc or polyline; the corner and (width, height) of a rectangle; the
+/// centre and (radius, 0) of a circle.
+inline QList<QPointF> defining_points(const ormund::ShapePropertiesPtr &props)
+{
+    if (const auto line = std::dynamic_pointer_cast<const ormund::LineProperties>(props)) {
+        return {line->p1, line->p2};
+    }
+    if (const auto arc = std::dynamic_pointer_cast<const ormund::ArcProperties>(props)) {
+        return {arc->start, arc->mid, arc->end};
+    }
+    if (const auto rectangle = std::dynamic_pointer_cast<const ormund::RectangleProperties>(props)) {
+        return {QPointF(rectangle->local_u, rectangle->local_v), QPointF(rectangle->width, rectangle->height)};
+    }
+    if (const auto circle = std::dynamic_pointer_cast<const ormund::CircleProperties>(props)) {
+        return {QPointF(circle->local_u, circle->local_v), QPointF(circle->radius, 0.0)};
+    }
+    if (const auto polyline = std::dynamic_pointer_cast<const ormund::SketchPolylineProperties>(props)) {
+        return polyline->points_uv;
+    }
+    return {};
 }
 
 /// A canvas over a registry of its own plane, in a top-level window of 800 x 600.
@@ -89,45 +183,27 @@ public:
         });
     }
 
+    /// Shows and sets up the canvas as the drawing tools' tests want it: half a plane unit
+    /// per pixel with the plane origin in the middle (8 px are 4 units), snapping on to a
+    /// grid of 5 units. False without a bound window.
+    bool show_for_tools()
+    {
+        if (!show_and_set_up() || d()->view->Window().IsNull()) {
+            return false;
+        }
+        d()->view->SetSize(400.0);
+        d()->view->SetAt(0.0, 0.0, 0.0);
+        canvas.set_snap_enabled(true);
+        canvas.set_grid_spacing(5.0);
+        return true;
+    }
+
+    /// The window pixel of the plane point (@p u, @p v).
+    QPoint pixel(double u, double v) { return tessaly::testing::pixel_of(d()->view, gp_Pnt(u, v, 0.0)); }
+
     std::shared_ptr<ormund::PlaneProperties> plane;
     tessaly::FigureRegistry registry;
     tessaly::PlaneCanvas canvas;
-};
-
-/// Collects the messages of the canvas's logging category while alive.
-class CanvasLog
-{
-public:
-    CanvasLog()
-    {
-        messages().clear();
-        previous() = qInstallMessageHandler(&CanvasLog::handle);
-    }
-    ~CanvasLog() { qInstallMessageHandler(previous()); }
-    CanvasLog(const CanvasLog &) = delete;
-    CanvasLog &operator=(const CanvasLog &) = delete;
-
-    static QStringList &messages()
-    {
-        static QStringList list;
-        return list;
-    }
-
-private:
-    static QtMessageHandler &previous()
-    {
-        static QtMessageHandler handler = nullptr;
-        return handler;
-    }
-
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (context.category && QString::fromLatin1(context.category) == QLatin1String("tessaly.widgets.plane_canvas")) {
-            messages().append(message);
-        } else if (previous()) {
-            previous()(type, context, message);
-        }
-    }
 };
 
 } // namespace canvas_test

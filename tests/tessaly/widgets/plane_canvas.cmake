@@ -12,5 +12,9 @@ tessaly_add_test(test_plane_canvas_display DISPLAY OCCT
   LINKS Tessaly::plane_canvas tessaly_test_support)
 
 tessaly_add_test(test_plane_canvas_tools DISPLAY OCCT
-  SOURCES widgets/test_plane_canvas_tools.cpp widgets/canvas_test_support.h widgets/viewport_test_support.h
+  SOURCES widgets/test_plane_canvas_tools.cpp widgets/canvas_test_support.h
+  LINKS Tessaly::plane_canvas tessaly_test_support)
+
+tessaly_add_test(test_plane_canvas_move DISPLAY OCCT
+  SOURCES widgets/test_plane_canvas_move.cpp widgets/canvas_test_support.h
   LINKS Tessaly::plane_canvas tessaly_test_support)

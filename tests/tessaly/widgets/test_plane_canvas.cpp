@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTimer>
-#include <QWheelEvent>
 
 #include <cmath>
 #include <limits>
@@ -54,14 +53,6 @@ QRect drawn_area(const ViewImage &image)
     return area;
 }
 
-void turn_wheel(QWidget *widget, int delta_y)
-{
-    const QPointF centre(widget->width() / 2.0, widget->height() / 2.0);
-    QWheelEvent event(centre, widget->mapToGlobal(centre), QPoint(), QPoint(0, delta_y), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(widget, &event);
-}
-
 gp_Dir unit(double x, double y, double z)
 {
     return gp_Dir(x, y, z);
@@ -86,6 +77,7 @@ private Q_SLOTS:
     void pillPlacement();
     void pillHidesAndClears();
     void pillPaintsItsText();
+    void paintDrawsAnewOnlyWhatChanged();
 };
 
 void TestPlaneCanvas::constructionState()
@@ -134,7 +126,7 @@ void TestPlaneCanvas::constructionState()
 void TestPlaneCanvas::setUpRunsOnceAndStylesTheView()
 {
     CanvasHost host;
-    CanvasLog log;
+    LogCapture log(CANVAS_LOG);
     QVERIFY(host.show_and_set_up());
     tessaly::PlaneCanvasPrivate *d = host.d();
     QVERIFY(!d->view->Window().IsNull());
@@ -219,7 +211,7 @@ void TestPlaneCanvas::refusedPlaneKeepsThePreviousOne()
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    CanvasLog log;
+    LogCapture log(CANVAS_LOG);
     CanvasHost host(make_plane(0, 0, 0, nan, 0, 1));
     QVERIFY(!log.messages().isEmpty());
     QVERIFY(log.messages().first().startsWith(QStringLiteral("Refusing sketch plane")));
@@ -238,7 +230,7 @@ void TestPlaneCanvas::refusedPlaneKeepsThePreviousOne()
     for (const auto &bad : {make_plane(inf, 0, 0, 0, 0, 1), make_plane(0, 0, 0, 0, 0, 0)}) {
         const ormund::PlaneProperties valid = *host.plane;
         *host.plane = *bad;
-        log.messages().clear();
+        log.clear();
         QCOMPARE(host.d()->_sketch_plane().origin_x, 5.0);
         QCOMPARE(host.d()->_sketch_plane().normal_z, 1.0);
         // One warning while the record stays refused.
@@ -386,6 +378,50 @@ void TestPlaneCanvas::pillPaintsItsText()
     blank.fill(Qt::magenta);
     empty.render(&blank, QPoint(), QRegion(), QWidget::RenderFlags());
     QCOMPARE(blank.pixelColor(20, 10), QColor(Qt::magenta));
+}
+
+void TestPlaneCanvas::paintDrawsAnewOnlyWhatChanged()
+{
+    CanvasHost host;
+    QVERIFY(host.show_and_set_up());
+    // The set-up's last step, the re-sync once the layout has settled, redraws.
+    QCoreApplication::processEvents();
+    PlaneCanvas &canvas = host.canvas;
+    FrameCount frames(host.d()->view);
+    QVERIFY(frames.installed());
+
+    // Nothing changed since the last frame: a paint shows it again without drawing the scene.
+    canvas.repaint();
+    QCOMPARE(frames.count(), 0);
+    // A shape shown without an update makes the next paint draw the scene.
+    QVERIFY(host.registry.create_circle(0, 0, 20));
+    canvas.display_shape(host.d()->sketch_service->create_circle_on_plane(*host.plane, 5, 5, 10), "extra",
+                         std::nullopt, false);
+    frames.reset();
+    canvas.repaint();
+    QCOMPARE(frames.count(), 1);
+    canvas.repaint();
+    QCOMPARE(frames.count(), 1);
+
+    // The pill moving over the canvas exposes it: repainted, not drawn anew.
+    int paints = 0;
+    struct PaintCounter : QObject {
+        int *count = nullptr;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                ++*count;
+            }
+            return false;
+        }
+    } counter;
+    counter.count = &paints;
+    canvas.installEventFilter(&counter);
+    send_motion(&canvas, QPoint(300, 300));
+    send_motion(&canvas, QPoint(100, 200));
+    QVERIFY(host.d()->overlay->isVisible());
+    QTRY_VERIFY(paints > 0);
+    QCOMPARE(frames.count(), 1);
 }
 
 QTEST_MAIN(TestPlaneCanvas)

@@ -192,7 +192,7 @@ void TestPlaneCanvasDisplay::tooDenseSpacingSnapsWithoutGrid()
     canvas.set_grid_visible(true);
     const Handle(AIS_Shape) grid = presentation(d, cv::GRID_MINOR_ID);
     QSignalSpy rebuilds(d->grid_refresh_timer, &QTimer::timeout);
-    CanvasLog log;
+    LogCapture log(CANVAS_LOG);
 
     canvas.set_grid_spacing(0.001);
     QCOMPARE(d->grid_spacing, 0.001);
@@ -365,7 +365,7 @@ void TestPlaneCanvasDisplay::componentsAndBadRecordsAreNotDrawn()
     Q_EMIT registry.shape_updated(child->shape_id, child);
     QCOMPARE(d->view_service->get_shape_count(), 0);
 
-    CanvasLog log;
+    LogCapture log(CANVAS_LOG);
     const auto bad = line_record(QStringLiteral("bad"), std::numeric_limits<double>::quiet_NaN());
     Q_EMIT registry.shape_created(bad->shape_id, bad);
     QCOMPARE(d->view_service->get_shape_count(), 0);

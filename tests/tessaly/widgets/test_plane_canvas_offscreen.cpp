@@ -8,15 +8,17 @@
 
 #include <TopoDS_Shape.hxx>
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QSignalSpy>
 #include <QTimer>
-#include <QWheelEvent>
 
 #include <cmath>
+#include <functional>
+#include <typeinfo>
 #include <limits>
+
+Q_DECLARE_METATYPE(ormund::ShapePropertiesPtr)
 
 using namespace canvas_test;
 namespace cv = tessaly::canvas;
@@ -48,12 +50,16 @@ private Q_SLOTS:
     void readoutLines();
     void reservedIds_data();
     void reservedIds();
+    void controlPoints();
+    void vertexMove_data();
+    void vertexMove();
+    void mappedPoints();
 };
 
 void TestPlaneCanvasOffscreen::setUpRunsWithoutBindingOrLogging()
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("offscreen"));
-    CanvasLog log;
+    LogCapture log(CANVAS_LOG);
     CanvasHost host;
     QVERIFY(host.show_and_set_up());
     tessaly::PlaneCanvasPrivate *d = host.d();
@@ -73,7 +79,7 @@ void TestPlaneCanvasOffscreen::bindsOnlyOnThePlatformOfItsWindowClass()
     // ids are no X windows, and binding one would take the process down.
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     qputenv("QT_QPA_PLATFORM", "xcb");
-    CanvasLog log;
+    LogCapture log(CANVAS_LOG);
     CanvasHost host;
     const bool set_up = host.show_and_set_up();
     qputenv("QT_QPA_PLATFORM", platform);
@@ -89,7 +95,7 @@ void TestPlaneCanvasOffscreen::goesOnWithoutViewer()
 {
     const QByteArray display = qgetenv("DISPLAY");
     qputenv("DISPLAY", ":nonexistent.0");
-    CanvasLog log;
+    LogCapture log(CANVAS_LOG);
     auto host = std::make_unique<CanvasHost>();
     if (display.isNull()) {
         qunsetenv("DISPLAY");
@@ -105,16 +111,14 @@ void TestPlaneCanvasOffscreen::goesOnWithoutViewer()
     QVERIFY(d->sketch_service && d->grid_service);
 
     // Showing, resizing, painting and zooming do nothing, and the set-up returns quietly.
-    log.messages().clear();
+    log.clear();
     host->canvas.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host->canvas));
     QTRY_VERIFY(d->setup_done);
     QTest::qWait(20);
     host->canvas.resize(700, 500);
     host->canvas.repaint();
-    QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&host->canvas, &wheel);
+    turn_wheel(&host->canvas, 120);
     d->_display_origin();
     d->_reactivate_selection();
     QVERIFY(d->origin_markers.isEmpty());
@@ -141,6 +145,15 @@ void TestPlaneCanvasOffscreen::goesOnWithoutViewer()
     QTRY_VERIFY(!d->grid_refresh_timer->isActive());
     d->_emit_selection_changed();
     QCOMPARE(selections.count(), 0);
+
+    // Pointer input does nothing: no move candidate, no pixel length, no markers.
+    QVERIFY(host->registry.create_sketch_polyline({QPointF(0, 0), QPointF(10, 0)}));
+    QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
+    QTest::mouseMove(&canvas, QPoint(220, 150));
+    QTest::mouseRelease(&canvas, Qt::LeftButton, Qt::NoModifier, QPoint(220, 150));
+    QVERIFY(!d->move.shape_id && d->vertex_marker_count == 0);
+    QCOMPARE(d->_screen_pixel_to_uv_threshold(200, 150), 10.0);
+    host->registry.clear();
 
     // The registry stays connected, and its changes reach a canvas without services.
     QSignalSpy created(&host->registry, &tessaly::FigureRegistry::shape_created);
@@ -402,6 +415,151 @@ void TestPlaneCanvasOffscreen::reservedIds()
     QFETCH(QString, id);
     QFETCH(bool, reserved);
     QCOMPARE(cv::is_reserved_id(id), reserved);
+}
+
+namespace {
+
+template<typename Record>
+std::shared_ptr<Record> record_of(const std::function<void(Record &)> &fill)
+{
+    auto record = std::make_shared<Record>();
+    record->plane_id = QStringLiteral("plane_1");
+    fill(*record);
+    return record;
+}
+
+ormund::ShapePropertiesPtr a_line()
+{
+    return record_of<ormund::LineProperties>([](auto &r) {
+        r.p1 = QPointF(0, 0);
+        r.p2 = QPointF(4, 0);
+    });
+}
+
+ormund::ShapePropertiesPtr an_arc()
+{
+    return record_of<ormund::ArcProperties>([](auto &r) {
+        r.start = QPointF(0, 0);
+        r.mid = QPointF(1, 1);
+        r.end = QPointF(2, 0);
+    });
+}
+
+ormund::ShapePropertiesPtr a_polyline()
+{
+    return record_of<ormund::SketchPolylineProperties>([](auto &r) {
+        r.points_uv = {QPointF(0, 0), QPointF(1, 0), QPointF(1, 1)};
+        r.closed = true;
+        r.filled = true;
+    });
+}
+
+ormund::ShapePropertiesPtr a_rectangle()
+{
+    return record_of<ormund::RectangleProperties>([](auto &r) {
+        r.local_u = 1;
+        r.local_v = 2;
+        r.width = 3;
+        r.height = 4;
+        r.filled = true;
+    });
+}
+
+ormund::ShapePropertiesPtr a_circle()
+{
+    return record_of<ormund::CircleProperties>([](auto &r) {
+        r.local_u = -1;
+        r.local_v = 5;
+        r.radius = 2.5;
+    });
+}
+
+} // namespace
+
+void TestPlaneCanvasOffscreen::controlPoints()
+{
+    QCOMPARE(cv::control_points(a_line().get()), (QList<QPointF>{{0, 0}, {4, 0}}));
+    QCOMPARE(cv::control_points(an_arc().get()), (QList<QPointF>{{0, 0}, {1, 1}, {2, 0}}));
+    const ormund::ShapePropertiesPtr polyline = a_polyline();
+    QList<QPointF> points = cv::control_points(polyline.get());
+    QCOMPARE(points, (QList<QPointF>{{0, 0}, {1, 0}, {1, 1}}));
+    points[0] = QPointF(9, 9);
+    QCOMPARE(std::static_pointer_cast<const ormund::SketchPolylineProperties>(polyline)->points_uv.first(),
+             QPointF(0, 0));
+    QVERIFY(cv::control_points(a_rectangle().get()).isEmpty());
+    QVERIFY(cv::control_points(a_circle().get()).isEmpty());
+    QVERIFY(cv::control_points(nullptr).isEmpty());
+}
+
+void TestPlaneCanvasOffscreen::vertexMove_data()
+{
+    QTest::addColumn<ormund::ShapePropertiesPtr>("record");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("copied");
+    QTest::addColumn<QList<QPointF>>("points");
+
+    QTest::newRow("line p1") << a_line() << 0 << true << QList<QPointF>{{4, 3}, {4, 0}};
+    QTest::newRow("line p2") << a_line() << 1 << true << QList<QPointF>{{0, 0}, {4, 3}};
+    QTest::newRow("line, no point 2") << a_line() << 2 << false << QList<QPointF>{{0, 0}, {4, 0}};
+    QTest::newRow("line, no point -1") << a_line() << -1 << false << QList<QPointF>{{0, 0}, {4, 0}};
+    QTest::newRow("arc mid") << an_arc() << 1 << true << QList<QPointF>{{0, 0}, {4, 3}, {2, 0}};
+    QTest::newRow("arc end") << an_arc() << 2 << true << QList<QPointF>{{0, 0}, {1, 1}, {4, 3}};
+    QTest::newRow("arc, no point 3") << an_arc() << 3 << false << QList<QPointF>{{0, 0}, {1, 1}, {2, 0}};
+    QTest::newRow("polyline last") << a_polyline() << 2 << true << QList<QPointF>{{0, 0}, {1, 0}, {4, 3}};
+    QTest::newRow("polyline, past the end") << a_polyline() << 3 << true << QList<QPointF>{{0, 0}, {1, 0}, {1, 1}};
+    QTest::newRow("polyline, -1 is no index") << a_polyline() << -1 << true
+                                               << QList<QPointF>{{0, 0}, {1, 0}, {1, 1}};
+    QTest::newRow("rectangle") << a_rectangle() << 0 << false << QList<QPointF>{{1, 2}, {3, 4}};
+    QTest::newRow("circle") << a_circle() << 0 << false << QList<QPointF>{{-1, 5}, {2.5, 0}};
+}
+
+void TestPlaneCanvasOffscreen::vertexMove()
+{
+    QFETCH(ormund::ShapePropertiesPtr, record);
+    QFETCH(int, index);
+    QFETCH(bool, copied);
+    QFETCH(QList<QPointF>, points);
+    const QList<QPointF> before = defining_points(record);
+    const ormund::ShapePropertiesPtr moved = cv::with_control_point(record, index, QPointF(4, 3));
+    QCOMPARE(moved != record, copied);
+    QCOMPARE(defining_points(moved), points);
+    QCOMPARE(defining_points(record), before);
+    QCOMPARE(typeid(*moved), typeid(*record));
+    QCOMPARE(moved->to_dict().value(QStringLiteral("plane_id")), QVariant(QStringLiteral("plane_1")));
+    if (const auto polyline = std::dynamic_pointer_cast<const ormund::SketchPolylineProperties>(moved)) {
+        QVERIFY(polyline->closed && polyline->filled);
+    }
+}
+
+void TestPlaneCanvasOffscreen::mappedPoints()
+{
+    const auto shift = [](const QPointF &p) { return p + QPointF(10, -1); };
+    const auto same = [](const QPointF &p) { return p; };
+    // Sizes and flags are kept; only the placing points move.
+    QCOMPARE(defining_points(cv::with_mapped_points(a_rectangle(), shift)), (QList<QPointF>{{11, 1}, {3, 4}}));
+    QVERIFY(std::static_pointer_cast<const ormund::RectangleProperties>(cv::with_mapped_points(a_rectangle(), shift))
+                ->filled);
+    QCOMPARE(defining_points(cv::with_mapped_points(a_circle(), shift)), (QList<QPointF>{{9, 4}, {2.5, 0}}));
+    QCOMPARE(defining_points(cv::with_mapped_points(a_line(), shift)), (QList<QPointF>{{10, -1}, {14, -1}}));
+    QCOMPARE(defining_points(cv::with_mapped_points(an_arc(), shift)), (QList<QPointF>{{10, -1}, {11, 0}, {12, -1}}));
+    const auto polyline = std::dynamic_pointer_cast<const ormund::SketchPolylineProperties>(
+        cv::with_mapped_points(a_polyline(), shift));
+    QCOMPARE(polyline->points_uv, (QList<QPointF>{{10, -1}, {11, -1}, {11, 0}}));
+    QVERIFY(polyline->closed && polyline->filled);
+
+    // An unchanged mapping still makes a new record of each kind; other kinds come back themselves.
+    for (const ormund::ShapePropertiesPtr &record : {a_rectangle(), a_circle(), a_line(), an_arc(), a_polyline()}) {
+        const ormund::ShapePropertiesPtr copy = cv::with_mapped_points(record, same);
+        QVERIFY(copy != record);
+        QCOMPARE(copy->to_dict(), record->to_dict());
+    }
+    const ormund::ShapePropertiesPtr empty = record_of<ormund::SketchPolylineProperties>([](auto &) {});
+    const ormund::ShapePropertiesPtr empty_copy = cv::with_mapped_points(empty, shift);
+    QVERIFY(empty_copy != empty);
+    QVERIFY(std::static_pointer_cast<const ormund::SketchPolylineProperties>(empty_copy)->points_uv.isEmpty());
+    const ormund::ShapePropertiesPtr plane = std::make_shared<ormund::PlaneProperties>();
+    QCOMPARE(cv::with_mapped_points(plane, shift), plane);
+    QCOMPARE(cv::with_control_point(plane, 0, QPointF()), plane);
 }
 
 QTEST_MAIN(TestPlaneCanvasOffscreen)

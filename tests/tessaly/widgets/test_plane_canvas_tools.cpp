@@ -3,67 +3,18 @@
 // selection, the context request, panning and the repaint count of a preview move.
 
 #include "canvas_test_support.h"
-#include "viewport_test_support.h"
 
 #include <ormund/services/selection_service.h>
 #include <ormund/services/view_service.h>
 
-#include <Graphic3d_Camera.hxx>
-#include <OpenGl_Context.hxx>
-#include <OpenGl_FrameStats.hxx>
-#include <OpenGl_View.hxx>
-#include <OpenGl_Window.hxx>
-
-#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 
 using namespace canvas_test;
 using ormund::DrawingTool;
-using viewport_test::pixel_of;
 namespace cv = tessaly::canvas;
-
-namespace {
-
-/// Counts the full (not immediate-only) frames the driver renders.
-class FrameCounter : public OpenGl_FrameStats
-{
-public:
-    void FrameStart(const Handle(Graphic3d_CView) &view, bool immediate_only) override
-    {
-        if (!immediate_only) {
-            ++frames;
-        }
-        OpenGl_FrameStats::FrameStart(view, immediate_only);
-    }
-    int frames = 0;
-};
-
-/// The plane points that define a figure's record, in a fixed order per kind.
-QList<QPointF> defining_points(const ormund::ShapePropertiesPtr &props)
-{
-    if (const auto line = std::dynamic_pointer_cast<const ormund::LineProperties>(props)) {
-        return {line->p1, line->p2};
-    }
-    if (const auto arc = std::dynamic_pointer_cast<const ormund::ArcProperties>(props)) {
-        return {arc->start, arc->mid, arc->end};
-    }
-    if (const auto rectangle = std::dynamic_pointer_cast<const ormund::RectangleProperties>(props)) {
-        return {QPointF(rectangle->local_u, rectangle->local_v), QPointF(rectangle->width, rectangle->height)};
-    }
-    if (const auto circle = std::dynamic_pointer_cast<const ormund::CircleProperties>(props)) {
-        return {QPointF(circle->local_u, circle->local_v), QPointF(circle->radius, 0.0)};
-    }
-    if (const auto polyline = std::dynamic_pointer_cast<const ormund::SketchPolylineProperties>(props)) {
-        return polyline->points_uv;
-    }
-    return {};
-}
-
-} // namespace
 
 class TestPlaneCanvasTools : public QObject
 {
@@ -97,14 +48,9 @@ private Q_SLOTS:
     void middleDragPans();
 
 private:
-    QPoint pixel(double u, double v) const { return pixel_of(d->view, gp_Pnt(u, v, 0.0)); }
+    QPoint pixel(double u, double v) const { return _host->pixel(u, v); }
     /// A pointer motion to @p p with @p buttons held, delivered at once.
-    void move(const QPoint &p, Qt::MouseButtons buttons = Qt::NoButton)
-    {
-        QMouseEvent event(QEvent::MouseMove, QPointF(p), QPointF(canvas()->mapToGlobal(p)), Qt::NoButton, buttons,
-                          Qt::NoModifier);
-        QApplication::sendEvent(canvas(), &event);
-    }
+    void move(const QPoint &p, Qt::MouseButtons buttons = Qt::NoButton) { send_motion(canvas(), p, buttons); }
     void click(double u, double v, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         const QPoint p = pixel(u, v);
@@ -120,14 +66,8 @@ private:
 void TestPlaneCanvasTools::init()
 {
     _host = std::make_unique<CanvasHost>();
-    QVERIFY(_host->show_and_set_up());
+    QVERIFY(_host->show_for_tools());
     d = _host->d();
-    QVERIFY(!d->view->Window().IsNull());
-    // Half a plane unit per pixel, the plane origin in the middle.
-    d->view->SetSize(400.0);
-    d->view->SetAt(0.0, 0.0, 0.0);
-    canvas()->set_snap_enabled(true);
-    canvas()->set_grid_spacing(5.0);
 }
 
 void TestPlaneCanvasTools::cleanup()
@@ -289,24 +229,18 @@ void TestPlaneCanvasTools::pillShowsTheReadout()
 
 void TestPlaneCanvasTools::onePreviewMoveRepaintsOnce()
 {
-    const auto gl_view = Handle(OpenGl_View)::DownCast(d->view->View());
-    QVERIFY(!gl_view.IsNull() && !gl_view->GlWindow().IsNull());
-    const Handle(OpenGl_Context) gl_context = gl_view->GlWindow()->GetGlContext();
-    Handle(FrameCounter) counter = new FrameCounter();
-    const Handle(OpenGl_FrameStats) previous = gl_context->FrameStats();
-    gl_context->SetFrameStats(counter);
-
+    FrameCount frames(d->view);
+    QVERIFY(frames.installed());
     for (const DrawingTool tool : {DrawingTool::LINE, DrawingTool::RECTANGLE, DrawingTool::CIRCLE}) {
         canvas()->set_drawing_tool(tool);
         click(0, 0);
         move(pixel(20, 15));
-        counter->frames = 0;
+        frames.reset();
         move(pixel(30, 25));
-        QCOMPARE(counter->frames, 1);
+        QCOMPARE(frames.count(), 1);
         QVERIFY(d->view_service->get_shape_info(cv::PREVIEW_SHAPE_ID));
         QTest::keyClick(canvas(), Qt::Key_Escape);
     }
-    gl_context->SetFrameStats(previous);
 }
 
 void TestPlaneCanvasTools::polylineAccepted()
@@ -448,16 +382,21 @@ void TestPlaneCanvasTools::clickOrDrag()
     QFETCH(bool, selects);
     const auto id = _host->registry.create_line(QPointF(-30, 0), QPointF(30, 0));
     QVERIFY(id);
+    canvas()->select_shapes({*id});
+    // On empty space: a press on a figure would start a move instead.
     QSignalSpy selections(canvas(), &tessaly::PlaneCanvas::shape_selection_changed);
-    const QPoint start = pixel(0, 0) - QPoint(step, 0);
+    const QPoint start = pixel(0, 40);
     move(start);
     QTest::mousePress(canvas(), Qt::LeftButton, Qt::NoModifier, start);
     move(start + QPoint(step, 0), Qt::LeftButton);
     QTest::mouseRelease(canvas(), Qt::LeftButton, Qt::NoModifier, start + QPoint(step, 0));
     QCOMPARE(selections.count(), selects ? 1 : 0);
     if (selects) {
-        QCOMPARE(selections.first().at(0).toStringList(), QStringList{*id});
-        // Shift adds; a click on empty space with the move tool empties the selection.
+        QVERIFY(selections.first().at(0).toStringList().isEmpty());
+        // A click on a figure selects it; Shift adds; a click on empty space with the
+        // move tool empties the selection.
+        click(0, 0);
+        QCOMPARE(selections.last().at(0).toStringList(), QStringList{*id});
         const auto other = _host->registry.create_line(QPointF(-30, 20), QPointF(30, 20));
         click(0, 20, Qt::ShiftModifier);
         QCOMPARE(selections.last().at(0).toStringList(), (QStringList{*id, *other}));

@@ -3,6 +3,8 @@
 
 #include "viewport_test_support.h"
 
+#include <support/pointer_events.h>
+
 #include <tessaly/managers/shape_registry.h>
 #include <tessaly/widgets/solid_viewport.h>
 #include <tessaly/widgets/triad_manipulator.h>
@@ -26,6 +28,8 @@
 using namespace viewport_test;
 using ormund::Color;
 using tessaly::SolidViewport;
+using tessaly::testing::send_motion;
+using tessaly::testing::turn_wheel;
 
 namespace {
 
@@ -111,15 +115,6 @@ public:
     tessaly::ShapeRegistry registry;
     QStringList ids;
 };
-
-/// Sends one wheel turn to @p widget at its centre.
-void turn_wheel(QWidget *widget, int delta_y)
-{
-    const QPointF centre(widget->width() / 2.0, widget->height() / 2.0);
-    QWheelEvent event(centre, widget->mapToGlobal(centre), QPoint(), QPoint(0, delta_y), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(widget, &event);
-}
 
 } // namespace
 
@@ -866,22 +861,21 @@ void TestSolidViewport::hoverDetects()
     SolidViewport *vp = scene.viewport;
     const Handle(AIS_InteractiveContext) context = vp->get_context();
 
-    QTest::mouseMove(vp, scene.pixel("b"));
+    send_motion(vp, scene.pixel("b"));
     QTRY_VERIFY(context->HasDetected());
     QCOMPARE(context->DetectedInteractive(), scene.presentation("b"));
-    QTest::mouseMove(vp, scene.pixel("empty"));
+    send_motion(vp, scene.pixel("empty"));
     QTRY_VERIFY(!context->HasDetected());
 
     // No detection while a button is held.
     QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, scene.pixel("empty"));
-    QTest::mouseMove(vp, scene.pixel("a"));
+    send_motion(vp, scene.pixel("a"), Qt::LeftButton);
     QVERIFY(!context->HasDetected());
     QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, scene.pixel("a"));
 
     // Nor with selection switched off.
     vp->set_selection_enabled(false);
-    QTest::mouseMove(vp, scene.pixel("c"));
-    QTest::qWait(50);
+    send_motion(vp, scene.pixel("c"));
     QVERIFY(!context->HasDetected());
 }
 

@@ -3,6 +3,8 @@
 
 #include "viewport_test_support.h"
 
+#include <support/pointer_events.h>
+
 #include <tessaly/widgets/solid_viewport.h>
 #include <tessaly/widgets/solid_viewport_maths.h>
 
@@ -36,8 +38,6 @@ private Q_SLOTS:
     void constructionFailsWithoutDisplay();
     void destructionEmptiesTheContext();
 
-    void wheelZoomFactor_data();
-    void wheelZoomFactor();
     void dragStep_data();
     void dragStep();
     void pixelDifferencesAtTheIntLimits_data();
@@ -110,9 +110,7 @@ void TestSolidViewportOffscreen::bindsNothingAndLogsNothing()
     QTest::mousePress(&viewport, Qt::MiddleButton, Qt::NoModifier, centre);
     QTest::mouseMove(&viewport, centre + QPoint(30, 20));
     QTest::mouseRelease(&viewport, Qt::MiddleButton, Qt::NoModifier, centre + QPoint(30, 20));
-    QWheelEvent wheel(QPointF(centre), QPointF(viewport.mapToGlobal(centre)), QPoint(), QPoint(0, 120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&viewport, &wheel);
+    tessaly::testing::turn_wheel(&viewport, 120);
     viewport.resize(900, 650);
     viewport.erase_shape(id);
     viewport.on_all_cleared();
@@ -191,24 +189,6 @@ void TestSolidViewportOffscreen::destructionEmptiesTheContext()
     QCOMPARE(left.Size(), 0);
     QVERIFY(viewer->ActiveViews().IsEmpty());
     QVERIFY(viewer->DefinedViews().IsEmpty());
-}
-
-void TestSolidViewportOffscreen::wheelZoomFactor_data()
-{
-    QTest::addColumn<int>("delta");
-    QTest::addColumn<double>("factor");
-    QTest::newRow("up") << 120 << 1.2;
-    QTest::newRow("fast up") << 720 << 1.2;
-    QTest::newRow("smallest up") << 1 << 1.2;
-    QTest::newRow("down") << -120 << 0.8;
-    QTest::newRow("horizontal only") << 0 << 0.8;
-}
-
-void TestSolidViewportOffscreen::wheelZoomFactor()
-{
-    QFETCH(int, delta);
-    QFETCH(double, factor);
-    QCOMPARE(vp::wheel_zoom_factor(delta), factor);
 }
 
 void TestSolidViewportOffscreen::dragStep_data()

@@ -1,0 +1,360 @@
+// Moving figures: control points per figure kind, the vertex markers of a hovered
+// polyline, the move candidate recorded at a press, the moved, snapped and reshaped
+// copies of a record, their preview and the commit through the registry.
+
+#include <tessaly/widgets/plane_canvas.h>
+#include <tessaly/widgets/plane_canvas_p.h>
+
+#include <tessaly/managers/figure_registry.h>
+
+#include <ormund/services/selection_service.h>
+#include <ormund/services/sketch_grid_service.h>
+#include <ormund/services/sketch_service.h>
+#include <ormund/services/view_service.h>
+
+#include <cmath>
+
+namespace tessaly {
+
+namespace canvas {
+
+namespace {
+
+// Pixel distance within which a press picks a control point.
+constexpr int CONTROL_POINT_PICK_PX = 8;
+// Radius of a vertex marker, in pixels.
+constexpr int VERTEX_MARKER_PX = 5;
+// Plane length that stands in for a pixel length that cannot be measured.
+constexpr double FALLBACK_UV_THRESHOLD = 10.0;
+
+/// A copy of @p record of its own type, changed by @p change.
+template<typename Record, typename Change>
+ormund::ShapePropertiesPtr changed_copy(const Record &record, Change &&change)
+{
+    auto copy = std::make_shared<Record>(record);
+    change(*copy);
+    return copy;
+}
+
+QString vertex_marker_id(int index)
+{
+    return VERTEX_MARKER_PREFIX + QString::number(index);
+}
+
+} // namespace
+
+QList<QPointF> control_points(const ormund::ShapeProperties *properties)
+{
+    if (const auto *line = dynamic_cast<const ormund::LineProperties *>(properties)) {
+        return {line->p1, line->p2};
+    }
+    if (const auto *arc = dynamic_cast<const ormund::ArcProperties *>(properties)) {
+        return {arc->start, arc->mid, arc->end};
+    }
+    if (const auto *polyline = dynamic_cast<const ormund::SketchPolylineProperties *>(properties)) {
+        return QList<QPointF>(polyline->points_uv);
+    }
+    return {};
+}
+
+ormund::ShapePropertiesPtr with_control_point(const ormund::ShapePropertiesPtr &props, int index, const QPointF &point)
+{
+    if (const auto *line = dynamic_cast<const ormund::LineProperties *>(props.get())) {
+        if (index == 0 || index == 1) {
+            return changed_copy(*line, [&](ormund::LineProperties &copy) { (index == 0 ? copy.p1 : copy.p2) = point; });
+        }
+        return props;
+    }
+    if (const auto *arc = dynamic_cast<const ormund::ArcProperties *>(props.get())) {
+        if (index >= 0 && index <= 2) {
+            return changed_copy(*arc, [&](ormund::ArcProperties &copy) {
+                QPointF *const points[] = {&copy.start, &copy.mid, &copy.end};
+                *points[index] = point;
+            });
+        }
+        return props;
+    }
+    if (const auto *polyline = dynamic_cast<const ormund::SketchPolylineProperties *>(props.get())) {
+        return changed_copy(*polyline, [&](ormund::SketchPolylineProperties &copy) {
+            if (index >= 0 && index < copy.points_uv.size()) {
+                copy.points_uv[index] = point;
+            }
+        });
+    }
+    return props;
+}
+
+ormund::ShapePropertiesPtr with_mapped_points(const ormund::ShapePropertiesPtr &props,
+                                              const std::function<QPointF(const QPointF &)> &map)
+{
+    const ormund::ShapeProperties *record = props.get();
+    if (const auto *rectangle = dynamic_cast<const ormund::RectangleProperties *>(record)) {
+        return changed_copy(*rectangle, [&](ormund::RectangleProperties &copy) {
+            const QPointF corner = map(QPointF(copy.local_u, copy.local_v));
+            copy.local_u = corner.x();
+            copy.local_v = corner.y();
+        });
+    }
+    if (const auto *circle = dynamic_cast<const ormund::CircleProperties *>(record)) {
+        return changed_copy(*circle, [&](ormund::CircleProperties &copy) {
+            const QPointF centre = map(QPointF(copy.local_u, copy.local_v));
+            copy.local_u = centre.x();
+            copy.local_v = centre.y();
+        });
+    }
+    if (const auto *line = dynamic_cast<const ormund::LineProperties *>(record)) {
+        return changed_copy(*line, [&](ormund::LineProperties &copy) {
+            copy.p1 = map(copy.p1);
+            copy.p2 = map(copy.p2);
+        });
+    }
+    if (const auto *arc = dynamic_cast<const ormund::ArcProperties *>(record)) {
+        return changed_copy(*arc, [&](ormund::ArcProperties &copy) {
+            copy.start = map(copy.start);
+            copy.mid = map(copy.mid);
+            copy.end = map(copy.end);
+        });
+    }
+    if (const auto *polyline = dynamic_cast<const ormund::SketchPolylineProperties *>(record)) {
+        return changed_copy(*polyline, [&](ormund::SketchPolylineProperties &copy) {
+            for (QPointF &point : copy.points_uv) {
+                point = map(point);
+            }
+        });
+    }
+    return props;
+}
+
+} // namespace canvas
+
+// Move and marker state
+
+void PlaneCanvasPrivate::_reset_move()
+{
+    move = Move();
+}
+
+void PlaneCanvasPrivate::_cancel_move()
+{
+    if (!move.shape_id) {
+        return;
+    }
+    _reset_move();
+    q->erase_shape(canvas::PREVIEW_SHAPE_ID);
+    overlay->clear();
+    q->update_display();
+}
+
+void PlaneCanvasPrivate::_clear_polyline_vertex_markers()
+{
+    for (int i = 0; i < vertex_marker_count; ++i) {
+        q->erase_shape(canvas::vertex_marker_id(i));
+    }
+    vertex_marker_count = 0;
+    hovered_polyline_id.reset();
+}
+
+std::optional<QString> PlaneCanvasPrivate::_get_hovered_shape_id() const
+{
+    if (!selection_service || !view_service) {
+        return std::nullopt;
+    }
+    return selection_service->get_hovered_shape_id(*view_service);
+}
+
+// Control points and vertex markers
+
+QList<QPointF> PlaneCanvasPrivate::_get_control_points_uv(const ormund::ManagedShape &ms) const
+{
+    return canvas::control_points(ms.properties.get());
+}
+
+double PlaneCanvasPrivate::_screen_pixel_to_uv_threshold(int x, int y, int px_threshold)
+{
+    if (view.IsNull()) {
+        return canvas::FALLBACK_UV_THRESHOLD;
+    }
+    double threshold = canvas::FALLBACK_UV_THRESHOLD;
+    ormund::catching(
+        [&] {
+            const auto c1 = _plane_point(x, y);
+            const auto c2 = _plane_point(x + px_threshold, y);
+            if (c1 && c2) {
+                threshold = std::hypot(c2->x() - c1->x(), c2->y() - c1->y());
+            }
+        },
+        [](const ormund::ErrorReport &) {});
+    return threshold;
+}
+
+void PlaneCanvasPrivate::_show_polyline_vertex_markers(const QList<QPointF> &pts, int x, int y)
+{
+    _clear_polyline_vertex_markers();
+    const double radius = _screen_pixel_to_uv_threshold(x, y, canvas::VERTEX_MARKER_PX);
+    const ormund::PlaneProperties &sketch_plane = _sketch_plane();
+    for (int i = 0; i < pts.size(); ++i) {
+        const TopoDS_Shape marker =
+            sketch_service->create_circle_on_plane(sketch_plane, pts[i].x(), pts[i].y(), radius, true);
+        if (!marker.IsNull()) {
+            q->display_shape(marker, canvas::vertex_marker_id(i), canvas::VERTEX_MARKER_COLOR, false);
+        }
+    }
+    vertex_marker_count = int(pts.size());
+}
+
+ormund::ShapePropertiesPtr PlaneCanvasPrivate::_apply_vertex_move(const ormund::ShapePropertiesPtr &props,
+                                                                  int vertex_index, double u, double v) const
+{
+    return canvas::with_control_point(props, vertex_index, QPointF(u, v));
+}
+
+// Shape move
+
+void PlaneCanvasPrivate::_start_move(int x, int y)
+{
+    _clear_polyline_vertex_markers();
+    if (view.IsNull() || !selection_service || !view_service) {
+        return;
+    }
+    selection_service->move_to(x, y, view, true);
+    const std::optional<QString> shape_id = selection_service->get_hovered_shape_id(*view_service);
+    if (!shape_id || shape_id->isEmpty() || !figure_registry) {
+        return;
+    }
+    const ormund::ManagedShapePtr shape = figure_registry->get_shape(*shape_id);
+    if (!shape) {
+        return;
+    }
+    const std::optional<QPointF> press = _plane_point(x, y);
+    if (!press) {
+        return;
+    }
+    int vertex_index = -1;
+    const QList<QPointF> points = _get_control_points_uv(*shape);
+    if (!points.isEmpty()) {
+        const double threshold = _screen_pixel_to_uv_threshold(x, y, canvas::CONTROL_POINT_PICK_PX);
+        for (int i = 0; i < points.size(); ++i) {
+            if (std::hypot(points[i].x() - press->x(), points[i].y() - press->y()) < threshold) {
+                vertex_index = i;
+                break;
+            }
+        }
+    }
+    move.vertex_drag_index = vertex_index;
+    move.shape_id = shape_id;
+    move.drag_start = press;
+    move.original_props = shape->properties;
+    move.shape_type = shape->shape_type;
+}
+
+ormund::ShapePropertiesPtr PlaneCanvasPrivate::_apply_move_offset(const ormund::ShapePropertiesPtr &props, double du,
+                                                                  double dv) const
+{
+    return canvas::with_mapped_points(props, [du, dv](const QPointF &point) { return point + QPointF(du, dv); });
+}
+
+ormund::ShapePropertiesPtr PlaneCanvasPrivate::_snap_props(const ormund::ShapePropertiesPtr &props) const
+{
+    if (!snap_enabled) {
+        return props;
+    }
+    return canvas::with_mapped_points(props, [this](const QPointF &point) {
+        return grid_service->snap_point(point.x(), point.y(), grid_spacing);
+    });
+}
+
+TopoDS_Shape PlaneCanvasPrivate::_preview_move_shape(std::optional<ormund::ShapeType> shape_type,
+                                                    const ormund::ShapePropertiesPtr &props)
+{
+    using ormund::ShapeType;
+    if (!shape_type) {
+        return {};
+    }
+    const ormund::PlaneProperties &sketch_plane = _sketch_plane();
+    const ormund::ShapeProperties *record = props.get();
+    switch (*shape_type) {
+    case ShapeType::RECTANGLE:
+        if (const auto *rectangle = dynamic_cast<const ormund::RectangleProperties *>(record)) {
+            return sketch_service->create_rectangle_on_plane(sketch_plane, rectangle->local_u, rectangle->local_v,
+                                                             rectangle->width, rectangle->height, rectangle->filled);
+        }
+        break;
+    case ShapeType::CIRCLE:
+        if (const auto *circle = dynamic_cast<const ormund::CircleProperties *>(record)) {
+            return sketch_service->create_circle_on_plane(sketch_plane, circle->local_u, circle->local_v,
+                                                          circle->radius, circle->filled);
+        }
+        break;
+    case ShapeType::LINE:
+        if (const auto *line = dynamic_cast<const ormund::LineProperties *>(record)) {
+            return sketch_service->create_line_on_plane(sketch_plane, line->p1, line->p2);
+        }
+        break;
+    case ShapeType::ARC:
+        if (const auto *arc = dynamic_cast<const ormund::ArcProperties *>(record)) {
+            return sketch_service->create_arc_on_plane(sketch_plane, arc->start, arc->mid, arc->end);
+        }
+        break;
+    case ShapeType::SKETCH_POLYLINE:
+        if (const auto *polyline = dynamic_cast<const ormund::SketchPolylineProperties *>(record)) {
+            return sketch_service->create_polyline_on_plane(sketch_plane, polyline->points_uv, polyline->closed,
+                                                            polyline->filled);
+        }
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+
+ormund::ShapePropertiesPtr PlaneCanvasPrivate::_moved_record(const QPointF &plane_point) const
+{
+    if (move.vertex_drag_index >= 0) {
+        const QPointF snapped = _apply_snap(plane_point.x(), plane_point.y());
+        return _apply_vertex_move(move.original_props, move.vertex_drag_index, snapped.x(), snapped.y());
+    }
+    const QPointF offset = plane_point - *move.drag_start;
+    return _snap_props(_apply_move_offset(move.original_props, offset.x(), offset.y()));
+}
+
+void PlaneCanvasPrivate::_drag_move(const QPoint &pixel)
+{
+    move.dragged = true;
+    const std::optional<QPointF> point = _plane_point(pixel.x(), pixel.y());
+    if (!point) {
+        return;
+    }
+    const TopoDS_Shape preview = _preview_move_shape(move.shape_type, _moved_record(*point));
+    if (!preview.IsNull()) {
+        q->erase_shape(canvas::PREVIEW_SHAPE_ID);
+        q->display_shape(preview, canvas::PREVIEW_SHAPE_ID, canvas::PREVIEW_COLOR, false);
+    }
+    q->update_display();
+}
+
+void PlaneCanvasPrivate::_commit_move(const QPointF &position)
+{
+    if (const std::optional<QPointF> point = _plane_point(position.x(), position.y())) {
+        const ormund::ShapePropertiesPtr record = _moved_record(*point);
+        if (FigureRegistry *registry = figure_registry) {
+            registry->update_shape(*move.shape_id, record);
+        }
+    }
+    q->erase_shape(canvas::PREVIEW_SHAPE_ID);
+    q->update_display();
+}
+
+void PlaneCanvasPrivate::_forget_figure(const std::optional<QString> &shape_id)
+{
+    // A figure that leaves the registry ends the move of it as a cancel and takes its
+    // vertex markers along; none stands for every figure.
+    if (move.shape_id && (!shape_id || move.shape_id == shape_id)) {
+        _cancel_move();
+    }
+    if (hovered_polyline_id && (!shape_id || hovered_polyline_id == shape_id)) {
+        _clear_polyline_vertex_markers();
+        q->update_display();
+    }
+}
+
+} // namespace tessaly
