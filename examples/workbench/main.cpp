@@ -1,10 +1,9 @@
 // The example host. With --screenshot FILE it renders its window, saves it as PNG and quits.
+#include "workbench_screenshot.h"
 #include "workbench_window.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QPixmap>
-#include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
@@ -14,11 +13,9 @@ namespace {
 // How long the window may settle (deferred viewer set-up, first redraws) before the shot.
 constexpr int SCREENSHOT_DELAY_MS = 1500;
 
-// Grabs the window as the screen shows it, so natively painted (OpenGL) content is included.
 bool save_screenshot(QWidget *window, const QString &path)
 {
-    QScreen *screen = window->screen();
-    const QPixmap shot = screen ? screen->grabWindow(window->winId()) : window->grab();
+    const QImage shot = workbench_screenshot(window);
     return !shot.isNull() && shot.save(path, "PNG");
 }
 

@@ -96,6 +96,9 @@ void WorkbenchWindow::_apply_figure_properties(const QString &shape_id, const QV
             _figure_inspector->revert_properties();
             return;
         }
+        // A field left after Return finishes the same edit again: no second undo step.
+        if (reading.record->to_dict() == figure->properties->to_dict())
+            return;
         // On success the registry's shape_updated reloads the form and redraws the canvas.
         if (!_figure_registry->update_shape(shape_id, reading.record)) {
             statusBar()->showMessage(tr("The figure cannot be built with these values."), 5000);

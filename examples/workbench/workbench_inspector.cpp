@@ -79,6 +79,9 @@ void WorkbenchWindow::_apply_inspector_properties(const QString &shape_id, const
         _inspector->revert_properties();
         return;
     }
+    // A field left after Return finishes the same edit again: no second undo step.
+    if (reading.record->to_dict() == shape->properties->to_dict())
+        return;
     // On success the registry's shape_updated reloads the form.
     if (!_registry->update_properties(shape_id, reading.record))
         _inspector->revert_properties();

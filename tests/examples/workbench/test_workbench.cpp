@@ -17,6 +17,8 @@
 
 #include <support/pixels.h>
 
+#include "workbench_test_support.h"
+
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -27,13 +29,12 @@
 #include <QTest>
 
 #include <AIS_Shape.hxx>
-#include <BRepBndLib.hxx>
-#include <Bnd_Box.hxx>
 #include <V3d_View.hxx>
 
-#include <cmath>
-
 namespace {
+
+using workbench_test::drag_arrow;
+using workbench_test::shown_width;
 
 class TestWorkbench : public QObject
 {
@@ -130,19 +131,6 @@ void TestWorkbench::fillet_prompt_applies_to_the_selected_shape()
     QCOMPARE(fillet->components.first()->shape_id, *box_id);
     QCOMPARE(viewport->get_selection_mode(), ormund::SelectionMode::VOLUME);
     QVERIFY(viewport->get_view_service()->get_shape_info(fillet->shape_id).has_value());
-}
-
-// Size along x of what @p view_service shows for @p shape_id.
-double shown_width(const ormund::ViewService &view_service, const QString &shape_id)
-{
-    const std::optional<ormund::ShapeInfo> info = view_service.get_shape_info(shape_id);
-    if (!info || info->ais_shape.IsNull())
-        return -1.0;
-    Bnd_Box bounds;
-    BRepBndLib::Add(info->ais_shape->Shape(), bounds);
-    Standard_Real xmin, ymin, zmin, xmax, ymax, zmax;
-    bounds.Get(xmin, ymin, zmin, xmax, ymax, zmax);
-    return xmax - xmin - 2 * bounds.GetGap();
 }
 
 void TestWorkbench::inspector_edits_the_selected_shape()
@@ -246,29 +234,6 @@ void TestWorkbench::sketch_tools_draw_each_figure()
     // Each placement can be undone.
     _window->findChild<QAction *>(QStringLiteral("sketch_undo"))->trigger();
     QCOMPARE(figures->shape_count(), 4);
-}
-
-// Drags the viewport manipulator's arrow @p tag 60 px outward along @p axis: the arrow is
-// found by hovering along its screen direction from the manipulator's origin.
-void drag_arrow(tessaly::SolidViewport *viewport, const QString &tag, const ormund::Vec3 &axis)
-{
-    auto *gizmo = viewport->findChild<tessaly::TriadManipulator *>();
-    QVERIFY(gizmo && gizmo->is_visible());
-    const ormund::Vec3 o = gizmo->origin();
-    const QPoint from = tessaly::testing::pixel_of(viewport->get_view(), gp_Pnt(o.x, o.y, o.z));
-    const QPoint to = tessaly::testing::pixel_of(viewport->get_view(), gp_Pnt(o.x + axis.x * 100, o.y + axis.y * 100, o.z + axis.z * 100));
-    const QPointF dir = QPointF(to - from) / std::hypot(to.x() - from.x(), to.y() - from.y());
-    QPoint tip;
-    for (int t = 60; t < 250 && tip.isNull(); ++t) {
-        const QPoint p = from + (dir * t).toPoint();
-        if (gizmo->handle_hover(p.x(), p.y()) == tag)
-            tip = from + (dir * (t + 8)).toPoint();
-    }
-    QVERIFY(!tip.isNull());
-    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, tip);
-    for (int i = 1; i <= 5; ++i)
-        QTest::mouseMove(viewport, tip + (dir * 12 * i).toPoint());
-    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, tip + (dir * 60).toPoint());
 }
 
 std::optional<QString> only_polyline(tessaly::ShapeRegistry *registry)

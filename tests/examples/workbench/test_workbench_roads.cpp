@@ -1,0 +1,302 @@
+// Whole jobs done in the example host with real input, from the first click back to the
+// start through undo: a box through the model's widgets, figures drawn, moved, edited and
+// deleted in the Sketch dock.
+#include "workbench_window.h"
+
+#include <ormund/enums.h>
+#include <ormund/services/view_service.h>
+#include <tessaly/managers/figure_registry.h>
+#include <tessaly/managers/shape_registry.h>
+#include <tessaly/widgets/edge_blend_prompt.h>
+#include <tessaly/widgets/figure_inspector.h>
+#include <tessaly/widgets/figure_outline.h>
+#include <tessaly/widgets/model_outline.h>
+#include <tessaly/widgets/plane_canvas.h>
+#include <tessaly/widgets/plane_canvas_p.h>
+#include <tessaly/widgets/shape_inspector.h>
+
+#include "../../tessaly/widgets/outline_test_support.h"
+#include "workbench_test_support.h"
+
+#include <support/pointer_events.h>
+
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include <V3d_View.hxx>
+
+namespace {
+
+using workbench_test::snapshot;
+
+class TestWorkbenchRoads : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void box_from_creation_to_fillet_and_back();
+    void figures_from_drawing_to_deletion_and_back();
+
+private:
+    /// Replaces the text of @p spin with @p text by keys and finishes the edit with Return.
+    static void type_into(QDoubleSpinBox *spin, const QString &text);
+    /// Presses the platform's undo shortcut in @p widget.
+    static void press_undo(QWidget *widget);
+
+    std::unique_ptr<WorkbenchWindow> _window;
+};
+
+void TestWorkbenchRoads::init()
+{
+    _window = std::make_unique<WorkbenchWindow>();
+    _window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(_window.get()));
+    if (!_window->viewport() || !_window->sketch_canvas())
+        QSKIP("no viewer on this display");
+    QTRY_VERIFY(tessaly::testing::has_window(_window->viewport()->get_view()));
+    QTRY_VERIFY(tessaly::testing::has_window(tessaly::PlaneCanvasPrivate::get(_window->sketch_canvas())->view));
+    _window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(_window.get()));
+}
+
+void TestWorkbenchRoads::cleanup()
+{
+    _window.reset();
+}
+
+void TestWorkbenchRoads::type_into(QDoubleSpinBox *spin, const QString &text)
+{
+    QVERIFY(spin && spin->isVisible());
+    QTest::mouseClick(spin, Qt::LeftButton, Qt::NoModifier, spin->rect().center() - QPoint(spin->width() / 4, 0));
+    QTRY_VERIFY(spin->hasFocus());
+    QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(spin, text);
+    QTest::keyClick(spin, Qt::Key_Return);
+}
+
+void TestWorkbenchRoads::press_undo(QWidget *widget)
+{
+    QTest::keySequence(widget, QKeySequence::Undo);
+}
+
+void TestWorkbenchRoads::box_from_creation_to_fillet_and_back()
+{
+    tessaly::ShapeRegistry *registry = _window->registry();
+    tessaly::SolidViewport *viewport = _window->viewport();
+    const auto view_service = viewport->get_view_service();
+    // An empty model, so that the new box is the only thing under the pointer.
+    registry->clear();
+    viewport->fit_all();
+    const QVariantList start = snapshot(*registry);
+
+    // A right-click on empty space opens the outline's menu, which creates the box.
+    const QPoint corner(20, 20);
+    QTest::mouseMove(viewport, corner);
+    QVERIFY(outline_test::choose([&] { QTest::mouseClick(viewport, Qt::RightButton, Qt::NoModifier, corner); },
+                                 QStringLiteral("Create Shape>Volume Shapes>Box")));
+    QCOMPARE(registry->shape_count(), 1);
+    const QString box_id = registry->shape_ids().first();
+    const QVariantList created = snapshot(*registry);
+    viewport->fit_all();
+
+    // A click on its top face selects it and shows it in the inspector.
+    const ormund::BoxProperties box;
+    const QPoint top = tessaly::testing::pixel_of(viewport->get_view(), gp_Pnt(box.width / 2, box.depth / 2, box.height));
+    QTest::mouseMove(viewport, top);
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, top);
+    QCOMPARE(_window->inspector()->current_shape_id(), std::optional<QString>(box_id));
+
+    type_into(_window->inspector()->findChild<QDoubleSpinBox *>(QStringLiteral("width")), QStringLiteral("25"));
+    const auto placed = [&] {
+        return std::dynamic_pointer_cast<const ormund::BoxProperties>(registry->get_shape(box_id)->properties);
+    };
+    QCOMPARE(placed()->width, 25.0);
+    QCOMPARE(workbench_test::shown_width(*view_service, box_id), 25.0);
+    const QVariantList widened = snapshot(*registry);
+
+    // Move/Rotate puts the manipulator on the box; an arrow drag moves it along x.
+    workbench_test::choose_from_menu_bar(_window.get(), QStringLiteral("Model"), QStringLiteral("Move/Rotate"));
+    workbench_test::drag_arrow(viewport, QStringLiteral("x"), {1, 0, 0});
+    const ormund::Vec3 moved = placed()->translation;
+    QVERIFY(moved.x > 0.0);
+    QCOMPARE(moved.y, 0.0);
+    QCOMPARE(moved.z, 0.0);
+    const QVariantList placed_state = snapshot(*registry);
+
+    // A click on empty space and Move/Rotate with nothing selected put the manipulator away;
+    // a click on the top face selects the box again.
+    QTest::mouseMove(viewport, corner);
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, corner);
+    workbench_test::choose_from_menu_bar(_window.get(), QStringLiteral("Model"), QStringLiteral("Move/Rotate"));
+    QVERIFY(!viewport->findChild<tessaly::TriadManipulator *>()->is_visible());
+    const QPoint moved_top = tessaly::testing::pixel_of(viewport->get_view(), gp_Pnt(moved.x + 12.5, box.depth / 2, box.height));
+    QTest::mouseMove(viewport, moved_top);
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, moved_top);
+    QCOMPARE(_window->inspector()->current_shape_id(), std::optional<QString>(box_id));
+
+    // The fillet prompt takes one picked edge: the top edge along x nearest the viewer.
+    workbench_test::choose_from_menu_bar(_window.get(), QStringLiteral("Model"), QStringLiteral("Apply Fillet..."));
+    auto *prompt = _window->findChild<tessaly::EdgeBlendPrompt *>();
+    QVERIFY(prompt && prompt->isVisible());
+    QCOMPARE(viewport->get_selection_mode(), ormund::SelectionMode::EDGE);
+    const Handle(V3d_View) view = viewport->get_view();
+    const gp_Pnt near_edge = [&] {
+        // Of the two top edges along x, the one whose midpoint is nearer the eye.
+        const gp_Pnt front(moved.x + 12.5, 0.0, box.height);
+        const gp_Pnt back(moved.x + 12.5, box.depth, box.height);
+        Standard_Real ex, ey, ez;
+        view->Eye(ex, ey, ez);
+        const gp_Pnt eye(ex, ey, ez);
+        return eye.Distance(front) < eye.Distance(back) ? front : back;
+    }();
+    const QPoint on_edge = tessaly::testing::pixel_of(view, near_edge);
+    QTest::mouseMove(viewport, on_edge);
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, on_edge);
+    QVERIFY2(prompt->edge_status_label()->text().startsWith(QLatin1String("1 ")),
+             qPrintable(prompt->edge_status_label()->text()));
+    QPushButton *ok = prompt->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QCOMPARE(registry->shape_count(), 1);
+    const ormund::ManagedShapePtr fillet = registry->get_all_shapes().first();
+    QCOMPARE(fillet->shape_type, ormund::ShapeType::FILLET);
+    QCOMPARE(fillet->components.size(), 1);
+    QCOMPARE(fillet->components.first()->shape_id, box_id);
+    const auto fillet_props = std::dynamic_pointer_cast<const ormund::FilletProperties>(fillet->properties);
+    QVERIFY(fillet_props);
+    QCOMPARE(fillet_props->edge_indices.size(), 1);
+    QCOMPARE(viewport->get_selection_mode(), ormund::SelectionMode::VOLUME);
+
+    // Back to the start, one step at a time: through the Edit menu, then the shortcut.
+    workbench_test::choose_from_menu_bar(_window.get(), QStringLiteral("Edit"), QStringLiteral("Undo"));
+    QCOMPARE(snapshot(*registry), placed_state);
+    QVERIFY(view_service->get_shape_info(box_id).has_value());
+    viewport->setFocus();
+    QTRY_VERIFY(viewport->hasFocus());
+    press_undo(viewport);
+    QCOMPARE(snapshot(*registry), widened);
+    press_undo(viewport);
+    QCOMPARE(snapshot(*registry), created);
+    QCOMPARE(workbench_test::shown_width(*view_service, box_id), box.width);
+    press_undo(viewport);
+    QCOMPARE(snapshot(*registry), start);
+    QVERIFY(!view_service->get_shape_info(box_id).has_value());
+    QCOMPARE(_window->outline()->get_shape_ids(), registry->shape_ids());
+}
+
+void TestWorkbenchRoads::figures_from_drawing_to_deletion_and_back()
+{
+    tessaly::FigureRegistry *figures = _window->figure_registry();
+    tessaly::PlaneCanvas *canvas = _window->sketch_canvas();
+    tessaly::FigureOutlineWidget *outline = _window->figure_outline();
+    tessaly::FigureInspectorWidget *inspector = _window->figure_inspector();
+    const auto canvas_view_service = tessaly::PlaneCanvasPrivate::get(canvas)->view_service;
+    figures->clear();
+    const QVariantList start = snapshot(*figures);
+
+    // Tools are chosen on the dock's tool bar, figures placed by clicks on the canvas.
+    const auto choose_tool = [&](const char *tool) {
+        auto *action = _window->findChild<QAction *>(QStringLiteral("sketch_tool_") + QLatin1String(tool));
+        QVERIFY2(action, tool);
+        QWidget *button = nullptr;
+        for (QToolBar *bar : _window->findChildren<QToolBar *>()) {
+            if (QWidget *widget = bar->widgetForAction(action))
+                button = widget;
+        }
+        QVERIFY2(button, tool);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(action->isChecked());
+    };
+    const QPoint centre(canvas->width() / 2, canvas->height() / 2);
+    const auto click = [&](int dx, int dy) {
+        const QPoint at = centre + QPoint(dx, dy);
+        QTest::mouseMove(canvas, at);
+        QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, at);
+    };
+    choose_tool("rectangle");
+    click(-90, -40);
+    click(-20, 30);
+    choose_tool("arc");
+    click(20, 0);
+    click(60, -40);
+    click(100, 0);
+    QCOMPARE(figures->shape_count(), 2);
+    const ormund::ManagedShapePtr rectangle = figures->get_all_shapes().at(0);
+    const ormund::ManagedShapePtr arc = figures->get_all_shapes().at(1);
+    QCOMPARE(rectangle->shape_type, ormund::ShapeType::RECTANGLE);
+    QCOMPARE(arc->shape_type, ormund::ShapeType::ARC);
+    QVERIFY(canvas_view_service->get_shape_info(rectangle->shape_id).has_value());
+    QVERIFY(canvas_view_service->get_shape_info(arc->shape_id).has_value());
+    const QVariantList drawn = snapshot(*figures);
+
+    // A drag on the arc's curve, away from its control points, moves the arc whole.
+    QCOMPARE(canvas->active_tool(), ormund::DrawingTool::SELECT);
+    const QPoint on_arc = centre + QPoint(60 - 28, -28);
+    tessaly::testing::send_motion(canvas, on_arc);
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, on_arc);
+    QTest::mouseMove(canvas, on_arc + QPoint(10, 15));
+    QTest::mouseMove(canvas, on_arc + QPoint(20, 30));
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, on_arc + QPoint(20, 30));
+    const auto arc_before = std::dynamic_pointer_cast<const ormund::ArcProperties>(arc->properties);
+    const auto arc_after = std::dynamic_pointer_cast<const ormund::ArcProperties>(figures->get_shape(arc->shape_id)->properties);
+    QVERIFY(arc_before && arc_after);
+    const QPointF shift = arc_after->start - arc_before->start;
+    QVERIFY2(shift.x() > 0.0 && shift.y() < 0.0, qPrintable(QStringLiteral("shift (%1, %2)").arg(shift.x()).arg(shift.y())));
+    QCOMPARE(arc_after->mid - arc_before->mid, shift);
+    QCOMPARE(arc_after->end - arc_before->end, shift);
+    const QVariantList moved = snapshot(*figures);
+
+    // A click on the rectangle's left side shows it in the figure inspector, where its width is typed.
+    click(-90, -5);
+    QCOMPARE(inspector->current_shape_id(), std::optional<QString>(rectangle->shape_id));
+    QSignalSpy updates(figures, &tessaly::FigureRegistry::shape_updated);
+    type_into(inspector->spin_width(), QStringLiteral("12.5"));
+    QCOMPARE(updates.count(), 1);
+    const auto rectangle_props = [&] {
+        return std::dynamic_pointer_cast<const ormund::RectangleProperties>(figures->get_shape(rectangle->shape_id)->properties);
+    };
+    QCOMPARE(rectangle_props()->width, 12.5);
+    const QVariantList edited = snapshot(*figures);
+
+    // Both rows selected in the figure outline, the Delete key removes both figures.
+    QTreeWidget *tree = outline->tree();
+    const auto row_point = [tree](int row) { return tree->visualItemRect(tree->topLevelItem(row)).center(); };
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, row_point(0));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, row_point(1));
+    QCOMPARE(tree->selectedItems().size(), 2);
+    // Leaving the field finished the edit once more, which changed nothing.
+    QCOMPARE(updates.count(), 1);
+    QTest::keyClick(tree, Qt::Key_Delete);
+    QCOMPARE(figures->shape_count(), 0);
+    QCOMPARE(tree->topLevelItemCount(), 0);
+    QVERIFY(!canvas_view_service->get_shape_info(rectangle->shape_id).has_value());
+
+    // The shortcut, with the focus in the Sketch dock, steps the figures back to the start.
+    QVERIFY(tree->hasFocus());
+    while (figures->shape_count() < 2 && figures->can_undo())
+        press_undo(tree);
+    QCOMPARE(snapshot(*figures), edited);
+    QVERIFY(canvas_view_service->get_shape_info(rectangle->shape_id).has_value());
+    QVERIFY(canvas_view_service->get_shape_info(arc->shape_id).has_value());
+    QCOMPARE(tree->topLevelItemCount(), 2);
+    press_undo(tree);
+    QCOMPARE(snapshot(*figures), moved);
+    press_undo(tree);
+    QCOMPARE(snapshot(*figures), drawn);
+    press_undo(tree);
+    press_undo(tree);
+    QCOMPARE(snapshot(*figures), start);
+    QCOMPARE(tree->topLevelItemCount(), 0);
+}
+
+} // namespace
+
+QTEST_MAIN(TestWorkbenchRoads)
+#include "test_workbench_roads.moc"

@@ -1,0 +1,111 @@
+// Helpers shared by the example host's tests: what the viewport shows, manipulator drags,
+// menu bar entries chosen by real clicks, and a comparable picture of a registry.
+#pragma once
+
+#include <ormund/managers/registry_core.h>
+#include <ormund/models/shape_properties.h>
+#include <ormund/services/view_service.h>
+#include <tessaly/widgets/solid_viewport.h>
+#include <tessaly/widgets/triad_manipulator.h>
+
+#include <support/pixels.h>
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QVariantMap>
+
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
+
+#include <cmath>
+
+namespace workbench_test {
+
+/// Size along x of what @p view_service shows for @p shape_id, or -1 when nothing is shown.
+inline double shown_width(const ormund::ViewService &view_service, const QString &shape_id)
+{
+    const std::optional<ormund::ShapeInfo> info = view_service.get_shape_info(shape_id);
+    if (!info || info->ais_shape.IsNull())
+        return -1.0;
+    Bnd_Box bounds;
+    BRepBndLib::Add(info->ais_shape->Shape(), bounds);
+    Standard_Real xmin, ymin, zmin, xmax, ymax, zmax;
+    bounds.Get(xmin, ymin, zmin, xmax, ymax, zmax);
+    return xmax - xmin - 2 * bounds.GetGap();
+}
+
+/// Drags the viewport manipulator's arrow @p tag 60 px outward along @p axis: the arrow is
+/// found by hovering along its screen direction from the manipulator's origin.
+inline void drag_arrow(tessaly::SolidViewport *viewport, const QString &tag, const ormund::Vec3 &axis)
+{
+    auto *gizmo = viewport->findChild<tessaly::TriadManipulator *>();
+    QVERIFY(gizmo && gizmo->is_visible());
+    const ormund::Vec3 o = gizmo->origin();
+    const QPoint from = tessaly::testing::pixel_of(viewport->get_view(), gp_Pnt(o.x, o.y, o.z));
+    const QPoint to = tessaly::testing::pixel_of(viewport->get_view(),
+                                                 gp_Pnt(o.x + axis.x * 100, o.y + axis.y * 100, o.z + axis.z * 100));
+    const QPointF dir = QPointF(to - from) / std::hypot(to.x() - from.x(), to.y() - from.y());
+    QPoint tip;
+    for (int t = 60; t < 250 && tip.isNull(); ++t) {
+        const QPoint p = from + (dir * t).toPoint();
+        if (gizmo->handle_hover(p.x(), p.y()) == tag)
+            tip = from + (dir * (t + 8)).toPoint();
+    }
+    QVERIFY(!tip.isNull());
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, tip);
+    for (int i = 1; i <= 5; ++i)
+        QTest::mouseMove(viewport, tip + (dir * 12 * i).toPoint());
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, tip + (dir * 60).toPoint());
+}
+
+/// Opens the menu bar's menu @p title with a click and clicks its entry @p entry.
+inline void choose_from_menu_bar(QMainWindow *window, const QString &title, const QString &entry)
+{
+    QMenuBar *bar = window->menuBar();
+    QMenu *menu = nullptr;
+    QAction *menu_action = nullptr;
+    for (QAction *action : bar->actions()) {
+        if (action->menu() && action->text().remove(QLatin1Char('&')) == title) {
+            menu = action->menu();
+            menu_action = action;
+        }
+    }
+    QVERIFY2(menu, qPrintable(title));
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu_action).center());
+    QTRY_VERIFY(menu->isVisible());
+    QAction *chosen = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->text().remove(QLatin1Char('&')) == entry)
+            chosen = action;
+    }
+    QVERIFY2(chosen, qPrintable(entry));
+    QVERIFY2(chosen->isEnabled(), qPrintable(entry));
+    const QPoint at = menu->actionGeometry(chosen).center();
+    QTest::mouseMove(menu, at);
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
+    QTRY_VERIFY(!menu->isVisible());
+}
+
+/// Every record of @p registry (id, kind, name, properties, components), in order.
+inline QVariantList snapshot(const ormund::RegistryCore &registry)
+{
+    QVariantList records;
+    for (const ormund::ManagedShapePtr &shape : registry.get_all_shapes()) {
+        QStringList components;
+        for (const ormund::ManagedShapePtr &component : shape->components)
+            components.append(component->shape_id);
+        records.append(QVariantMap{
+            {QStringLiteral("id"), shape->shape_id},
+            {QStringLiteral("type"), shape->shape_type ? ormund::to_value(*shape->shape_type) : QString()},
+            {QStringLiteral("name"), shape->name},
+            {QStringLiteral("properties"), shape->properties ? shape->properties->to_dict() : QVariantMap()},
+            {QStringLiteral("components"), components},
+        });
+    }
+    return records;
+}
+
+} // namespace workbench_test
