@@ -8,6 +8,7 @@
 #include <ormund/support/error_guard.h>
 #include <tessaly/managers/figure_registry.h>
 #include <tessaly/widgets/figure_inspector.h>
+#include <tessaly/widgets/figure_outline.h>
 #include <tessaly/widgets/plane_canvas.h>
 
 #include <QDockWidget>
@@ -40,14 +41,14 @@ void WorkbenchWindow::_build_figure_inspector()
             &tessaly::FigureInspectorWidget::on_shape_removed);
     connect(figures, &tessaly::FigureRegistry::all_cleared, _figure_inspector,
             &tessaly::FigureInspectorWidget::on_all_cleared);
+    // A selection made on the canvas or in the figure outline shows in the form.
     if (_sketch_canvas) {
-        connect(_sketch_canvas, &tessaly::PlaneCanvas::shape_selection_changed, _figure_inspector,
-                [this](const QStringList &ids) {
-                    if (ids.size() == 1)
-                        _show_figure(ids.first());
-                    else
-                        _figure_inspector->clear();
-                });
+        connect(_sketch_canvas, &tessaly::PlaneCanvas::shape_selection_changed, this,
+                &WorkbenchWindow::_show_figure_selection);
+    }
+    if (_figure_outline) {
+        connect(_figure_outline, &tessaly::FigureOutlineWidget::shapes_selected, this,
+                &WorkbenchWindow::_show_figure_selection);
     }
 
     connect(_figure_inspector, &tessaly::FigureInspectorWidget::properties_changed, this,
@@ -60,6 +61,14 @@ void WorkbenchWindow::_build_figure_inspector()
                         _show_figure(shape_id);
                 });
             });
+}
+
+void WorkbenchWindow::_show_figure_selection(const QStringList &shape_ids)
+{
+    if (shape_ids.size() == 1)
+        _show_figure(shape_ids.first());
+    else
+        _figure_inspector->clear();
 }
 
 void WorkbenchWindow::_show_figure(const QString &shape_id)

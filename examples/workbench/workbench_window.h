@@ -91,6 +91,7 @@ private:
     // workbench_layout.cpp
     void _arrange_docks();
     void _build_figure_inspector();
+    void _show_figure_selection(const QStringList &shape_ids);
     void _show_figure(const QString &shape_id);
     void _apply_figure_properties(const QString &shape_id, const QVariantMap &edited);
     void _build_undo_actions();

@@ -7,6 +7,7 @@
 #include <ormund/services/selection_service.h>
 #include <ormund/services/view_service.h>
 #include <tessaly/managers/figure_registry.h>
+#include <tessaly/widgets/figure_inspector.h>
 #include <tessaly/widgets/figure_outline.h>
 #include <tessaly/widgets/model_outline.h>
 #include <tessaly/widgets/plane_canvas.h>
@@ -141,11 +142,13 @@ void TestWorkbenchFigureOutline::selection_travels_both_ways()
     QSignalSpy canvas_reports(_canvas, &tessaly::PlaneCanvas::shape_selection_changed);
     QSignalSpy outline_reports(_outline, &tessaly::FigureOutlineWidget::shapes_selected);
 
-    // Outline to canvas, without an echo from the canvas.
+    // Outline to canvas, without an echo from the canvas; the figure inspector follows.
     row_of(circle)->setSelected(true);
     QCOMPARE(canvas_selection(), QStringList{circle});
+    QCOMPARE(_window->figure_inspector()->current_shape_id(), std::optional<QString>(circle));
     _outline->tree()->clearSelection();
     QCOMPARE(canvas_selection(), QStringList());
+    QVERIFY(!_window->figure_inspector()->current_shape_id());
     QCOMPARE(outline_reports.count(), 2);
     QCOMPARE(canvas_reports.count(), 0);
     outline_reports.clear();
