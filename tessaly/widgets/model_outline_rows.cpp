@@ -5,9 +5,11 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QItemSelection>
+#include <QLabel>
 #include <QPointer>
 #include <QSet>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 namespace tessaly {
 namespace {
@@ -138,6 +140,29 @@ void _exec_and_delete_menu(QMenu *menu, const QPoint &global_pos)
     const QPointer<QMenu> guard(menu);
     menu->exec(global_pos);
     delete guard.data();
+}
+
+QStringList _row_ids(const QList<QTreeWidgetItem *> &items, bool top_level_only)
+{
+    QStringList shape_ids;
+    for (const QTreeWidgetItem *item : items) {
+        const QString shape_id = _row_shape_id(item);
+        if (!shape_id.isEmpty() && !(top_level_only && item->parent())) {
+            shape_ids.append(shape_id);
+        }
+    }
+    return shape_ids;
+}
+
+void _lay_out_outline(QWidget *outline, const QString &title, OutlineTree *tree)
+{
+    auto *layout = new QVBoxLayout(outline);
+    layout->setContentsMargins(5, 5, 5, 5);
+
+    auto *label = new QLabel(title);
+    label->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: bold;"));
+    layout->addWidget(label);
+    layout->addWidget(tree);
 }
 
 } // namespace tessaly
