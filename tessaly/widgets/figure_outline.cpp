@@ -153,15 +153,7 @@ void FigureOutlineWidget::update_shape_name(const QString &shape_id, const QStri
 
 void FigureOutlineWidget::select_shapes(const QStringList &shape_ids)
 {
-    QList<QTreeWidgetItem *> rows;
-    for (const QString &shape_id : shape_ids) {
-        if (QTreeWidgetItem *row = d->_shapes.value(shape_id)) {
-            rows.append(row);
-        }
-    }
-    const QSignalBlocker blocker(d->tree);
-    d->tree->clearSelection();
-    d->tree->select_rows(rows);
+    _select_rows_by_id(d->tree, d->_shapes, shape_ids);
 }
 
 void FigureOutlineWidget::clear()

@@ -154,6 +154,20 @@ QStringList _row_ids(const QList<QTreeWidgetItem *> &items, bool top_level_only)
     return shape_ids;
 }
 
+void _select_rows_by_id(OutlineTree *tree, const QHash<QString, QTreeWidgetItem *> &rows_by_id,
+                        const QStringList &shape_ids)
+{
+    QList<QTreeWidgetItem *> rows;
+    for (const QString &shape_id : shape_ids) {
+        if (QTreeWidgetItem *row = rows_by_id.value(shape_id)) {
+            rows.append(row);
+        }
+    }
+    const QSignalBlocker blocker(tree);
+    tree->clearSelection();
+    tree->select_rows(rows);
+}
+
 void _lay_out_outline(QWidget *outline, const QString &title, OutlineTree *tree)
 {
     auto *layout = new QVBoxLayout(outline);

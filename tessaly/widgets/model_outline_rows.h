@@ -13,6 +13,7 @@
 #include <ormund/enums.h>
 
 #include <QAction>
+#include <QHash>
 #include <QIcon>
 #include <QMenu>
 #include <QList>
@@ -80,6 +81,13 @@ public:
 protected:
     void dropEvent(QDropEvent *event) override;
 };
+
+/**
+ * Makes the rows of @p shape_ids that @p rows_by_id knows the whole selection of @p tree,
+ * in one step and without signals of the tree; unknown ids are skipped.
+ */
+MODEL_OUTLINE_EXPORT void _select_rows_by_id(OutlineTree *tree, const QHash<QString, QTreeWidgetItem *> &rows_by_id,
+                                             const QStringList &shape_ids);
 
 /**
  * Lays out @p outline: 5 px margins, @p title in bold 14 px, and below it @p tree, which
