@@ -62,6 +62,28 @@ double elapsed_us(QElapsedTimer &timer)
     return timer.nsecsElapsed() / 1e3;
 }
 
+// Microseconds per record of announcing each of @p records as created through @p registry.
+double announce_created_us(tessaly::ShapeRegistry &registry, const QList<ormund::ManagedShapePtr> &records)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (const ormund::ManagedShapePtr &shape : records) {
+        Q_EMIT registry.shape_created(shape->shape_id, shape);
+    }
+    return elapsed_us(timer) / records.size();
+}
+
+// Microseconds per record of announcing each of @p records as removed through @p registry.
+double announce_removed_us(tessaly::ShapeRegistry &registry, const QList<ormund::ManagedShapePtr> &records)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (const ormund::ManagedShapePtr &shape : records) {
+        Q_EMIT registry.shape_removed(shape->shape_id);
+    }
+    return elapsed_us(timer) / records.size();
+}
+
 Figures time_outline(const QList<ormund::ManagedShapePtr> &records, const QStringList &selection)
 {
     tessaly::ShapeRegistry registry;
@@ -70,26 +92,17 @@ Figures time_outline(const QList<ormund::ManagedShapePtr> &records, const QStrin
                      &tessaly::ModelOutlineWidget::on_shape_created);
     QObject::connect(&registry, &tessaly::ShapeRegistry::shape_removed, &outline,
                      &tessaly::ModelOutlineWidget::on_shape_removed);
-    const double rows = records.size();
     Figures figures;
     QElapsedTimer timer;
 
-    timer.start();
-    for (const ormund::ManagedShapePtr &shape : records) {
-        Q_EMIT registry.shape_created(shape->shape_id, shape);
-    }
-    figures.create_us = elapsed_us(timer) / rows;
+    figures.create_us = announce_created_us(registry, records);
 
     timer.start();
     outline.select_shapes(selection);
     figures.select_us = elapsed_us(timer) / SELECTED;
     outline.select_shapes({});
 
-    timer.start();
-    for (const ormund::ManagedShapePtr &shape : records) {
-        Q_EMIT registry.shape_removed(shape->shape_id);
-    }
-    figures.remove_us = elapsed_us(timer) / rows;
+    figures.remove_us = announce_removed_us(registry, records);
     return figures;
 }
 
@@ -117,15 +130,10 @@ Figures time_bare(const QList<ormund::ManagedShapePtr> &records, const QStringLi
         QTreeWidgetItem *item = rows_by_id.take(shape_id);
         delete tree.takeTopLevelItem(tree.indexOfTopLevelItem(item));
     });
-    const double rows = records.size();
     Figures figures;
     QElapsedTimer timer;
 
-    timer.start();
-    for (const ormund::ManagedShapePtr &shape : records) {
-        Q_EMIT registry.shape_created(shape->shape_id, shape);
-    }
-    figures.create_us = elapsed_us(timer) / rows;
+    figures.create_us = announce_created_us(registry, records);
 
     timer.start();
     {
@@ -143,11 +151,7 @@ Figures time_bare(const QList<ormund::ManagedShapePtr> &records, const QStringLi
         tree.clearSelection();
     }
 
-    timer.start();
-    for (const ormund::ManagedShapePtr &shape : records) {
-        Q_EMIT registry.shape_removed(shape->shape_id);
-    }
-    figures.remove_us = elapsed_us(timer) / rows;
+    figures.remove_us = announce_removed_us(registry, records);
     return figures;
 }
 

@@ -5,6 +5,7 @@ tessaly_add_library(figure_inspector
   SOURCES
     figure_inspector.cpp
     figure_inspector_p.h
+    inspector_form_p.h
     figure_inspector_pages.cpp
     figure_inspector_properties.cpp
     figure_inspector_values.cpp

@@ -1,5 +1,6 @@
 #include <tessaly/widgets/figure_inspector.h>
 #include <tessaly/widgets/figure_inspector_p.h>
+#include <tessaly/widgets/inspector_form_p.h>
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -32,20 +33,8 @@ void FigureInspectorWidget::_setup_ui()
     auto *main_layout = new QVBoxLayout(this);
     main_layout->setContentsMargins(0, 0, 0, 0);
 
-    auto *header = new QLabel(QStringLiteral("Sketch Properties"));
-    header->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: bold; padding: 5px;"));
-    main_layout->addWidget(header);
-
-    auto *name_row = new QHBoxLayout;
-    name_row->setContentsMargins(5, 0, 5, 5);
-    auto *name_lbl = new QLabel(QStringLiteral("Name:"));
-    name_lbl->setFixedWidth(45);
-    d->name_edit = new QLineEdit;
-    d->name_edit->setPlaceholderText(QStringLiteral("Shape name"));
+    d->name_edit = inspector_form::add_header_and_name_row(main_layout, QStringLiteral("Sketch Properties"));
     connect(d->name_edit, &QLineEdit::editingFinished, this, &FigureInspectorWidget::_on_name_finished);
-    name_row->addWidget(name_lbl);
-    name_row->addWidget(d->name_edit);
-    main_layout->addLayout(name_row);
 
     // Added in the order of the PAGE_* indices.
     d->_stack = new QStackedWidget;

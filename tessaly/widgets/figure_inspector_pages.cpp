@@ -2,6 +2,7 @@
 
 #include <tessaly/widgets/figure_inspector.h>
 #include <tessaly/widgets/figure_inspector_p.h>
+#include <tessaly/widgets/inspector_form_p.h>
 
 #include <tessaly/resources/glyph_source.h>
 
@@ -51,11 +52,7 @@ QFormLayout *make_form()
 // "X:" box, gap, "Y:" box in one horizontal layout; the position rows also end in a stretch.
 void add_xy_pair(QHBoxLayout *layout, QDoubleSpinBox *spin_x, QDoubleSpinBox *spin_y, int gap)
 {
-    layout->addWidget(new QLabel(QStringLiteral("X:")));
-    layout->addWidget(spin_x);
-    layout->addSpacing(gap);
-    layout->addWidget(new QLabel(QStringLiteral("Y:")));
-    layout->addWidget(spin_y);
+    inspector_form::add_axis_fields(layout, {{QStringLiteral("X:"), spin_x}, {QStringLiteral("Y:"), spin_y}}, gap);
 }
 
 QGroupBox *make_position_group(const QString &title, QDoubleSpinBox *spin_x, QDoubleSpinBox *spin_y)
@@ -72,11 +69,7 @@ QGroupBox *make_position_group(const QString &title, QDoubleSpinBox *spin_x, QDo
 
 QDoubleSpinBox *FigureInspectorWidget::_make_spin(double minimum, double maximum, int minimum_width)
 {
-    auto *spin = new QDoubleSpinBox;
-    spin->setRange(minimum, maximum);
-    spin->setDecimals(SPIN_DECIMALS);
-    spin->setSingleStep(1.0);
-    spin->setMinimumWidth(minimum_width);
+    QDoubleSpinBox *spin = inspector_form::make_spin(minimum, maximum, SPIN_DECIMALS, 1.0, minimum_width);
     connect(spin, &QDoubleSpinBox::editingFinished, this, &FigureInspectorWidget::_on_value_changed);
     return spin;
 }

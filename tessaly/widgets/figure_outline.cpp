@@ -1,9 +1,7 @@
 #include "figure_outline_p.h"
 
 #include <QKeyEvent>
-#include <QLabel>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcFigureOutline, "tessaly.widgets.figure_outline")
 
@@ -15,18 +13,6 @@ constexpr Qt::ItemFlags TOP_LEVEL_FLAGS =
 constexpr Qt::ItemFlags CHILD_FLAGS = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 
 } // namespace
-
-QStringList row_ids(const QList<QTreeWidgetItem *> &items)
-{
-    QStringList shape_ids;
-    for (const QTreeWidgetItem *item : items) {
-        const QString shape_id = _row_shape_id(item);
-        if (!shape_id.isEmpty()) {
-            shape_ids.append(shape_id);
-        }
-    }
-    return shape_ids;
-}
 
 FigureOutlineTree::FigureOutlineTree(FigureOutlineWidget *outer, QWidget *parent)
     : OutlineTree(parent)
@@ -40,7 +26,7 @@ void FigureOutlineTree::keyPressEvent(QKeyEvent *event)
         QTreeWidget::keyPressEvent(event);
         return;
     }
-    const QStringList shape_ids = row_ids(selectedItems());
+    const QStringList shape_ids = _row_ids(selectedItems());
     if (shape_ids.isEmpty()) {
         QTreeWidget::keyPressEvent(event);
         return;
@@ -58,20 +44,13 @@ FigureOutlineWidgetPrivate::FigureOutlineWidgetPrivate(FigureOutlineWidget *q)
 
 void FigureOutlineWidgetPrivate::_setup_ui()
 {
-    auto *layout = new QVBoxLayout(q);
-    layout->setContentsMargins(5, 5, 5, 5);
-
-    auto *label = new QLabel(QStringLiteral("Sketch Shapes"));
-    label->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: bold;"));
-    layout->addWidget(label);
-
     tree = new FigureOutlineTree(q);
     QObject::connect(tree, &QTreeWidget::customContextMenuRequested, q,
                      [this](const QPoint &position) { _on_context_menu(position); });
     QObject::connect(tree, &QTreeWidget::itemChanged, q,
                      [this](QTreeWidgetItem *item, int column) { _on_item_changed(item, column); });
     QObject::connect(tree, &QTreeWidget::itemSelectionChanged, q, [this] { _on_selection_changed(); });
-    layout->addWidget(tree);
+    _lay_out_outline(q, QStringLiteral("Sketch Shapes"), tree);
 }
 
 void FigureOutlineWidgetPrivate::_on_item_changed(QTreeWidgetItem *item, int column)
@@ -89,7 +68,7 @@ void FigureOutlineWidgetPrivate::_on_item_changed(QTreeWidgetItem *item, int col
 
 void FigureOutlineWidgetPrivate::_on_selection_changed()
 {
-    Q_EMIT q->shapes_selected(row_ids(tree->selectedItems()));
+    Q_EMIT q->shapes_selected(_row_ids(tree->selectedItems()));
 }
 
 void FigureOutlineWidgetPrivate::_unregister_nested_rows(QTreeWidgetItem *item)
@@ -174,15 +153,7 @@ void FigureOutlineWidget::update_shape_name(const QString &shape_id, const QStri
 
 void FigureOutlineWidget::select_shapes(const QStringList &shape_ids)
 {
-    QList<QTreeWidgetItem *> rows;
-    for (const QString &shape_id : shape_ids) {
-        if (QTreeWidgetItem *row = d->_shapes.value(shape_id)) {
-            rows.append(row);
-        }
-    }
-    const QSignalBlocker blocker(d->tree);
-    d->tree->clearSelection();
-    d->tree->select_rows(rows);
+    _select_rows_by_id(d->tree, d->_shapes, shape_ids);
 }
 
 void FigureOutlineWidget::clear()

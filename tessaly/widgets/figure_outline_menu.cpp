@@ -28,7 +28,7 @@ constexpr AddEntry ADD_ENTRIES[] = {
 
 void FigureOutlineWidgetPrivate::_on_context_menu(const QPoint &position)
 {
-    q->show_context_for_shape_ids(row_ids(tree->selectedItems()), tree->viewport()->mapToGlobal(position));
+    q->show_context_for_shape_ids(_row_ids(tree->selectedItems()), tree->viewport()->mapToGlobal(position));
 }
 
 void FigureOutlineWidget::show_context_for_shape_ids(const QStringList &shape_ids, const QPoint &global_pos)

@@ -45,7 +45,4 @@ public:
     FigureOutlineTree *tree = nullptr;
 };
 
-/// The shape ids of @p items that have one, in order.
-QStringList row_ids(const QList<QTreeWidgetItem *> &items);
-
 } // namespace tessaly

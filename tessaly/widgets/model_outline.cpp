@@ -1,8 +1,6 @@
 #include "model_outline_p.h"
 
 #include <QKeyEvent>
-#include <QLabel>
-#include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcModelOutline, "tessaly.widgets.model_outline")
 
@@ -17,14 +15,7 @@ ModelOutlineTree::ModelOutlineTree(ModelOutlineWidgetPrivate *outer, QWidget *pa
 void ModelOutlineTree::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Delete) {
-        QStringList shape_ids;
-        const QList<QTreeWidgetItem *> selected = selectedItems();
-        for (const QTreeWidgetItem *item : selected) {
-            const QString shape_id = _row_shape_id(item);
-            if (!item->parent() && !shape_id.isEmpty()) {
-                shape_ids.append(shape_id);
-            }
-        }
+        const QStringList shape_ids = _row_ids(selectedItems(), true);
         if (!shape_ids.isEmpty()) {
             _outer->_delete_selected_shapes(shape_ids);
             event->accept();
@@ -48,20 +39,13 @@ ModelOutlineWidgetPrivate::ModelOutlineWidgetPrivate(ModelOutlineWidget *q)
 
 void ModelOutlineWidgetPrivate::_setup_ui()
 {
-    auto *layout = new QVBoxLayout(q);
-    layout->setContentsMargins(5, 5, 5, 5);
-
-    auto *label = new QLabel(QStringLiteral("Model Outline"));
-    label->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: bold;"));
-    layout->addWidget(label);
-
     tree = new ModelOutlineTree(this);
     QObject::connect(tree, &QTreeWidget::customContextMenuRequested, q,
                      [this](const QPoint &position) { _on_context_menu(position); });
     QObject::connect(tree, &QTreeWidget::itemChanged, q,
                      [this](QTreeWidgetItem *item, int column) { _on_item_changed(item, column); });
     QObject::connect(tree, &QTreeWidget::itemSelectionChanged, q, [this] { _on_item_selection_changed(); });
-    layout->addWidget(tree);
+    _lay_out_outline(q, QStringLiteral("Model Outline"), tree);
 }
 
 void ModelOutlineWidgetPrivate::_delete_selected_shapes(const QStringList &shape_ids)

@@ -271,15 +271,7 @@ void ModelOutlineWidget::select_shape(const QString &shape_id)
 
 void ModelOutlineWidget::select_shapes(const QStringList &shape_ids)
 {
-    QList<QTreeWidgetItem *> rows;
-    for (const QString &shape_id : shape_ids) {
-        if (QTreeWidgetItem *row = d->_shapes.value(shape_id)) {
-            rows.append(row);
-        }
-    }
-    const QSignalBlocker blocker(d->tree);
-    d->tree->clearSelection();
-    d->tree->select_rows(rows);
+    _select_rows_by_id(d->tree, d->_shapes, shape_ids);
 }
 
 void ModelOutlineWidget::on_shape_created(const QString &shape_id, const ormund::ManagedShapePtr &managed_shape)

@@ -104,15 +104,7 @@ void ModelOutlineWidgetPrivate::_on_context_menu(const QPoint &position)
             return;
         }
     }
-    QStringList shape_ids;
-    const QList<QTreeWidgetItem *> selected = tree->selectedItems();
-    for (const QTreeWidgetItem *row : selected) {
-        const QString shape_id = _row_shape_id(row);
-        if (!shape_id.isEmpty() && !row->parent()) {
-            shape_ids.append(shape_id);
-        }
-    }
-    _build_and_exec_context_menu(shape_ids, global_pos);
+    _build_and_exec_context_menu(_row_ids(tree->selectedItems(), true), global_pos);
 }
 
 void ModelOutlineWidgetPrivate::_build_and_exec_context_menu(const QStringList &shape_ids, const QPoint &global_pos)

@@ -5,9 +5,11 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QItemSelection>
+#include <QLabel>
 #include <QPointer>
 #include <QSet>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 namespace tessaly {
 namespace {
@@ -138,6 +140,43 @@ void _exec_and_delete_menu(QMenu *menu, const QPoint &global_pos)
     const QPointer<QMenu> guard(menu);
     menu->exec(global_pos);
     delete guard.data();
+}
+
+QStringList _row_ids(const QList<QTreeWidgetItem *> &items, bool top_level_only)
+{
+    QStringList shape_ids;
+    for (const QTreeWidgetItem *item : items) {
+        const QString shape_id = _row_shape_id(item);
+        if (!shape_id.isEmpty() && !(top_level_only && item->parent())) {
+            shape_ids.append(shape_id);
+        }
+    }
+    return shape_ids;
+}
+
+void _select_rows_by_id(OutlineTree *tree, const QHash<QString, QTreeWidgetItem *> &rows_by_id,
+                        const QStringList &shape_ids)
+{
+    QList<QTreeWidgetItem *> rows;
+    for (const QString &shape_id : shape_ids) {
+        if (QTreeWidgetItem *row = rows_by_id.value(shape_id)) {
+            rows.append(row);
+        }
+    }
+    const QSignalBlocker blocker(tree);
+    tree->clearSelection();
+    tree->select_rows(rows);
+}
+
+void _lay_out_outline(QWidget *outline, const QString &title, OutlineTree *tree)
+{
+    auto *layout = new QVBoxLayout(outline);
+    layout->setContentsMargins(5, 5, 5, 5);
+
+    auto *label = new QLabel(title);
+    label->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: bold;"));
+    layout->addWidget(label);
+    layout->addWidget(tree);
 }
 
 } // namespace tessaly

@@ -13,9 +13,12 @@
 #include <ormund/enums.h>
 
 #include <QAction>
+#include <QHash>
 #include <QIcon>
 #include <QMenu>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTreeWidget>
 #include <QVariant>
 
@@ -50,6 +53,10 @@ MODEL_OUTLINE_EXPORT std::optional<ormund::ShapeType> _row_shape_type(const QTre
 /// The shape id that column 0 of @p item keeps under Qt::UserRole; empty when it keeps none.
 MODEL_OUTLINE_EXPORT QString _row_shape_id(const QTreeWidgetItem *item);
 
+/// The shape ids of @p items that keep one, in order; with @p top_level_only, of the
+/// top-level rows among them only.
+MODEL_OUTLINE_EXPORT QStringList _row_ids(const QList<QTreeWidgetItem *> &items, bool top_level_only = false);
+
 /**
  * The inner tree of an outline: one column under a hidden header labelled "Shape",
  * alternating row colours, extended selection, 20 px indentation, internal moves and a
@@ -74,6 +81,19 @@ public:
 protected:
     void dropEvent(QDropEvent *event) override;
 };
+
+/**
+ * Makes the rows of @p shape_ids that @p rows_by_id knows the whole selection of @p tree,
+ * in one step and without signals of the tree; unknown ids are skipped.
+ */
+MODEL_OUTLINE_EXPORT void _select_rows_by_id(OutlineTree *tree, const QHash<QString, QTreeWidgetItem *> &rows_by_id,
+                                             const QStringList &shape_ids);
+
+/**
+ * Lays out @p outline: 5 px margins, @p title in bold 14 px, and below it @p tree, which
+ * the outline takes.
+ */
+MODEL_OUTLINE_EXPORT void _lay_out_outline(QWidget *outline, const QString &title, OutlineTree *tree);
 
 /**
  * Adds to @p menu an entry with @p icon and @p text whose choice calls @p handler. The

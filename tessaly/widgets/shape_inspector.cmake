@@ -4,6 +4,7 @@ tessaly_add_library(shape_inspector
   HEADERS shape_inspector.h
   SOURCES
     shape_inspector_p.h
+    inspector_form_p.h
     shape_inspector.cpp
     shape_inspector_form.cpp
     shape_inspector_load.cpp

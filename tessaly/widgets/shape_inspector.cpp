@@ -1,5 +1,6 @@
 // The inspector's frame: construction, spin-box factories, index lists and their edit
 // requests, and the colour swatch.
+#include <tessaly/widgets/inspector_form_p.h>
 #include <tessaly/widgets/shape_inspector_p.h>
 
 #include <QColor>
@@ -23,12 +24,8 @@ namespace {
 QDoubleSpinBox *make_spinbox(ShapeInspectorWidgetPrivate *d, double minimum, double maximum, int decimals,
                              double step, double value, int min_width, const QString &suffix = QString())
 {
-    auto *spin = new QDoubleSpinBox;
-    spin->setRange(minimum, maximum);
-    spin->setDecimals(decimals);
-    spin->setSingleStep(step);
+    QDoubleSpinBox *spin = inspector_form::make_spin(minimum, maximum, decimals, step, min_width);
     spin->setValue(value);
-    spin->setMinimumWidth(min_width);
     if (!suffix.isEmpty())
         spin->setSuffix(suffix);
     QObject::connect(spin, &QDoubleSpinBox::editingFinished, d->q, [d] { d->_on_value_changed(); });

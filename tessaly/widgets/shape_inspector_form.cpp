@@ -1,5 +1,6 @@
 // The inspector's form: building it, showing the sections of a shape type, enabling,
 // and the polyline's point rows.
+#include <tessaly/widgets/inspector_form_p.h>
 #include <tessaly/widgets/shape_inspector_p.h>
 
 #include <tessaly/resources/glyph_source.h>
@@ -49,14 +50,8 @@ QGroupBox *axes_group(const QString &title, QDoubleSpinBox *x, QDoubleSpinBox *y
     auto *group = new QGroupBox(title);
     auto *layout = new QHBoxLayout;
     layout->setSpacing(5);
-    layout->addWidget(new QLabel(QStringLiteral("X:")));
-    layout->addWidget(x);
-    layout->addSpacing(10);
-    layout->addWidget(new QLabel(QStringLiteral("Y:")));
-    layout->addWidget(y);
-    layout->addSpacing(10);
-    layout->addWidget(new QLabel(QStringLiteral("Z:")));
-    layout->addWidget(z);
+    inspector_form::add_axis_fields(
+        layout, {{QStringLiteral("X:"), x}, {QStringLiteral("Y:"), y}, {QStringLiteral("Z:"), z}}, 10);
     layout->addStretch();
     group->setLayout(layout);
     return group;
@@ -69,21 +64,9 @@ void ShapeInspectorWidgetPrivate::_setup_ui()
     auto *main_layout = new QVBoxLayout(q);
     main_layout->setContentsMargins(0, 0, 0, 0);
 
-    auto *header_label = new QLabel(QStringLiteral("Shape Inspector"));
-    header_label->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: bold; padding: 5px;"));
-    main_layout->addWidget(header_label);
-
-    auto *name_row = new QHBoxLayout;
-    name_row->setContentsMargins(5, 0, 5, 5);
-    auto *name_label = new QLabel(QStringLiteral("Name:"));
-    name_label->setFixedWidth(45);
-    name_edit = new QLineEdit;
+    name_edit = inspector_form::add_header_and_name_row(main_layout, QStringLiteral("Shape Inspector"));
     name_edit->setObjectName(QStringLiteral("name_edit"));
-    name_edit->setPlaceholderText(QStringLiteral("Shape name"));
     QObject::connect(name_edit, &QLineEdit::editingFinished, q, [this] { _on_name_editing_finished(); });
-    name_row->addWidget(name_label);
-    name_row->addWidget(name_edit);
-    main_layout->addLayout(name_row);
 
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <ormund/models/managed_shape.h>
+#include <tessaly/widgets/model_outline_rows.h>
 
 #include <QAction>
 #include <QApplication>
@@ -184,6 +185,50 @@ inline void drag_and_drop(QTreeWidget *tree, const QPoint &from, const QPoint &t
     const int direction = to.y() < from.y() ? -1 : 1;
     QTest::mouseMove(viewport, from + QPoint(0, direction * step));
     QTest::mouseMove(viewport, from + QPoint(0, direction * 2 * step));
+}
+
+/// The shape ids of @p rows, in order; an empty one for a row that keeps none.
+inline QStringList ids_of(const QList<QTreeWidgetItem *> &rows)
+{
+    QStringList ids;
+    for (const QTreeWidgetItem *row : rows) {
+        ids.append(tessaly::_row_shape_id(row));
+    }
+    return ids;
+}
+
+/// The shape ids of @p tree's top-level rows, in order.
+inline QStringList top_level_ids(const QTreeWidget *tree)
+{
+    QStringList ids;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        ids.append(tessaly::_row_shape_id(tree->topLevelItem(i)));
+    }
+    return ids;
+}
+
+/// The shape ids of @p item's child rows, in order.
+inline QStringList child_ids(const QTreeWidgetItem *item)
+{
+    QStringList ids;
+    for (int i = 0; i < item->childCount(); ++i) {
+        ids.append(tessaly::_row_shape_id(item->child(i)));
+    }
+    return ids;
+}
+
+/// The row of @p tree, at any depth, that keeps @p shape_id; the last in tree order when
+/// rows share it, null when none does.
+inline QTreeWidgetItem *find_row(const QTreeWidget *tree, const QString &shape_id)
+{
+    const QList<QTreeWidgetItem *> rows = tree->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive);
+    QTreeWidgetItem *found = nullptr;
+    for (QTreeWidgetItem *row : rows) {
+        if (tessaly::_row_shape_id(row) == shape_id) {
+            found = row;
+        }
+    }
+    return found;
 }
 
 /// A point just inside the top edge of @p item's row, where a drop goes above the row.

@@ -78,14 +78,7 @@ void TestFigureOutline::cleanup()
 
 QTreeWidgetItem *TestFigureOutline::row(const QString &shape_id) const
 {
-    const QList<QTreeWidgetItem *> rows = _tree->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive);
-    QTreeWidgetItem *found = nullptr;
-    for (QTreeWidgetItem *item : rows) {
-        if (tessaly::_row_shape_id(item) == shape_id) {
-            found = item;
-        }
-    }
-    return found;
+    return outline_test::find_row(_tree, shape_id);
 }
 
 void TestFigureOutline::add_family()
@@ -328,10 +321,7 @@ void TestFigureOutline::user_changes_are_reported()
 
     row(QStringLiteral("p"))->setSelected(true);
     row(QStringLiteral("c"))->setSelected(true);
-    QStringList expected;
-    for (const QTreeWidgetItem *item : _tree->selectedItems()) {
-        expected.append(tessaly::_row_shape_id(item));
-    }
+    const QStringList expected = outline_test::ids_of(_tree->selectedItems());
     QCOMPARE(spies.selected.last().first().toStringList(), expected);
     QCOMPARE(expected.size(), 2);
     spies.clear();
@@ -360,10 +350,7 @@ void TestFigureOutline::delete_key()
     };
 
     _outline->select_shapes({QStringLiteral("a"), QStringLiteral("p"), QStringLiteral("b")});
-    QStringList selected;
-    for (const QTreeWidgetItem *item : _tree->selectedItems()) {
-        selected.append(tessaly::_row_shape_id(item));
-    }
+    const QStringList selected = outline_test::ids_of(_tree->selectedItems());
     press();
     QCOMPARE(deleted(), selected);
     QCOMPARE(_tree->topLevelItemCount(), 4);

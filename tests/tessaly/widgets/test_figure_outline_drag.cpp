@@ -11,18 +11,10 @@
 using ormund::ShapeType;
 using outline_test::above;
 using outline_test::drag_and_drop;
+using outline_test::top_level_ids;
 using tessaly::FigureOutlineWidget;
 
 namespace {
-
-QStringList top_level_ids(QTreeWidget *tree)
-{
-    QStringList ids;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        ids.append(tessaly::_row_shape_id(tree->topLevelItem(i)));
-    }
-    return ids;
-}
 
 class TestFigureOutlineDrag : public QObject
 {

@@ -33,12 +33,7 @@ QTreeWidgetItem *top(const ModelOutlineWidget &outline, int index)
 
 QStringList selected_ids(const ModelOutlineWidget &outline)
 {
-    QStringList ids;
-    const QList<QTreeWidgetItem *> selected = outline.tree()->selectedItems();
-    for (const QTreeWidgetItem *item : selected) {
-        ids.append(tessaly::_row_shape_id(item));
-    }
-    return ids;
+    return outline_test::ids_of(outline.tree()->selectedItems());
 }
 
 bool same_icon(const QIcon &a, const QIcon &b)

@@ -10,28 +10,16 @@
 
 using ormund::ShapeType;
 using outline_test::above;
+using outline_test::child_ids;
 using outline_test::drag_and_drop;
 using outline_test::record;
 using tessaly::ModelOutlineWidget;
 
 namespace {
 
-QStringList children_of(QTreeWidgetItem *item)
-{
-    QStringList ids;
-    for (int i = 0; i < item->childCount(); ++i) {
-        ids.append(tessaly::_row_shape_id(item->child(i)));
-    }
-    return ids;
-}
-
 QStringList selected_ids(QTreeWidget *tree)
 {
-    QStringList ids;
-    const QList<QTreeWidgetItem *> selected = tree->selectedItems();
-    for (const QTreeWidgetItem *item : selected) {
-        ids.append(tessaly::_row_shape_id(item));
-    }
+    QStringList ids = outline_test::ids_of(tree->selectedItems());
     ids.sort();
     return ids;
 }
@@ -78,13 +66,7 @@ void TestModelOutlineDrag::cleanup()
 
 QTreeWidgetItem *TestModelOutlineDrag::row(const QString &shape_id) const
 {
-    const QList<QTreeWidgetItem *> found = _tree->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive);
-    for (QTreeWidgetItem *item : found) {
-        if (tessaly::_row_shape_id(item) == shape_id) {
-            return item;
-        }
-    }
-    return nullptr;
+    return outline_test::find_row(_tree, shape_id);
 }
 
 void TestModelOutlineDrag::drop_between_top_level_rows_moves_silently()
@@ -95,7 +77,7 @@ void TestModelOutlineDrag::drop_between_top_level_rows_moves_silently()
     QTRY_COMPARE(_outline->get_shape_ids(), (QStringList{"d", "a", "u", "b"}));
     QCOMPARE(spies.total(), 0);
     QCOMPARE(selected_ids(_tree), QStringList{"d"});
-    QCOMPARE(children_of(row(QStringLiteral("u"))), (QStringList{"c1", "c2"}));
+    QCOMPARE(child_ids(row(QStringLiteral("u"))), (QStringList{"c1", "c2"}));
     // The rows are still found by id.
     _outline->remove_shape(QStringLiteral("d"));
     QCOMPARE(_outline->get_shape_ids(), (QStringList{"a", "u", "b"}));
@@ -118,7 +100,7 @@ void TestModelOutlineDrag::selected_component_rows_keep_their_place()
     OutlineSpies spies(_outline.get());
     drag_and_drop(_tree, _tree->visualItemRect(row(QStringLiteral("b"))).center(), above(_tree, row(QStringLiteral("a"))));
     QTRY_COMPARE(_outline->get_shape_ids(), (QStringList{"b", "a", "u", "d"}));
-    QCOMPARE(children_of(row(QStringLiteral("u"))), (QStringList{"c1", "c2"}));
+    QCOMPARE(child_ids(row(QStringLiteral("u"))), (QStringList{"c1", "c2"}));
     QCOMPARE(selected_ids(_tree), (QStringList{"b", "c1"}));
     QCOMPARE(spies.total(), 0);
 }
@@ -130,7 +112,7 @@ void TestModelOutlineDrag::drop_next_to_a_component_row_is_ignored()
     drag_and_drop(_tree, _tree->visualItemRect(row(QStringLiteral("d"))).center(), above(_tree, row(QStringLiteral("c2"))));
     // The drag loop has ended when drag_and_drop() returns.
     QCOMPARE(_outline->get_shape_ids(), (QStringList{"a", "u", "b", "d"}));
-    QCOMPARE(children_of(row(QStringLiteral("u"))), (QStringList{"c1", "c2"}));
+    QCOMPARE(child_ids(row(QStringLiteral("u"))), (QStringList{"c1", "c2"}));
     QCOMPARE(spies.total(), 0);
 }
 
