@@ -420,7 +420,8 @@ void TestPlaneCanvas::paintDrawsAnewOnlyWhatChanged()
     send_motion(&canvas, QPoint(300, 300));
     send_motion(&canvas, QPoint(100, 200));
     QVERIFY(host.d()->overlay->isVisible());
-    QTRY_VERIFY(paints > 0);
+    // The expose comes back from the X server, late on a loaded machine.
+    QTRY_VERIFY_WITH_TIMEOUT(paints > 0, 30000);
     QCOMPARE(frames.count(), 1);
 }
 
