@@ -11,24 +11,48 @@
 #include <cstdio>
 #include <vector>
 
-namespace
-{
+namespace {
 
 const QStringList ICON_NAMES = {
-    QStringLiteral("arrow-down-to-line"), QStringLiteral("arrow-left-to-line"),
-    QStringLiteral("arrow-right-to-line"), QStringLiteral("arrow-up-from-line"),
-    QStringLiteral("arrow-up-to-line"), QStringLiteral("box"), QStringLiteral("circle"),
-    QStringLiteral("combine"), QStringLiteral("compass"), QStringLiteral("cone"),
-    QStringLiteral("cylinder"), QStringLiteral("download"), QStringLiteral("drafting-compass"),
-    QStringLiteral("eclipse"), QStringLiteral("globe"), QStringLiteral("grid-3x3"),
-    QStringLiteral("import"), QStringLiteral("layers"), QStringLiteral("maximize"),
-    QStringLiteral("minus"), QStringLiteral("move-3d"), QStringLiteral("pencil"),
-    QStringLiteral("plus"), QStringLiteral("radius"), QStringLiteral("rectangle-horizontal"),
-    QStringLiteral("route"), QStringLiteral("scissors"), QStringLiteral("slash"),
-    QStringLiteral("spline"), QStringLiteral("spline-pointer"), QStringLiteral("square"),
-    QStringLiteral("square-dashed"), QStringLiteral("squircle"), QStringLiteral("target"),
-    QStringLiteral("torus"), QStringLiteral("trash-2"), QStringLiteral("ungroup"),
-    QStringLiteral("upload"), QStringLiteral("vector-square"),
+    QStringLiteral("arrow-down-to-line"),
+    QStringLiteral("arrow-left-to-line"),
+    QStringLiteral("arrow-right-to-line"),
+    QStringLiteral("arrow-up-from-line"),
+    QStringLiteral("arrow-up-to-line"),
+    QStringLiteral("box"),
+    QStringLiteral("circle"),
+    QStringLiteral("combine"),
+    QStringLiteral("compass"),
+    QStringLiteral("cone"),
+    QStringLiteral("cylinder"),
+    QStringLiteral("download"),
+    QStringLiteral("drafting-compass"),
+    QStringLiteral("eclipse"),
+    QStringLiteral("globe"),
+    QStringLiteral("grid-3x3"),
+    QStringLiteral("import"),
+    QStringLiteral("layers"),
+    QStringLiteral("maximize"),
+    QStringLiteral("minus"),
+    QStringLiteral("move-3d"),
+    QStringLiteral("pencil"),
+    QStringLiteral("plus"),
+    QStringLiteral("radius"),
+    QStringLiteral("rectangle-horizontal"),
+    QStringLiteral("route"),
+    QStringLiteral("scissors"),
+    QStringLiteral("slash"),
+    QStringLiteral("spline"),
+    QStringLiteral("spline-pointer"),
+    QStringLiteral("square"),
+    QStringLiteral("square-dashed"),
+    QStringLiteral("squircle"),
+    QStringLiteral("target"),
+    QStringLiteral("torus"),
+    QStringLiteral("trash-2"),
+    QStringLiteral("ungroup"),
+    QStringLiteral("upload"),
+    QStringLiteral("vector-square"),
 };
 
 constexpr int CALLS = 1'000'000;
@@ -70,10 +94,10 @@ int main(int argc, char *argv[])
     const double cached_colour = calls_per_second([&] { return tessaly::get_icon(name, 16, red); });
 
     std::printf("bare QIcon copy:                 %12.0f calls/s\n", copies);
-    std::printf("cached get_icon(name):           %12.0f calls/s (%.1fx the copy's time)\n",
-                cached_palette, copies / cached_palette);
-    std::printf("cached get_icon(name, 16, red):  %12.0f calls/s (%.1fx the copy's time)\n",
-                cached_colour, copies / cached_colour);
+    std::printf("cached get_icon(name):           %12.0f calls/s (%.1fx the copy's time)\n", cached_palette,
+                copies / cached_palette);
+    std::printf("cached get_icon(name, 16, red):  %12.0f calls/s (%.1fx the copy's time)\n", cached_colour,
+                copies / cached_colour);
 
     // First render: empty the cache, then ask once for every default icon.
     std::vector<double> per_icon_us;
@@ -87,8 +111,9 @@ int main(int argc, char *argv[])
         per_icon_us.push_back(timer.nsecsElapsed() / 1e3 / ICON_NAMES.size());
     }
     std::sort(per_icon_us.begin(), per_icon_us.end());
-    std::printf("first render at 16 px:           %12.1f us per icon (median of %d rounds of %lld icons; min %.1f, max %.1f)\n",
-                per_icon_us[per_icon_us.size() / 2], RENDER_ROUNDS, qlonglong(ICON_NAMES.size()),
-                per_icon_us.front(), per_icon_us.back());
+    std::printf(
+        "first render at 16 px:           %12.1f us per icon (median of %d rounds of %lld icons; min %.1f, max %.1f)\n",
+        per_icon_us[per_icon_us.size() / 2], RENDER_ROUNDS, qlonglong(ICON_NAMES.size()), per_icon_us.front(),
+        per_icon_us.back());
     return 0;
 }

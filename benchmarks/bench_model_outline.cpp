@@ -25,8 +25,7 @@ constexpr int SELECTED = 1000;
 constexpr int ROUNDS = 5;
 constexpr int TYPE_ROLE = Qt::UserRole + 1;
 
-struct Figures
-{
+struct Figures {
     double create_us = 0;
     double select_us = 0;
     double remove_us = 0;
@@ -192,8 +191,7 @@ int main(int argc, char *argv[])
     }
 
     std::printf("Per row, median of %d rounds (outline / bare QTreeWidget = ratio)\n", ROUNDS);
-    const struct
-    {
+    const struct {
         const char *label;
         double Figures::*field;
     } operations[] = {
@@ -211,8 +209,10 @@ int main(int argc, char *argv[])
     }
     std::printf("Cost per row at %d rows over the cost at %d rows\n", results.back().first, results.front().first);
     for (const auto &operation : operations) {
-        const double outline_scale = results.back().second.first.*operation.field / (results.front().second.first.*operation.field);
-        const double bare_scale = results.back().second.second.*operation.field / (results.front().second.second.*operation.field);
+        const double outline_scale =
+            results.back().second.first.*operation.field / (results.front().second.first.*operation.field);
+        const double bare_scale =
+            results.back().second.second.*operation.field / (results.front().second.second.*operation.field);
         std::printf("  %-26s outline %.2fx, bare %.2fx\n", operation.label, outline_scale, bare_scale);
     }
     return 0;

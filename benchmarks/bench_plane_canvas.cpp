@@ -117,8 +117,9 @@ int main(int argc, char **argv)
                 cv::grid_line_count(d->grid_spacing, cv::GRID_EXTENT),
                 cv::grid_line_count(d->grid_spacing * cv::GRID_MAJOR_FACTOR, cv::GRID_EXTENT), canvas.width(),
                 canvas.height());
-    bench::compare("canvas grid rebuild", [d](int) { d->_refresh_grid(); }, "bare BRepBuilderAPI + AIS display",
-                   [&](int) { bare_rebuild(); }, ROUNDS);
+    bench::compare(
+        "canvas grid rebuild", [d](int) { d->_refresh_grid(); }, "bare BRepBuilderAPI + AIS display",
+        [&](int) { bare_rebuild(); }, ROUNDS);
     context->Remove(bare_minor, Standard_False);
     context->Remove(bare_major, Standard_False);
     canvas.set_grid_visible(false);
@@ -134,8 +135,9 @@ int main(int argc, char **argv)
     };
     std::printf("hover: %d figures, %d motion events over a %dx%d canvas\n", registry.shape_count(), MOTION_EVENTS,
                 canvas.width(), canvas.height());
-    bench::compare("canvas hover (Qt event path)", [&](int i) { QTest::mouseMove(window, pointer_at(i)); },
-                   "bare AIS_InteractiveContext::MoveTo", bare_move, MOTION_EVENTS, 50, 50);
+    bench::compare(
+        "canvas hover (Qt event path)", [&](int i) { QTest::mouseMove(window, pointer_at(i)); },
+        "bare AIS_InteractiveContext::MoveTo", bare_move, MOTION_EVENTS, 50, 50);
 
     // Motion with a rubber-band preview: the anchor (or first points) at the centre.
     const QPoint centre(canvas.width() / 2, canvas.height() / 2);
@@ -148,10 +150,8 @@ int main(int argc, char **argv)
         int clicks;
         const char *name;
     } previews[] = {
-        {ormund::DrawingTool::LINE, 1, "line"},
-        {ormund::DrawingTool::RECTANGLE, 1, "rectangle"},
-        {ormund::DrawingTool::CIRCLE, 1, "circle"},
-        {ormund::DrawingTool::ARC, 2, "arc"},
+        {ormund::DrawingTool::LINE, 1, "line"},         {ormund::DrawingTool::RECTANGLE, 1, "rectangle"},
+        {ormund::DrawingTool::CIRCLE, 1, "circle"},     {ormund::DrawingTool::ARC, 2, "arc"},
         {ormund::DrawingTool::POLYLINE, 2, "polyline"},
     };
     for (const auto &preview : previews) {
@@ -160,8 +160,9 @@ int main(int argc, char **argv)
             QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre + QPoint(c * 37, -c * 23));
         }
         const QByteArray name = QByteArray("canvas motion with the ") + preview.name + " preview";
-        bench::compare(name.constData(), [&](int i) { QTest::mouseMove(window, pointer_at(i)); },
-                       "bare MoveTo + one redraw", bare_move_and_redraw, MOTION_EVENTS / 2, 50, 20);
+        bench::compare(
+            name.constData(), [&](int i) { QTest::mouseMove(window, pointer_at(i)); }, "bare MoveTo + one redraw",
+            bare_move_and_redraw, MOTION_EVENTS / 2, 50, 20);
         canvas.set_drawing_tool(ormund::DrawingTool::SELECT);
     }
     return 0;

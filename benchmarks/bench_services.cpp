@@ -131,8 +131,8 @@ void bench_hover(int count)
     const double calls = double(ROUNDS) * double(path.size());
     const double service_us = service_ns / 1000.0 / calls;
     const double bare_us = bare_ns / 1000.0 / calls;
-    std::printf("hover  %5d boxes: service %9.2f us/move_to   bare MoveTo %9.2f us   ratio %.3f\n", count,
-                service_us, bare_us, service_us / bare_us);
+    std::printf("hover  %5d boxes: service %9.2f us/move_to   bare MoveTo %9.2f us   ratio %.3f\n", count, service_us,
+                bare_us, service_us / bare_us);
 }
 
 void bench_display(int count)

@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr int GRID = 10;           // 10 x 10 x 10 boxes
+constexpr int GRID = 10; // 10 x 10 x 10 boxes
 constexpr int MOTION_EVENTS = 1000;
 constexpr int WARM_UP_EVENTS = 100;
 constexpr int BLOCK = 100;
@@ -101,7 +101,7 @@ void timed(int first, int count, std::vector<double> &samples, Step &&step)
     }
 }
 
-QPoint pixel_of(const Handle(V3d_View) &view, const ormund::Vec3 &p)
+QPoint pixel_of(const Handle(V3d_View) & view, const ormund::Vec3 &p)
 {
     Standard_Integer x = 0;
     Standard_Integer y = 0;
@@ -156,7 +156,8 @@ int main(int argc, char **argv)
     for (int i = 0; i < GRID; ++i) {
         for (int j = 0; j < GRID; ++j) {
             for (int k = 0; k < GRID; ++k) {
-                const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(i * 15.0, j * 15.0, k * 15.0), 10.0, 10.0, 10.0).Shape();
+                const TopoDS_Shape box =
+                    BRepPrimAPI_MakeBox(gp_Pnt(i * 15.0, j * 15.0, k * 15.0), 10.0, 10.0, 10.0).Shape();
                 viewport.display_shape(box, QStringLiteral("box_%1_%2_%3").arg(i).arg(j).arg(k), std::nullopt, false);
             }
         }

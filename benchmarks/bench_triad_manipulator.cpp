@@ -113,9 +113,8 @@ int main(int argc, char **argv)
                 boxes_per_side * boxes_per_side * boxes_per_side, STEPS);
 
     // Hover over empty space: every pick is tested in full (3 tips and 75 ring samples), nothing redrawn.
-    report("handle_hover, nothing hit", time_steps(STEPS, [&](int i) {
-               manipulator.handle_hover(ox - 300 + i % 7, oy + 200);
-           }));
+    report("handle_hover, nothing hit",
+           time_steps(STEPS, [&](int i) { manipulator.handle_hover(ox - 300 + i % 7, oy + 200); }));
 
     // Hover alternating between an arrow tip and empty space: the highlight moves at every step.
     manipulator.refresh();
@@ -145,9 +144,8 @@ int main(int argc, char **argv)
     const double ring_mid = 0.6 * length * std::sqrt(0.5);
     view->Convert(ring_mid, ring_mid, 0.0, rx, ry);
     if (manipulator.handle_press(rx, ry)) {
-        report("handle_drag, ring drag", time_steps(STEPS, [&](int i) {
-                   manipulator.handle_drag(rx + i % 80, ry + i % 13);
-               }));
+        report("handle_drag, ring drag",
+               time_steps(STEPS, [&](int i) { manipulator.handle_drag(rx + i % 80, ry + i % 13); }));
         manipulator.cancel_drag();
     } else {
         std::printf("ring drag: the ring was not hit at (%d, %d)\n", rx, ry);

@@ -24,9 +24,9 @@ void tally(QtMsgType type, const QMessageLogContext &context, const QString &mes
 {
     static const char *const KINDS[] = {"debug", "warning", "critical", "fatal", "info"};
     const QString first_line = message.section(u'\n', 0, 0);
-    ++g_messages[QStringLiteral("%1 %2: %3").arg(QString::fromLatin1(KINDS[type]),
-                                                 QString::fromLatin1(context.category ? context.category : "default"),
-                                                 first_line)];
+    ++g_messages[QStringLiteral("%1 %2: %3")
+                     .arg(QString::fromLatin1(KINDS[type]),
+                          QString::fromLatin1(context.category ? context.category : "default"), first_line)];
     if (type == QtFatalMsg)
         std::abort();
 }

@@ -100,47 +100,75 @@ std::optional<E> member_of(const ValueTable<E, N> &table, const QString &value)
 
 } // namespace
 
-QString to_value(ShapeType value) { return value_of(SHAPE_TYPE_VALUES, value); }
-QString to_value(SelectionMode value) { return value_of(SELECTION_MODE_VALUES, value); }
-QString to_value(DisplayMode value) { return value_of(DISPLAY_MODE_VALUES, value); }
-QString to_value(ProjectionType value) { return value_of(PROJECTION_TYPE_VALUES, value); }
-QString to_value(ViewDirection value) { return value_of(VIEW_DIRECTION_VALUES, value); }
-QString to_value(DrawingTool value) { return value_of(DRAWING_TOOL_VALUES, value); }
-QString to_value(StandardPlane value) { return value_of(STANDARD_PLANE_VALUES, value); }
+QString to_value(ShapeType value)
+{
+    return value_of(SHAPE_TYPE_VALUES, value);
+}
+QString to_value(SelectionMode value)
+{
+    return value_of(SELECTION_MODE_VALUES, value);
+}
+QString to_value(DisplayMode value)
+{
+    return value_of(DISPLAY_MODE_VALUES, value);
+}
+QString to_value(ProjectionType value)
+{
+    return value_of(PROJECTION_TYPE_VALUES, value);
+}
+QString to_value(ViewDirection value)
+{
+    return value_of(VIEW_DIRECTION_VALUES, value);
+}
+QString to_value(DrawingTool value)
+{
+    return value_of(DRAWING_TOOL_VALUES, value);
+}
+QString to_value(StandardPlane value)
+{
+    return value_of(STANDARD_PLANE_VALUES, value);
+}
 
-template<> std::optional<ShapeType> from_value<ShapeType>(const QString &value)
+template<>
+std::optional<ShapeType> from_value<ShapeType>(const QString &value)
 {
     return member_of(SHAPE_TYPE_VALUES, value);
 }
-template<> std::optional<SelectionMode> from_value<SelectionMode>(const QString &value)
+template<>
+std::optional<SelectionMode> from_value<SelectionMode>(const QString &value)
 {
     return member_of(SELECTION_MODE_VALUES, value);
 }
-template<> std::optional<DisplayMode> from_value<DisplayMode>(const QString &value)
+template<>
+std::optional<DisplayMode> from_value<DisplayMode>(const QString &value)
 {
     return member_of(DISPLAY_MODE_VALUES, value);
 }
-template<> std::optional<ProjectionType> from_value<ProjectionType>(const QString &value)
+template<>
+std::optional<ProjectionType> from_value<ProjectionType>(const QString &value)
 {
     return member_of(PROJECTION_TYPE_VALUES, value);
 }
-template<> std::optional<ViewDirection> from_value<ViewDirection>(const QString &value)
+template<>
+std::optional<ViewDirection> from_value<ViewDirection>(const QString &value)
 {
     return member_of(VIEW_DIRECTION_VALUES, value);
 }
-template<> std::optional<DrawingTool> from_value<DrawingTool>(const QString &value)
+template<>
+std::optional<DrawingTool> from_value<DrawingTool>(const QString &value)
 {
     return member_of(DRAWING_TOOL_VALUES, value);
 }
-template<> std::optional<StandardPlane> from_value<StandardPlane>(const QString &value)
+template<>
+std::optional<StandardPlane> from_value<StandardPlane>(const QString &value)
 {
     return member_of(STANDARD_PLANE_VALUES, value);
 }
 
 const QSet<ShapeType> VOLUME_SHAPE_TYPES{
-    ShapeType::BOX,         ShapeType::SPHERE, ShapeType::CYLINDER, ShapeType::CONE,
-    ShapeType::TORUS,       ShapeType::UNION,  ShapeType::SUBTRACTION, ShapeType::ARRAY,
-    ShapeType::FILLET,      ShapeType::EXTRUDE, ShapeType::IMPORTED,
+    ShapeType::BOX,    ShapeType::SPHERE,  ShapeType::CYLINDER,    ShapeType::CONE,
+    ShapeType::TORUS,  ShapeType::UNION,   ShapeType::SUBTRACTION, ShapeType::ARRAY,
+    ShapeType::FILLET, ShapeType::EXTRUDE, ShapeType::IMPORTED,
 };
 
 const QSet<ShapeType> EXTRUDE_SOURCE_TYPES{

@@ -89,13 +89,20 @@ bool is_member(E value)
 template<typename E>
 std::optional<E> from_value(const QString &value);
 
-template<> ORMUND_EXPORT std::optional<ShapeType> from_value<ShapeType>(const QString &value);
-template<> ORMUND_EXPORT std::optional<SelectionMode> from_value<SelectionMode>(const QString &value);
-template<> ORMUND_EXPORT std::optional<DisplayMode> from_value<DisplayMode>(const QString &value);
-template<> ORMUND_EXPORT std::optional<ProjectionType> from_value<ProjectionType>(const QString &value);
-template<> ORMUND_EXPORT std::optional<ViewDirection> from_value<ViewDirection>(const QString &value);
-template<> ORMUND_EXPORT std::optional<DrawingTool> from_value<DrawingTool>(const QString &value);
-template<> ORMUND_EXPORT std::optional<StandardPlane> from_value<StandardPlane>(const QString &value);
+template<>
+ORMUND_EXPORT std::optional<ShapeType> from_value<ShapeType>(const QString &value);
+template<>
+ORMUND_EXPORT std::optional<SelectionMode> from_value<SelectionMode>(const QString &value);
+template<>
+ORMUND_EXPORT std::optional<DisplayMode> from_value<DisplayMode>(const QString &value);
+template<>
+ORMUND_EXPORT std::optional<ProjectionType> from_value<ProjectionType>(const QString &value);
+template<>
+ORMUND_EXPORT std::optional<ViewDirection> from_value<ViewDirection>(const QString &value);
+template<>
+ORMUND_EXPORT std::optional<DrawingTool> from_value<DrawingTool>(const QString &value);
+template<>
+ORMUND_EXPORT std::optional<StandardPlane> from_value<StandardPlane>(const QString &value);
 
 /// Hash of an enumeration member, so that members can key a QHash or fill a QSet.
 template<typename E, std::enable_if_t<std::is_enum_v<E>, int> = 0>

@@ -30,12 +30,13 @@ void WorkbenchWindow::_build_inspector()
     });
     connect(registry, &tessaly::ShapeRegistry::all_cleared, _inspector, &tessaly::ShapeInspectorWidget::clear_shape);
     if (_viewport) {
-        connect(_viewport, &tessaly::SolidViewport::shape_selection_changed, _inspector, [this](const QStringList &ids) {
-            if (ids.size() == 1)
-                _show_in_inspector(ids.first());
-            else
-                _inspector->clear_shape();
-        });
+        connect(_viewport, &tessaly::SolidViewport::shape_selection_changed, _inspector,
+                [this](const QStringList &ids) {
+                    if (ids.size() == 1)
+                        _show_in_inspector(ids.first());
+                    else
+                        _inspector->clear_shape();
+                });
     }
 
     connect(_inspector, &tessaly::ShapeInspectorWidget::properties_changed, this,

@@ -45,8 +45,8 @@ void WorkbenchWindow::_move_selected()
         _viewport->hide_shape_gizmo();
         return;
     }
-    const ormund::ManagedShapePtr shape = _selected_ids.size() == 1 ? _registry->get_shape(_selected_ids.first())
-                                                                    : nullptr;
+    const ormund::ManagedShapePtr shape =
+        _selected_ids.size() == 1 ? _registry->get_shape(_selected_ids.first()) : nullptr;
     const auto placed = shape ? std::dynamic_pointer_cast<const ormund::PlacedProperties>(shape->properties) : nullptr;
     if (!placed) {
         statusBar()->showMessage(tr("Select one shape with a placement to move or rotate."), 5000);

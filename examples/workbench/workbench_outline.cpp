@@ -28,7 +28,8 @@ void WorkbenchWindow::_connect_outline()
     connect(registry, &tessaly::ShapeRegistry::shape_removed, outline, &tessaly::ModelOutlineWidget::on_shape_removed);
     connect(registry, &tessaly::ShapeRegistry::all_cleared, outline, &tessaly::ModelOutlineWidget::on_all_cleared);
 
-    connect(outline, &tessaly::ModelOutlineWidget::shape_rename_requested, this, &WorkbenchWindow::_rename_from_outline);
+    connect(outline, &tessaly::ModelOutlineWidget::shape_rename_requested, this,
+            &WorkbenchWindow::_rename_from_outline);
     connect(outline, &tessaly::ModelOutlineWidget::shape_deleted, this,
             [registry](const QString &shape_id) { registry->remove_shape(shape_id); });
     connect(outline, &tessaly::ModelOutlineWidget::shapes_selected, this, &WorkbenchWindow::_apply_outline_selection);
@@ -86,7 +87,9 @@ void WorkbenchWindow::_connect_outline_requests()
     });
 
     // Requests this workbench has no operation for.
-    const auto unavailable = [this](const QString &operation) { return [this, operation] { _report_unavailable(operation); }; };
+    const auto unavailable = [this](const QString &operation) {
+        return [this, operation] { _report_unavailable(operation); };
+    };
     connect(_outline, &Outline::shapes_union_requested, this, unavailable(tr("Union")));
     connect(_outline, &Outline::shapes_subtract_requested, this, unavailable(tr("Subtraction")));
     connect(_outline, &Outline::export_step_requested, this, unavailable(tr("STEP export")));

@@ -32,15 +32,14 @@ void WorkbenchWindow::_build_polyline_actions(QMenu *menu)
 
     connect(_viewport, &tessaly::SolidViewport::polyline_drawing_completed, this,
             [this](const QList<ormund::Vec3> &points) { _registry->create_polyline(points); });
-    connect(_viewport, &tessaly::SolidViewport::polyline_edit_completed, this,
-            &WorkbenchWindow::_apply_polyline_edit);
+    connect(_viewport, &tessaly::SolidViewport::polyline_edit_completed, this, &WorkbenchWindow::_apply_polyline_edit);
 }
 
 void WorkbenchWindow::_edit_polyline(const QString &shape_id)
 {
     const ormund::ManagedShapePtr shape = _registry->get_shape(shape_id);
-    const auto polyline = shape ? std::dynamic_pointer_cast<const ormund::PolylineProperties>(shape->properties)
-                                : nullptr;
+    const auto polyline =
+        shape ? std::dynamic_pointer_cast<const ormund::PolylineProperties>(shape->properties) : nullptr;
     if (!polyline) {
         statusBar()->showMessage(tr("Select one polyline to edit."), 5000);
         return;

@@ -23,11 +23,10 @@ namespace {
 
 // Keys a step may press: the ones the widgets handle, and some typing.
 constexpr Qt::Key KEYS[] = {
-    Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Tab,
-    Qt::Key_Space,  Qt::Key_Up,     Qt::Key_Down,  Qt::Key_Left,   Qt::Key_Right,     Qt::Key_R,
-    Qt::Key_Z,      Qt::Key_Y,      Qt::Key_A,     Qt::Key_L,      Qt::Key_C,         Qt::Key_P,
-    Qt::Key_0,      Qt::Key_1,      Qt::Key_5,     Qt::Key_9,      Qt::Key_Minus,     Qt::Key_Period,
-    Qt::Key_E,      Qt::Key_N,
+    Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter,  Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Tab, Qt::Key_Space,
+    Qt::Key_Up,     Qt::Key_Down,   Qt::Key_Left,   Qt::Key_Right,  Qt::Key_R,         Qt::Key_Z,   Qt::Key_Y,
+    Qt::Key_A,      Qt::Key_L,      Qt::Key_C,      Qt::Key_P,      Qt::Key_0,         Qt::Key_1,   Qt::Key_5,
+    Qt::Key_9,      Qt::Key_Minus,  Qt::Key_Period, Qt::Key_E,      Qt::Key_N,
 };
 
 Qt::MouseButton random_button(QRandomGenerator &random)
@@ -54,7 +53,7 @@ QString describe(const QWidget *widget)
 }
 
 // Every object of @p context, shown or erased.
-AIS_ListOfInteractive objects_of(const Handle(AIS_InteractiveContext) &context)
+AIS_ListOfInteractive objects_of(const Handle(AIS_InteractiveContext) & context)
 {
     AIS_ListOfInteractive objects;
     if (!context.IsNull())
@@ -62,10 +61,11 @@ AIS_ListOfInteractive objects_of(const Handle(AIS_InteractiveContext) &context)
     return objects;
 }
 
-QString describe(const char *viewer, const Handle(AIS_InteractiveObject) &object, const std::optional<QString> &id)
+QString describe(const char *viewer, const Handle(AIS_InteractiveObject) & object, const std::optional<QString> &id)
 {
-    return QStringLiteral("%1: %2 %3").arg(QString::fromLatin1(viewer), QString::fromLatin1(object->DynamicType()->Name()),
-                                           id ? QStringLiteral("under the id \"%1\"").arg(*id) : QStringLiteral("without id"));
+    return QStringLiteral("%1: %2 %3")
+        .arg(QString::fromLatin1(viewer), QString::fromLatin1(object->DynamicType()->Name()),
+             id ? QStringLiteral("under the id \"%1\"").arg(*id) : QStringLiteral("without id"));
 }
 
 } // namespace
@@ -95,12 +95,10 @@ void SoakDriver::add_operation(const QString &name, int weight, Operation operat
 
 void SoakDriver::_add_host_targets()
 {
-    add_target(QStringLiteral("viewport"), 30, [this](QRandomGenerator &) -> QWidget * {
-        return _window ? _window->viewport() : nullptr;
-    });
-    add_target(QStringLiteral("sketch canvas"), 30, [this](QRandomGenerator &) -> QWidget * {
-        return _window ? _window->sketch_canvas() : nullptr;
-    });
+    add_target(QStringLiteral("viewport"), 30,
+               [this](QRandomGenerator &) -> QWidget * { return _window ? _window->viewport() : nullptr; });
+    add_target(QStringLiteral("sketch canvas"), 30,
+               [this](QRandomGenerator &) -> QWidget * { return _window ? _window->sketch_canvas() : nullptr; });
     // Any widget the user could reach: the window's visible, enabled descendants,
     // dialogs it owns included.
     add_target(QStringLiteral("widget"), 20, [this](QRandomGenerator &random) -> QWidget * {
@@ -246,7 +244,8 @@ void SoakDriver::settle()
             dialog->reject();
     }
     QCoreApplication::processEvents();
-    for (QWidget *viewer : {static_cast<QWidget *>(_window->viewport()), static_cast<QWidget *>(_window->sketch_canvas())}) {
+    for (QWidget *viewer :
+         {static_cast<QWidget *>(_window->viewport()), static_cast<QWidget *>(_window->sketch_canvas())}) {
         if (viewer)
             QTest::keyClick(viewer, Qt::Key_Escape);
     }
@@ -265,7 +264,7 @@ QStringList SoakDriver::unowned_presentations() const
     // The viewport: once settled, everything it holds is a registry shape shown under its id.
     if (tessaly::SolidViewport *viewport = _window->viewport()) {
         const std::shared_ptr<ormund::ViewService> view_service = viewport->get_view_service();
-        for (const Handle(AIS_InteractiveObject) &object : objects_of(viewport->get_context())) {
+        for (const Handle(AIS_InteractiveObject) & object : objects_of(viewport->get_context())) {
             const std::optional<QString> id =
                 view_service ? view_service->get_shape_id_for_ais_shape(object) : std::nullopt;
             if (!id || !_window->registry()->get_shape(*id))
@@ -288,7 +287,7 @@ QStringList SoakDriver::unowned_presentations() const
                 }
                 return false;
             };
-            for (const Handle(AIS_InteractiveObject) &object : objects_of(d->view_service->get_context())) {
+            for (const Handle(AIS_InteractiveObject) & object : objects_of(d->view_service->get_context())) {
                 const std::optional<QString> id = d->view_service->get_shape_id_for_ais_shape(object);
                 const bool owned = id ? (_window->figure_registry()->get_shape(*id) != nullptr || owned_by_canvas(*id))
                                       : d->origin_markers.contains(object);

@@ -160,13 +160,15 @@ void SoakDriver::_add_registry_operations()
             return QStringLiteral("none");
         switch (random.bounded(4)) {
         case 0:
-            return *id + QStringLiteral(" renamed ") +
-                   outcome(shapes->rename_shape(*id, random.bounded(4) ? QStringLiteral("Part %1").arg(random.bounded(100))
-                                                                       : QStringLiteral("  ")));
+            return *id + QStringLiteral(" renamed ")
+                + outcome(shapes->rename_shape(*id,
+                                               random.bounded(4) ? QStringLiteral("Part %1").arg(random.bounded(100))
+                                                                 : QStringLiteral("  ")));
         case 1:
-            return *id + QStringLiteral(" coloured ") +
-                   outcome(shapes->set_shape_color(*id, ormund::Color{random.generateDouble(), random.generateDouble(),
-                                                                      random.generateDouble() * 1.2}));
+            return *id + QStringLiteral(" coloured ")
+                + outcome(shapes->set_shape_color(
+                    *id,
+                    ormund::Color{random.generateDouble(), random.generateDouble(), random.generateDouble() * 1.2}));
         case 2: {
             ormund::FilletProperties fillet;
             fillet.fillet_radius = random_value(random, 1.0);
@@ -176,7 +178,8 @@ void SoakDriver::_add_registry_operations()
         }
         default: {
             const ormund::ManagedShapePtr ms = shapes->get_shape(*id);
-            return *id + QStringLiteral(" updated ") + outcome(ms && shapes->update_properties(*id, perturbed(random, *ms)));
+            return *id + QStringLiteral(" updated ")
+                + outcome(ms && shapes->update_properties(*id, perturbed(random, *ms)));
         }
         }
     });
@@ -186,25 +189,26 @@ void SoakDriver::_add_registry_operations()
             return QStringLiteral("skipped, crowded");
         switch (random.bounded(5)) {
         case 0:
-            return QStringLiteral("rectangle ") +
-                   outcome(figures->create_rectangle(random_coordinate(random), random_coordinate(random),
-                                                     random_value(random, 30.0), random_value(random, 30.0)));
+            return QStringLiteral("rectangle ")
+                + outcome(figures->create_rectangle(random_coordinate(random), random_coordinate(random),
+                                                    random_value(random, 30.0), random_value(random, 30.0)));
         case 1:
-            return QStringLiteral("circle ") + outcome(figures->create_circle(random_coordinate(random), random_coordinate(random),
-                                                                            random_value(random, 15.0)));
+            return QStringLiteral("circle ")
+                + outcome(figures->create_circle(random_coordinate(random), random_coordinate(random),
+                                                 random_value(random, 15.0)));
         case 2:
             return QStringLiteral("line ") + outcome(figures->create_line(random_uv(random), random_uv(random)));
         case 3:
-            return QStringLiteral("arc ") +
-                   outcome(figures->create_arc(random_uv(random), random_uv(random), random_uv(random)));
+            return QStringLiteral("arc ")
+                + outcome(figures->create_arc(random_uv(random), random_uv(random), random_uv(random)));
         default: {
             QList<QPointF> points;
             const int count = 1 + int(random.bounded(6));
             for (int i = 0; i < count; ++i)
                 points.append(random_uv(random));
             const bool closed = random.bounded(2) == 0;
-            return QStringLiteral("polyline ") +
-                   outcome(figures->create_sketch_polyline(points, closed, closed && random.bounded(2) == 0));
+            return QStringLiteral("polyline ")
+                + outcome(figures->create_sketch_polyline(points, closed, closed && random.bounded(2) == 0));
         }
         }
     });
@@ -214,7 +218,8 @@ void SoakDriver::_add_registry_operations()
         if (!id)
             return QStringLiteral("none");
         if (random.bounded(4) == 0)
-            return *id + QStringLiteral(" renamed ") + outcome(figures->rename_shape(*id, QStringLiteral("Figure %1").arg(random.bounded(100))));
+            return *id + QStringLiteral(" renamed ")
+                + outcome(figures->rename_shape(*id, QStringLiteral("Figure %1").arg(random.bounded(100))));
         const ormund::ManagedShapePtr ms = figures->get_shape(*id);
         return *id + QStringLiteral(" updated ") + outcome(ms && figures->update_shape(*id, perturbed(random, *ms)));
     });
@@ -228,7 +233,8 @@ void SoakDriver::_add_registry_operations()
         const int pick = int(random.bounded(20));
         if (pick < 5 + crowding) {
             const std::optional<QString> id = random_id(random, *registry);
-            return which + QStringLiteral("remove ") + (id ? *id + u' ' + outcome(registry->remove_shape(*id)) : QStringLiteral("none"));
+            return which + QStringLiteral("remove ")
+                + (id ? *id + u' ' + outcome(registry->remove_shape(*id)) : QStringLiteral("none"));
         }
         if (pick < 12)
             return which + QStringLiteral("undo ") + outcome(registry->undo());

@@ -23,14 +23,12 @@ void WorkbenchWindow::_build_undo_actions()
         _sketch_areas.append(sketch_dock);
 
     QMenu *edit = menuBar()->addMenu(tr("&Edit"));
-    _undo_action = edit->addAction(tr("&Undo"), this, [this] {
-        ormund::guarded(lcWorkbenchUndo(), "undo", [this] { _undo_target()->undo(); });
-    });
+    _undo_action = edit->addAction(
+        tr("&Undo"), this, [this] { ormund::guarded(lcWorkbenchUndo(), "undo", [this] { _undo_target()->undo(); }); });
     _undo_action->setObjectName(QStringLiteral("undo"));
     _undo_action->setShortcut(QKeySequence::Undo);
-    _redo_action = edit->addAction(tr("&Redo"), this, [this] {
-        ormund::guarded(lcWorkbenchUndo(), "redo", [this] { _undo_target()->redo(); });
-    });
+    _redo_action = edit->addAction(
+        tr("&Redo"), this, [this] { ormund::guarded(lcWorkbenchUndo(), "redo", [this] { _undo_target()->redo(); }); });
     _redo_action->setObjectName(QStringLiteral("redo"));
     _redo_action->setShortcut(QKeySequence::Redo);
 

@@ -89,8 +89,8 @@ void WorkbenchWindow::_build_viewport_area()
         _viewport = new tessaly::SolidViewport(central);
         layout->addWidget(_viewport, 1);
     } catch (const std::exception &error) {
-        auto *message = new QLabel(tr("The 3D viewport is not available: %1").arg(QString::fromUtf8(error.what())),
-                                   central);
+        auto *message =
+            new QLabel(tr("The 3D viewport is not available: %1").arg(QString::fromUtf8(error.what())), central);
         message->setAlignment(Qt::AlignCenter);
         layout->addWidget(message, 1);
     }
@@ -126,7 +126,8 @@ void WorkbenchWindow::_connect_registry()
     connect(registry, &tessaly::ShapeRegistry::all_cleared, _viewport, &tessaly::SolidViewport::on_all_cleared);
     connect(_viewport, &tessaly::SolidViewport::shape_selection_changed, this, [this](const QStringList &ids) {
         _selected_ids = ids;
-        statusBar()->showMessage(ids.isEmpty() ? tr("Nothing selected") : tr("Selected: %1").arg(ids.join(QStringLiteral(", "))));
+        statusBar()->showMessage(ids.isEmpty() ? tr("Nothing selected")
+                                               : tr("Selected: %1").arg(ids.join(QStringLiteral(", "))));
     });
 }
 

@@ -195,10 +195,10 @@ bool RegistryCore::redo()
     return _core->run(QStringLiteral("Redo"), [&] { _core->redo(); });
 }
 
-void RegistryCore::_notify_shape_created(const QString &, const ManagedShapePtr &) {}
-void RegistryCore::_notify_shape_updated(const QString &, const ManagedShapePtr &) {}
-void RegistryCore::_notify_shape_removed(const QString &) {}
-void RegistryCore::_notify_all_cleared() {}
-void RegistryCore::_notify_undo_redo_changed(bool, bool) {}
+void RegistryCore::_notify_shape_created(const QString &, const ManagedShapePtr &) { }
+void RegistryCore::_notify_shape_updated(const QString &, const ManagedShapePtr &) { }
+void RegistryCore::_notify_shape_removed(const QString &) { }
+void RegistryCore::_notify_all_cleared() { }
+void RegistryCore::_notify_undo_redo_changed(bool, bool) { }
 
 } // namespace ormund

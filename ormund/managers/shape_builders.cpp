@@ -73,8 +73,7 @@ void check_placement(const PlacedProperties &props)
         throw OperationError(
             QStringLiteral("The translation must lie within the model limit of %1 units.").arg(model_limit_text()));
     if (!within_model_limit(props.rotation))
-        throw OperationError(
-            QStringLiteral("The rotation must lie within %1 degrees.").arg(model_limit_text()));
+        throw OperationError(QStringLiteral("The rotation must lie within %1 degrees.").arg(model_limit_text()));
 }
 
 // The shape placed by its translation and XYZ Euler rotation in degrees: rotated
@@ -133,8 +132,8 @@ TopoDS_Shape cone(const ConeProperties &p)
     if (!finite(p.base_radius) || !finite(p.top_radius) || p.base_radius < 0.0 || p.top_radius < 0.0)
         throw OperationError(QStringLiteral("The radii of a cone cannot be negative."));
     if (p.base_radius > MODEL_LIMIT || p.top_radius > MODEL_LIMIT)
-        throw OperationError(QStringLiteral("The radii of a cone must not exceed the model limit of %1 units.")
-                                 .arg(model_limit_text()));
+        throw OperationError(
+            QStringLiteral("The radii of a cone must not exceed the model limit of %1 units.").arg(model_limit_text()));
     if (std::abs(p.base_radius - p.top_radius) <= Precision::Confusion())
         throw OperationError(QStringLiteral("The base and top radius of a cone must differ."));
     BRepPrimAPI_MakeCone maker(p.base_radius, p.top_radius, p.height);
@@ -153,8 +152,8 @@ TopoDS_Shape torus(const TorusProperties &p)
 
 void check_plane(const PlaneProperties &p)
 {
-    if (!finite(p.origin_x) || !finite(p.origin_y) || !finite(p.origin_z) || !finite(p.normal_x)
-        || !finite(p.normal_y) || !finite(p.normal_z))
+    if (!finite(p.origin_x) || !finite(p.origin_y) || !finite(p.origin_z) || !finite(p.normal_x) || !finite(p.normal_y)
+        || !finite(p.normal_z))
         throw OperationError(QStringLiteral("The plane must be given by finite numbers."));
     if (!within_model_limit(Vec3{p.origin_x, p.origin_y, p.origin_z}))
         throw OperationError(QStringLiteral("The origin of a plane must lie within the model limit of %1 units.")
@@ -229,9 +228,8 @@ TopoDS_Shape fillet(const FilletProperties &p, const QList<ManagedShapePtr> &com
     } else {
         for (const int index : p.edge_indices) {
             if (index < 0 || index >= edges.Extent())
-                throw OperationError(QStringLiteral("Edge %1 does not exist: the shape has %2 edges.")
-                                         .arg(index)
-                                         .arg(edges.Extent()));
+                throw OperationError(
+                    QStringLiteral("Edge %1 does not exist: the shape has %2 edges.").arg(index).arg(edges.Extent()));
             maker.Add(p.fillet_radius, TopoDS::Edge(edges(index + 1)));
             ++added;
         }
@@ -369,9 +367,9 @@ TopoDS_Shape build_shape(ShapeType type, const ShapeProperties &props, const QLi
         }
     } catch (const Standard_Failure &failure) {
         const QString detail = QString::fromUtf8(failure.GetMessageString()).trimmed();
-        throw OperationError(detail.isEmpty()
-                                 ? QStringLiteral("The %1 could not be built.").arg(type_label(type).toLower())
-                                 : QStringLiteral("The %1 could not be built: %2").arg(type_label(type).toLower(), detail));
+        throw OperationError(
+            detail.isEmpty() ? QStringLiteral("The %1 could not be built.").arg(type_label(type).toLower())
+                             : QStringLiteral("The %1 could not be built: %2").arg(type_label(type).toLower(), detail));
     }
     throw OperationError(QStringLiteral("A %1 cannot be built here.").arg(type_label(type).toLower()));
 }

@@ -75,7 +75,8 @@ public:
                                         ShapeType type, const Record &props, const std::optional<QString> &name)
     {
         std::optional<QString> shape_id;
-        run(operation, message, [&] { shape_id = blend(source_id, type, std::make_shared<const Record>(props), name); });
+        run(operation, message,
+            [&] { shape_id = blend(source_id, type, std::make_shared<const Record>(props), name); });
         return shape_id;
     }
 
@@ -125,14 +126,12 @@ std::optional<QString> CoreShapeRegistry::create_cone(const ConeProperties &prop
     return _d->create(ShapeType::CONE, props, name);
 }
 
-std::optional<QString> CoreShapeRegistry::create_torus(const TorusProperties &props,
-                                                       const std::optional<QString> &name)
+std::optional<QString> CoreShapeRegistry::create_torus(const TorusProperties &props, const std::optional<QString> &name)
 {
     return _d->create(ShapeType::TORUS, props, name);
 }
 
-std::optional<QString> CoreShapeRegistry::create_plane(const PlaneProperties &props,
-                                                       const std::optional<QString> &name)
+std::optional<QString> CoreShapeRegistry::create_plane(const PlaneProperties &props, const std::optional<QString> &name)
 {
     return _d->create(ShapeType::PLANE, props, name);
 }
@@ -185,22 +184,21 @@ bool CoreShapeRegistry::update_properties(const QString &shape_id, const ShapePr
     const ManagedShapePtr current = _d->core.history.find(shape_id);
     if (current && props && current->properties == props)
         return true;
-    return _d->run(QStringLiteral("Update properties"), QStringLiteral("Updating %1").arg(_d->label_of(shape_id)),
-                   [&] {
-                       const ManagedShapePtr record = _d->core.require(shape_id);
-                       if (!props)
-                           throw OperationError(QStringLiteral("No properties were given."));
-                       if (!record->shape_type)
-                           throw OperationError(QStringLiteral("Shape %1 has no type.").arg(shape_id));
-                       TopoDS_Shape shape = detail::build_shape(*record->shape_type, *props, record->components);
-                       auto updated = std::make_shared<ManagedShape>(*record);
-                       updated->properties = props;
-                       updated->shape = std::move(shape);
-                       _d->core.replace(updated);
-                   });
+    return _d->run(QStringLiteral("Update properties"), QStringLiteral("Updating %1").arg(_d->label_of(shape_id)), [&] {
+        const ManagedShapePtr record = _d->core.require(shape_id);
+        if (!props)
+            throw OperationError(QStringLiteral("No properties were given."));
+        if (!record->shape_type)
+            throw OperationError(QStringLiteral("Shape %1 has no type.").arg(shape_id));
+        TopoDS_Shape shape = detail::build_shape(*record->shape_type, *props, record->components);
+        auto updated = std::make_shared<ManagedShape>(*record);
+        updated->properties = props;
+        updated->shape = std::move(shape);
+        _d->core.replace(updated);
+    });
 }
 
-void CoreShapeRegistry::_notify_operation_failed(const QString &, const QString &) {}
+void CoreShapeRegistry::_notify_operation_failed(const QString &, const QString &) { }
 
 void CoreShapeRegistry::_operation(const QString &, const std::function<void()> &work)
 {

@@ -119,7 +119,9 @@ public:
     {
         return converted<bool>(
             key,
-            [](const QVariant &v) { return v.typeId() == QMetaType::Bool ? std::optional<bool>(v.toBool()) : std::nullopt; },
+            [](const QVariant &v) {
+                return v.typeId() == QMetaType::Bool ? std::optional<bool>(v.toBool()) : std::nullopt;
+            },
             QStringLiteral("must be true or false"));
     }
 
@@ -174,10 +176,7 @@ public:
         return list<Vec3>(key, as_point, QStringLiteral("a point of three finite numbers"));
     }
 
-    QList<int> indices(const QString &key)
-    {
-        return list<int>(key, index_value, QStringLiteral("a whole number"));
-    }
+    QList<int> indices(const QString &key) { return list<int>(key, index_value, QStringLiteral("a whole number")); }
 
 private:
     std::optional<QVariant> take(const QString &key)

@@ -55,12 +55,12 @@ TopAbs_ShapeEnum subshape_type(SelectionMode mode)
     return TopAbs_SHAPE;
 }
 
-bool can_pick(const Handle(V3d_View) &view)
+bool can_pick(const Handle(V3d_View) & view)
 {
     return !view.IsNull() && view->IfWindow();
 }
 
-void set_highlight(const Handle(Prs3d_Drawer) &style, const Quantity_Color &color)
+void set_highlight(const Handle(Prs3d_Drawer) & style, const Quantity_Color &color)
 {
     if (style.IsNull()) {
         return;
@@ -71,7 +71,7 @@ void set_highlight(const Handle(Prs3d_Drawer) &style, const Quantity_Color &colo
 
 } // namespace
 
-SelectionService::SelectionService(const Handle(AIS_InteractiveContext) &context)
+SelectionService::SelectionService(const Handle(AIS_InteractiveContext) & context)
     : _context(context)
 {
 }
@@ -94,7 +94,7 @@ void SelectionService::configure_selection_colors()
     set_highlight(_context->HighlightStyle(Prs3d_TypeOfHighlight_LocalSelected), SELECTED_COLOR);
 }
 
-bool SelectionService::_is_excluded(const Handle(AIS_InteractiveObject) &ais) const
+bool SelectionService::_is_excluded(const Handle(AIS_InteractiveObject) & ais) const
 {
     return std::find(_excluded.cbegin(), _excluded.cend(), ais) != _excluded.cend();
 }
@@ -112,7 +112,7 @@ void SelectionService::set_mode(SelectionMode mode)
     const int ais_mode = ais_selection_mode(mode);
     AIS_ListOfInteractive objects;
     _context->ObjectsInside(objects, AIS_KindOfInteractive_None, -1);
-    for (const Handle(AIS_InteractiveObject) &object : objects) {
+    for (const Handle(AIS_InteractiveObject) & object : objects) {
         if (Handle(ServicePresentation)::DownCast(object).IsNull()) {
             continue;
         }
@@ -128,8 +128,8 @@ void SelectionService::set_mode(SelectionMode mode)
         // record the current mode, which ViewService::set_shape_visibility activates when
         // they are shown again.
         const bool hidden = _context->DisplayStatus(object) != PrsMgr_DisplayStatus_Displayed;
-        _context->SetSelectionModeActive(object, ais_mode, Standard_True,
-                                         AIS_SelectionModesConcurrency_Single, Standard_True);
+        _context->SetSelectionModeActive(object, ais_mode, Standard_True, AIS_SelectionModesConcurrency_Single,
+                                         Standard_True);
         if (hidden) {
             // The forced activation reaches the selector too: keep a hidden presentation
             // out of picking until it is shown.
@@ -193,7 +193,7 @@ QList<TopoDS_Shape> SelectionService::get_selected_subshapes() const
     return result;
 }
 
-void SelectionService::select(int x, int y, const Handle(V3d_View) &view, bool replace)
+void SelectionService::select(int x, int y, const Handle(V3d_View) & view, bool replace)
 {
     if (_context.IsNull() || !can_pick(view)) {
         return;
@@ -207,7 +207,7 @@ void SelectionService::select(int x, int y, const Handle(V3d_View) &view, bool r
     _update_viewer();
 }
 
-void SelectionService::move_to(int x, int y, const Handle(V3d_View) &view, bool hover)
+void SelectionService::move_to(int x, int y, const Handle(V3d_View) & view, bool hover)
 {
     if (_context.IsNull() || !can_pick(view)) {
         return;
@@ -223,7 +223,7 @@ std::optional<QString> SelectionService::get_hovered_shape_id(const ViewService 
     return view_service.get_shape_id_for_ais_shape(_context->DetectedInteractive());
 }
 
-void SelectionService::set_shape_selection_priority(const Handle(AIS_InteractiveObject) &ais, int priority)
+void SelectionService::set_shape_selection_priority(const Handle(AIS_InteractiveObject) & ais, int priority)
 {
     if (ais.IsNull()) {
         return;
@@ -233,12 +233,12 @@ void SelectionService::set_shape_selection_priority(const Handle(AIS_Interactive
         presentation->set_selection_priority(priority);
         return;
     }
-    for (const Handle(SelectMgr_Selection) &selection : ais->Selections()) {
+    for (const Handle(SelectMgr_Selection) & selection : ais->Selections()) {
         apply_selection_priority(selection, priority);
     }
 }
 
-void SelectionService::exclude_from_selection(const Handle(AIS_InteractiveObject) &ais)
+void SelectionService::exclude_from_selection(const Handle(AIS_InteractiveObject) & ais)
 {
     if (ais.IsNull()) {
         return;
@@ -251,7 +251,7 @@ void SelectionService::exclude_from_selection(const Handle(AIS_InteractiveObject
     }
 }
 
-void SelectionService::remove_excluded(const Handle(AIS_InteractiveObject) &ais)
+void SelectionService::remove_excluded(const Handle(AIS_InteractiveObject) & ais)
 {
     _excluded.erase(std::remove(_excluded.begin(), _excluded.end(), ais), _excluded.end());
 }

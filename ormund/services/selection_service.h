@@ -35,7 +35,7 @@ class ORMUND_EXPORT SelectionService
 {
 public:
     /// Builds the service over an interactive context, in `VOLUME` mode, enabled.
-    explicit SelectionService(const Handle(AIS_InteractiveContext) &context);
+    explicit SelectionService(const Handle(AIS_InteractiveContext) & context);
     ~SelectionService();
 
     SelectionService(const SelectionService &) = delete;
@@ -75,11 +75,11 @@ public:
     /// Click selection at the widget pixel (@p x, @p y) of @p view: a true @p replace
     /// makes what lies under the pixel the whole selection (nothing under it clears the
     /// selection); a false one adds it to the current selection. Redraws.
-    void select(int x, int y, const Handle(V3d_View) &view, bool replace);
+    void select(int x, int y, const Handle(V3d_View) & view, bool replace);
     /// Detection at the widget pixel (@p x, @p y) of @p view, leaving the selection
     /// unchanged; a true @p hover redraws the dynamic highlight at once, a false one
     /// only refreshes what `get_hovered_shape_id` reports.
-    void move_to(int x, int y, const Handle(V3d_View) &view, bool hover);
+    void move_to(int x, int y, const Handle(V3d_View) & view, bool hover);
     /// The id under which @p view_service displays the presentation detected by the
     /// last `move_to` or `select`, or none when nothing, or none of its presentations,
     /// is detected.
@@ -90,13 +90,13 @@ public:
     /// presentation the priority is kept through later activations and recomputations;
     /// on any other object it applies to the pick modes computed so far. A null handle is
     /// ignored.
-    void set_shape_selection_priority(const Handle(AIS_InteractiveObject) &ais, int priority);
+    void set_shape_selection_priority(const Handle(AIS_InteractiveObject) & ais, int priority);
 
     /// Keeps @p ais out of picking: it loses its pick modes now and no later activation
     /// reaches it until it is released. A null handle is ignored.
-    void exclude_from_selection(const Handle(AIS_InteractiveObject) &ais);
+    void exclude_from_selection(const Handle(AIS_InteractiveObject) & ais);
     /// Releases @p ais; it becomes pickable at the next activation (`set_mode`).
-    void remove_excluded(const Handle(AIS_InteractiveObject) &ais);
+    void remove_excluded(const Handle(AIS_InteractiveObject) & ais);
     /// Releases every excluded presentation.
     void clear_excluded();
 
@@ -110,7 +110,7 @@ public:
     QList<int> get_selected_vertex_indices(const TopoDS_Shape &base_shape) const;
 
 private:
-    bool _is_excluded(const Handle(AIS_InteractiveObject) &ais) const;
+    bool _is_excluded(const Handle(AIS_InteractiveObject) & ais) const;
     QList<int> _selected_indices(const TopoDS_Shape &base_shape, TopAbs_ShapeEnum type) const;
     void _update_viewer() const;
 

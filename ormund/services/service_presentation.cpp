@@ -8,12 +8,12 @@ IMPLEMENT_STANDARD_RTTIEXT(ormund::ServicePresentation, AIS_Shape)
 
 namespace ormund {
 
-void apply_selection_priority(const Handle(SelectMgr_Selection) &selection, int priority)
+void apply_selection_priority(const Handle(SelectMgr_Selection) & selection, int priority)
 {
     if (selection.IsNull()) {
         return;
     }
-    for (const Handle(SelectMgr_SensitiveEntity) &entity : selection->Entities()) {
+    for (const Handle(SelectMgr_SensitiveEntity) & entity : selection->Entities()) {
         if (entity.IsNull() || entity->BaseSensitive().IsNull()) {
             continue;
         }
@@ -24,12 +24,12 @@ void apply_selection_priority(const Handle(SelectMgr_Selection) &selection, int 
     }
 }
 
-void update_bound_views(const Handle(AIS_InteractiveContext) &context)
+void update_bound_views(const Handle(AIS_InteractiveContext) & context)
 {
     if (context.IsNull() || context->CurrentViewer().IsNull()) {
         return;
     }
-    for (const Handle(V3d_View) &view : context->CurrentViewer()->DefinedViews()) {
+    for (const Handle(V3d_View) & view : context->CurrentViewer()->DefinedViews()) {
         if (!view.IsNull() && view->IfWindow()) {
             view->Redraw();
         }
@@ -39,13 +39,12 @@ void update_bound_views(const Handle(AIS_InteractiveContext) &context)
 void ServicePresentation::set_selection_priority(int priority)
 {
     _priority = priority;
-    for (const Handle(SelectMgr_Selection) &selection : Selections()) {
+    for (const Handle(SelectMgr_Selection) & selection : Selections()) {
         apply_selection_priority(selection, priority);
     }
 }
 
-void ServicePresentation::ComputeSelection(const Handle(SelectMgr_Selection) &selection,
-                                           const Standard_Integer mode)
+void ServicePresentation::ComputeSelection(const Handle(SelectMgr_Selection) & selection, const Standard_Integer mode)
 {
     AIS_Shape::ComputeSelection(selection, mode);
     if (_priority) {

@@ -13,11 +13,11 @@
 namespace ormund {
 
 /// Sets @p priority on every owner of @p selection.
-void apply_selection_priority(const Handle(SelectMgr_Selection) &selection, int priority);
+void apply_selection_priority(const Handle(SelectMgr_Selection) & selection, int priority);
 
 /// Redraws the views of the context's viewer that have a window bound; views without
 /// one are skipped (drawing into them is undefined).
-void update_bound_views(const Handle(AIS_InteractiveContext) &context);
+void update_bound_views(const Handle(AIS_InteractiveContext) & context);
 
 /// An `AIS_Shape` displayed by a `ViewService`.
 ///
@@ -39,8 +39,7 @@ public:
     void set_selection_priority(int priority);
 
 protected:
-    void ComputeSelection(const Handle(SelectMgr_Selection) &selection,
-                          const Standard_Integer mode) override;
+    void ComputeSelection(const Handle(SelectMgr_Selection) & selection, const Standard_Integer mode) override;
 
 private:
     std::optional<int> _priority;

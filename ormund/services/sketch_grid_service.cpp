@@ -51,8 +51,8 @@ TopoDS_Shape SketchGridService::create_minor_grid(const PlaneProperties &plane_p
     return grid(plane_props, spacing, extent);
 }
 
-TopoDS_Shape SketchGridService::create_major_grid(const PlaneProperties &plane_props, double spacing,
-                                                  int major_factor, double extent) const
+TopoDS_Shape SketchGridService::create_major_grid(const PlaneProperties &plane_props, double spacing, int major_factor,
+                                                  double extent) const
 {
     if (major_factor < 1)
         return {};
@@ -84,8 +84,8 @@ TopoDS_Shape SketchGridService::grid(const PlaneProperties &plane_props, double 
         const gp_Vec v = to_vec(v_axis);
         const bool origin_ok = std::isfinite(plane_props.origin_x) && std::isfinite(plane_props.origin_y)
             && std::isfinite(plane_props.origin_z);
-        const gp_Pnt origin = origin_ok ? gp_Pnt(plane_props.origin_x, plane_props.origin_y, plane_props.origin_z)
-                                        : gp_Pnt();
+        const gp_Pnt origin =
+            origin_ok ? gp_Pnt(plane_props.origin_x, plane_props.origin_y, plane_props.origin_z) : gp_Pnt();
         const auto at = [&](double pu, double pv) { return origin.Translated(u * pu + v * pv); };
 
         BRep_Builder builder;

@@ -51,10 +51,7 @@ struct PlaneFrame {
     gp_Dir v;
     gp_Dir normal;
 
-    gp_Pnt point(double pu, double pv) const
-    {
-        return origin.Translated(gp_Vec(u) * pu + gp_Vec(v) * pv);
-    }
+    gp_Pnt point(double pu, double pv) const { return origin.Translated(gp_Vec(u) * pu + gp_Vec(v) * pv); }
 };
 
 gp_Dir v_axis_for(const gp_Dir &normal)
@@ -110,8 +107,8 @@ TopoDS_Shape face_or_wire(const TopoDS_Wire &wire, bool filled)
 
 } // namespace
 
-std::optional<QPointF> project_pixel_to_plane(const Handle(Graphic3d_Camera) &camera, int width, int height,
-                                              double x, double y, const PlaneProperties &plane_props)
+std::optional<QPointF> project_pixel_to_plane(const Handle(Graphic3d_Camera) & camera, int width, int height, double x,
+                                              double y, const PlaneProperties &plane_props)
 {
     if (camera.IsNull() || width <= 0 || height <= 0 || !finite(x) || !finite(y))
         return std::nullopt;
@@ -156,7 +153,7 @@ std::pair<Vec3, Vec3> SketchService::plane_local_axes(const PlaneProperties &pla
     return {to_vec3(frame.u), to_vec3(frame.v)};
 }
 
-std::optional<QPointF> SketchService::screen_to_plane_coords(const Handle(V3d_View) &view,
+std::optional<QPointF> SketchService::screen_to_plane_coords(const Handle(V3d_View) & view,
                                                              const PlaneProperties &plane_props, double x,
                                                              double y) const
 {
@@ -255,8 +252,8 @@ TopoDS_Shape SketchService::create_arc_on_plane(const PlaneProperties &plane_pro
     }
 }
 
-TopoDS_Shape SketchService::create_polyline_on_plane(const PlaneProperties &plane_props,
-                                                     const QList<QPointF> &points, bool closed, bool filled) const
+TopoDS_Shape SketchService::create_polyline_on_plane(const PlaneProperties &plane_props, const QList<QPointF> &points,
+                                                     bool closed, bool filled) const
 {
     try {
         const PlaneFrame frame = frame_of(plane_props);
@@ -269,7 +266,8 @@ TopoDS_Shape SketchService::create_polyline_on_plane(const PlaneProperties &plan
             if (corners.isEmpty() || corners.constLast().Distance(corner) > Precision::Confusion())
                 corners.append(corner);
         }
-        if (closed && corners.size() > 2 && corners.constLast().Distance(corners.constFirst()) <= Precision::Confusion())
+        if (closed && corners.size() > 2
+            && corners.constLast().Distance(corners.constFirst()) <= Precision::Confusion())
             corners.removeLast();
         if (corners.size() < 2)
             return {};

@@ -21,7 +21,7 @@ namespace ormund {
 /// from the top-left corner, y downward, and may be fractional. None when the window
 /// has no area, the line of sight runs parallel to the plane, or (in a perspective
 /// camera) the plane lies behind the eye. Works without any window.
-ORMUND_EXPORT std::optional<QPointF> project_pixel_to_plane(const Handle(Graphic3d_Camera) &camera, int width,
+ORMUND_EXPORT std::optional<QPointF> project_pixel_to_plane(const Handle(Graphic3d_Camera) & camera, int width,
                                                             int height, double x, double y,
                                                             const PlaneProperties &plane_props);
 
@@ -50,7 +50,7 @@ public:
 
     /// The (u, v) point under the widget pixel (@p x, @p y) of @p view, or none when
     /// the view is null or has no window, or the pixel gives no point on the plane.
-    std::optional<QPointF> screen_to_plane_coords(const Handle(V3d_View) &view, const PlaneProperties &plane_props,
+    std::optional<QPointF> screen_to_plane_coords(const Handle(V3d_View) & view, const PlaneProperties &plane_props,
                                                   double x, double y) const;
 
     /// An edge from @p p1 to @p p2; null when the points coincide (closer than

@@ -41,8 +41,8 @@ constexpr double FIT_MARGIN = 0.01;
 
 Quantity_Color to_quantity(const Color &color)
 {
-    return Quantity_Color(std::clamp(color.r, 0.0, 1.0), std::clamp(color.g, 0.0, 1.0),
-                          std::clamp(color.b, 0.0, 1.0), Quantity_TOC_RGB);
+    return Quantity_Color(std::clamp(color.r, 0.0, 1.0), std::clamp(color.g, 0.0, 1.0), std::clamp(color.b, 0.0, 1.0),
+                          Quantity_TOC_RGB);
 }
 
 int ais_display_mode(DisplayMode mode)
@@ -103,8 +103,8 @@ constexpr double UP_MIN_SINE = 1e-6;
 /// May throw what the camera's own computations throw.
 QString camera_problem(Graphic3d_Camera &camera)
 {
-    if (!is_finite(camera.Eye().XYZ()) || !is_finite(camera.Center().XYZ())
-        || !is_finite(camera.Up().XYZ()) || !is_finite(camera.Direction().XYZ())) {
+    if (!is_finite(camera.Eye().XYZ()) || !is_finite(camera.Center().XYZ()) || !is_finite(camera.Up().XYZ())
+        || !is_finite(camera.Direction().XYZ())) {
         return QStringLiteral("non-finite eye, centre or axes");
     }
     if (!(std::isfinite(camera.Scale()) && camera.Scale() > 0.0)
@@ -126,7 +126,7 @@ QString camera_problem(Graphic3d_Camera &camera)
 /// cannot be projected, the camera is put back as it was and a warning names @p what.
 /// Returns whether the change holds.
 template<typename Change>
-bool change_camera(const Handle(V3d_View) &view, const char *what, Change &&change)
+bool change_camera(const Handle(V3d_View) & view, const char *what, Change &&change)
 {
     Handle(Graphic3d_Camera) saved = new Graphic3d_Camera();
     saved->Copy(view->Camera());
@@ -166,8 +166,8 @@ int orbit_pixel(int start, int pixel, qint64 turn)
 
 } // namespace
 
-ViewService::ViewService(const Handle(V3d_View) &view, const Handle(V3d_Viewer) &viewer,
-                         const Handle(AIS_InteractiveContext) &context)
+ViewService::ViewService(const Handle(V3d_View) & view, const Handle(V3d_Viewer) & viewer,
+                         const Handle(AIS_InteractiveContext) & context)
     : _view(view)
     , _viewer(viewer)
     , _context(context)
@@ -232,7 +232,7 @@ void ViewService::setup_initial_view()
     fit_all();
 }
 
-void ViewService::_apply_look(const Handle(AIS_Shape) &ais) const
+void ViewService::_apply_look(const Handle(AIS_Shape) & ais) const
 {
     ais->Attributes()->SetFaceBoundaryDraw(_display_mode == DisplayMode::BOTH);
     if (_transparency > 0.0) {
@@ -265,8 +265,7 @@ std::optional<QString> ViewService::display_shape(const TopoDS_Shape &shape, con
         // Registered with the selector, with no mode active until the next activation.
         _context->SelectionManager()->Load(ais);
     } catch (const Standard_Failure &failure) {
-        qCWarning(lcViewService, "Cannot display shape %s: %s", qPrintable(shape_id),
-                  failure.GetMessageString());
+        qCWarning(lcViewService, "Cannot display shape %s: %s", qPrintable(shape_id), failure.GetMessageString());
         if (_context->DisplayStatus(ais) != PrsMgr_DisplayStatus_None) {
             _context->Remove(ais, Standard_False);
         }
@@ -340,7 +339,7 @@ bool ViewService::display_plane(const QString &shape_id, const Vec3 &origin, con
     return true;
 }
 
-void ViewService::_remove_presentation(const Handle(AIS_InteractiveObject) &ais)
+void ViewService::_remove_presentation(const Handle(AIS_InteractiveObject) & ais)
 {
     if (ais.IsNull()) {
         return;
@@ -452,9 +451,8 @@ void ViewService::set_projection(ViewDirection direction)
         return;
     }
     _orbit.reset();
-    change_camera(_view, "Standard view", [this, direction] {
-        _view->SetProj(orientation_for(direction), Standard_False);
-    });
+    change_camera(_view, "Standard view",
+                  [this, direction] { _view->SetProj(orientation_for(direction), Standard_False); });
     redraw();
 }
 
@@ -507,8 +505,7 @@ void ViewService::set_background_color(const Color &color)
     redraw();
 }
 
-void ViewService::set_background_gradient(const Color &color1, const Color &color2,
-                                          Aspect_GradientFillMethod method)
+void ViewService::set_background_gradient(const Color &color1, const Color &color2, Aspect_GradientFillMethod method)
 {
     if (!is_finite(color1) || !is_finite(color2)) {
         qCWarning(lcViewService, "Refused background gradient: a colour component is not finite");
@@ -737,7 +734,7 @@ Handle(AIS_InteractiveObject) ViewService::get_plane_ais(const QString &shape_id
     return it == _planes.cend() ? Handle(AIS_InteractiveObject)() : Handle(AIS_InteractiveObject)(it->ais);
 }
 
-std::optional<QString> ViewService::get_shape_id_for_ais_shape(const Handle(AIS_InteractiveObject) &ais) const
+std::optional<QString> ViewService::get_shape_id_for_ais_shape(const Handle(AIS_InteractiveObject) & ais) const
 {
     if (ais.IsNull()) {
         return std::nullopt;

@@ -62,8 +62,8 @@ public:
 
     /// Builds the service over a view, its viewer and the interactive context of that
     /// viewer. The service keeps all three alive.
-    ViewService(const Handle(V3d_View) &view, const Handle(V3d_Viewer) &viewer,
-                const Handle(AIS_InteractiveContext) &context);
+    ViewService(const Handle(V3d_View) & view, const Handle(V3d_Viewer) & viewer,
+                const Handle(AIS_InteractiveContext) & context);
     ~ViewService();
 
     ViewService(const ViewService &) = delete;
@@ -89,8 +89,7 @@ public:
     /// context, a colour with a non-finite component); the presentation already shown
     /// under the id is then left as it was.
     std::optional<QString> display_shape(const TopoDS_Shape &shape, const QString &shape_id,
-                                         const std::optional<Color> &color = std::nullopt,
-                                         bool update = true,
+                                         const std::optional<Color> &color = std::nullopt, bool update = true,
                                          std::optional<double> width = std::nullopt);
     /// Shows a reference plane under @p shape_id through @p origin with the normal
     /// @p normal: a translucent square face centred on the origin, sized to the view
@@ -137,8 +136,7 @@ public:
     /// gradient) drawn with @p method. Redraws. Refused (logged, background unchanged)
     /// for a colour with a non-finite component or a @p method that is none of the named
     /// members `Aspect_GradientFillMethod_None` to `Aspect_GradientFillMethod_Elliptical`.
-    void set_background_gradient(const Color &color1, const Color &color2,
-                                 Aspect_GradientFillMethod method);
+    void set_background_gradient(const Color &color1, const Color &color2, Aspect_GradientFillMethod method);
     /// Gives every shown shape, and shapes shown later, the transparency
     /// @p transparency (0.0 opaque to 1.0 transparent, clamped to that range; a
     /// non-finite value is ignored). Reference planes keep their own. A true @p update
@@ -188,7 +186,7 @@ public:
     Handle(AIS_InteractiveObject) get_plane_ais(const QString &shape_id) const;
     /// The id under which this service displays @p ais (a shape or a plane), or none for
     /// any other object, a null handle included.
-    std::optional<QString> get_shape_id_for_ais_shape(const Handle(AIS_InteractiveObject) &ais) const;
+    std::optional<QString> get_shape_id_for_ais_shape(const Handle(AIS_InteractiveObject) & ais) const;
 
     /// The interactive context the service was built over.
     Handle(AIS_InteractiveContext) get_context() const;
@@ -214,8 +212,8 @@ private:
     bool _has_window() const;
     void _update_viewer();
     void _mark_stale();
-    void _apply_look(const Handle(AIS_Shape) &ais) const;
-    void _remove_presentation(const Handle(AIS_InteractiveObject) &ais);
+    void _apply_look(const Handle(AIS_Shape) & ais) const;
+    void _remove_presentation(const Handle(AIS_InteractiveObject) & ais);
     double _plane_display_size() const;
     Handle(AIS_InteractiveObject) _find_presentation(const QString &shape_id) const;
 

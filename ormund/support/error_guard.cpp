@@ -24,8 +24,8 @@ QString with_trace(const QString &message, const ErrorReport &report)
 void log_caught(const QLoggingCategory &category, const char *where, const ErrorReport &report) noexcept
 {
     try {
-        qCWarning(category).noquote()
-            << with_trace(QStringLiteral("Error in %1: %2").arg(QLatin1String(where), report.text), report);
+        qCWarning(category).noquote() << with_trace(
+            QStringLiteral("Error in %1: %2").arg(QLatin1String(where), report.text), report);
     } catch (...) {
         // Logging itself failed (out of memory): nothing sensible is left to report to.
     }

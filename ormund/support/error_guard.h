@@ -29,8 +29,7 @@ ORMUND_EXPORT ErrorReport report_of(const std::exception &error);
 ORMUND_EXPORT QString with_trace(const QString &message, const ErrorReport &report);
 
 /// Logs to @p category, as a warning, "Error in <where>: <text>" with the trace.
-ORMUND_EXPORT void log_caught(const QLoggingCategory &category, const char *where,
-                              const ErrorReport &report) noexcept;
+ORMUND_EXPORT void log_caught(const QLoggingCategory &category, const char *where, const ErrorReport &report) noexcept;
 
 /// Runs @p body; an error it raises goes no further: @p on_error receives its report.
 /// Returns whether @p body ran to its end.

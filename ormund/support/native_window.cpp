@@ -34,7 +34,7 @@ QString native_platform_name()
 bool is_opengl_failure(const QString &error_text)
 {
     return error_text.contains(QLatin1String("glXCreateContext"))
-           || error_text.contains(QLatin1String("GraphicDeviceDefinition"));
+        || error_text.contains(QLatin1String("GraphicDeviceDefinition"));
 }
 
 QString opengl_hint()
@@ -47,9 +47,9 @@ bool native_binding_wanted()
     return qEnvironmentVariable("QT_QPA_PLATFORM") != QLatin1String("offscreen");
 }
 
-std::optional<QString> bind_native_window(const Handle(V3d_View) &view,
-                                          const Handle(Aspect_DisplayConnection) &connection,
-                                          quintptr window_id, const QString &platform_name)
+std::optional<QString> bind_native_window(const Handle(V3d_View) & view,
+                                          const Handle(Aspect_DisplayConnection) & connection, quintptr window_id,
+                                          const QString &platform_name)
 {
     if (view.IsNull()) {
         return QStringLiteral("no view to bind");

@@ -29,8 +29,8 @@ ORMUND_EXPORT QString opengl_hint();
 /// window class serves (a window id of another windowing system would take the process
 /// down), or when OCCT fails to make the window; returns none once bound. Never throws.
 /// @p connection is the display connection of the view's graphic driver (X11 only).
-ORMUND_EXPORT std::optional<QString> bind_native_window(const Handle(V3d_View) &view,
-                                                        const Handle(Aspect_DisplayConnection) &connection,
+ORMUND_EXPORT std::optional<QString> bind_native_window(const Handle(V3d_View) & view,
+                                                        const Handle(Aspect_DisplayConnection) & connection,
                                                         quintptr window_id, const QString &platform_name);
 
 /// Whether viewers bind native windows at all: false when QT_QPA_PLATFORM is "offscreen".

@@ -21,7 +21,7 @@ double wheel_zoom_factor(int angle_delta_y)
 bool is_drag_step(const QPoint &previous, const QPoint &current)
 {
     return std::llabs(qint64(current.x()) - qint64(previous.x())) > CLICK_STEP_PX
-           || std::llabs(qint64(current.y()) - qint64(previous.y())) > CLICK_STEP_PX;
+        || std::llabs(qint64(current.y()) - qint64(previous.y())) > CLICK_STEP_PX;
 }
 
 } // namespace ormund

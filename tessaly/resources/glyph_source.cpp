@@ -18,10 +18,8 @@ static void register_default_icons()
 }
 Q_CONSTRUCTOR_FUNCTION(register_default_icons)
 
-namespace tessaly
-{
-namespace
-{
+namespace tessaly {
+namespace {
 
 constexpr QLatin1String DEFAULT_ICONS_QRC_PREFIX{"tessaly_default_icons"};
 constexpr QLatin1String COLOR_PLACEHOLDER{"currentColor"};

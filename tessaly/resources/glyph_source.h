@@ -10,8 +10,7 @@
 
 #include <optional>
 
-namespace tessaly
-{
+namespace tessaly {
 
 /**
  * Qt resource prefix under which a host registers replacement icons.

@@ -30,16 +30,16 @@ namespace blend_prompt {
 
 /// The words of one blend prompt, in UTF-8.
 struct Texts {
-    const char *title;          ///< the window title
-    const char *radius_label;   ///< the label of the radius row
-    const char *group_title;    ///< the title of the selection group
+    const char *title; ///< the window title
+    const char *radius_label; ///< the label of the radius row
+    const char *group_title; ///< the title of the selection group
     const char *status_initial; ///< the count label before the first refresh
-    const char *tip;            ///< the grey tip under the selection group
-    const char *status_none;    ///< the count label when nothing is selected
+    const char *tip; ///< the grey tip under the selection group
+    const char *status_none; ///< the count label when nothing is selected
     const char *status_counted; ///< follows the number in the count label
-    const char *counting;       ///< what a failed count was doing ("counting the ...")
-    const char *building;       ///< what a failed OK was doing ("building the ... record")
-    const char *no_service;     ///< the warning of an OK once the service is gone
+    const char *counting; ///< what a failed count was doing ("counting the ...")
+    const char *building; ///< what a failed OK was doing ("building the ... record")
+    const char *no_service; ///< the warning of an OK once the service is gone
 };
 
 /// The count label's text for @p count selected sub-shapes.
@@ -106,9 +106,8 @@ public:
         const auto live = service.lock();
         if (!live)
             return;
-        logged(texts.counting, [&] {
-            status_label->setText(blend_prompt::count_text(live->get_selected_subshapes().size(), texts));
-        });
+        logged(texts.counting,
+               [&] { status_label->setText(blend_prompt::count_text(live->get_selected_subshapes().size(), texts)); });
     }
 
     /// While the prompt holds the service: empties its selection (when it is still there)

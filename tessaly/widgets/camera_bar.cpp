@@ -16,8 +16,7 @@
 namespace tessaly {
 namespace {
 
-struct ViewButton
-{
+struct ViewButton {
     ormund::ViewDirection direction;
     const char *icon_name;
     const char *tooltip;
@@ -77,8 +76,7 @@ std::optional<int> transparency_percent(double transparency)
     }
     const double product = transparency * 100.0;
     const double nearest = std::round(product);
-    const double whole =
-        std::fabs(product - nearest) <= WHOLE_NUMBER_TOLERANCE ? nearest : std::trunc(product);
+    const double whole = std::fabs(product - nearest) <= WHOLE_NUMBER_TOLERANCE ? nearest : std::trunc(product);
     if (!(whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max())) {
         return std::nullopt;
     }
@@ -100,8 +98,7 @@ bool CameraBar::_is_vertical() const
 
 void CameraBar::_setup_ui()
 {
-    QBoxLayout *layout = _is_vertical() ? static_cast<QBoxLayout *>(new QVBoxLayout(this))
-                                        : new QHBoxLayout(this);
+    QBoxLayout *layout = _is_vertical() ? static_cast<QBoxLayout *>(new QVBoxLayout(this)) : new QHBoxLayout(this);
     layout->setContentsMargins(MAIN_MARGIN, MAIN_MARGIN, MAIN_MARGIN, MAIN_MARGIN);
 
     if (_show_projection_type) {
@@ -128,8 +125,7 @@ QGroupBox *CameraBar::_create_projection_type_group()
         _proj_type_combo->addItem(capitalised(value), value);
     }
     _proj_type_combo->setCurrentIndex(1);
-    connect(_proj_type_combo, &QComboBox::currentIndexChanged, this,
-            &CameraBar::_on_projection_type_combo_changed);
+    connect(_proj_type_combo, &QComboBox::currentIndexChanged, this, &CameraBar::_on_projection_type_combo_changed);
 
     layout->addWidget(_proj_type_combo);
     return group;
@@ -146,11 +142,9 @@ QGroupBox *CameraBar::_create_display_mode_group()
     const QString shaded = ormund::to_value(ormund::DisplayMode::SHADED);
     _display_mode_combo->addItem(capitalised(wireframe), wireframe);
     _display_mode_combo->addItem(capitalised(shaded), shaded);
-    _display_mode_combo->addItem(QStringLiteral("Shaded + Wireframe"),
-                                 ormund::to_value(ormund::DisplayMode::BOTH));
+    _display_mode_combo->addItem(QStringLiteral("Shaded + Wireframe"), ormund::to_value(ormund::DisplayMode::BOTH));
     _display_mode_combo->setCurrentIndex(1);
-    connect(_display_mode_combo, &QComboBox::currentIndexChanged, this,
-            &CameraBar::_on_display_mode_combo_changed);
+    connect(_display_mode_combo, &QComboBox::currentIndexChanged, this, &CameraBar::_on_display_mode_combo_changed);
 
     layout->addWidget(_display_mode_combo);
     return group;
@@ -172,8 +166,7 @@ QGroupBox *CameraBar::_create_transparency_group()
     _transparency_slider->setValue(0);
     _transparency_slider->setTickPosition(QSlider::TicksBelow);
     _transparency_slider->setTickInterval(10);
-    connect(_transparency_slider, &QSlider::valueChanged, this,
-            &CameraBar::_on_transparency_changed);
+    connect(_transparency_slider, &QSlider::valueChanged, this, &CameraBar::_on_transparency_changed);
 
     layout->addWidget(_transparency_slider);
     return group;
@@ -182,16 +175,14 @@ QGroupBox *CameraBar::_create_transparency_group()
 QGroupBox *CameraBar::_create_standard_views_group()
 {
     auto *group = new QGroupBox(QStringLiteral("Standard Views"), this);
-    QBoxLayout *layout = _is_vertical() ? static_cast<QBoxLayout *>(new QVBoxLayout(group))
-                                        : new QHBoxLayout(group);
+    QBoxLayout *layout = _is_vertical() ? static_cast<QBoxLayout *>(new QVBoxLayout(group)) : new QHBoxLayout(group);
     layout->setSpacing(GROUP_SPACING);
 
     for (const ViewButton &view : VIEW_BUTTONS) {
         auto *button = new QPushButton(get_icon(QLatin1String(view.icon_name)), QString(), group);
         button->setToolTip(QLatin1String(view.tooltip));
         const ormund::ViewDirection direction = view.direction;
-        connect(button, &QPushButton::clicked, this,
-                [this, direction]() { _on_projection_changed(direction); });
+        connect(button, &QPushButton::clicked, this, [this, direction]() { _on_projection_changed(direction); });
         layout->addWidget(button);
     }
     return group;

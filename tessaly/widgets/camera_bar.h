@@ -50,8 +50,7 @@ public:
      *        string gives a row
      * @param show_projection_type whether the "Projection Type" group is built
      */
-    explicit CameraBar(QWidget *parent = nullptr,
-                       const QString &orientation = QStringLiteral("horizontal"),
+    explicit CameraBar(QWidget *parent = nullptr, const QString &orientation = QStringLiteral("horizontal"),
                        bool show_projection_type = true);
 
     /**

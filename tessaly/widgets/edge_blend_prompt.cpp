@@ -49,7 +49,7 @@ EdgeBlendPrompt::EdgeBlendPrompt(const TopoDS_Shape &base_shape,
                                  ormund::SelectionMode previous_mode, QWidget *parent)
     : QDialog(parent)
     , d(std::make_unique<EdgeBlendPromptPrivate>(*this, TEXTS, lc(), base_shape, std::move(selection_service),
-                                                   previous_mode))
+                                                 previous_mode))
 {
     d->open(ormund::SelectionMode::EDGE);
 }

@@ -53,8 +53,7 @@ public:
      * dialog. A null or expired service gives a prompt that touches no service. Throws
      * what the service throws.
      */
-    EdgeBlendPrompt(const TopoDS_Shape &base_shape,
-                    std::weak_ptr<ormund::SelectionService> selection_service,
+    EdgeBlendPrompt(const TopoDS_Shape &base_shape, std::weak_ptr<ormund::SelectionService> selection_service,
                     ormund::SelectionMode previous_mode, QWidget *parent = nullptr);
     /// Gives the previous pick mode back when the prompt is still open.
     ~EdgeBlendPrompt() override;

@@ -195,31 +195,109 @@ void FigureInspectorWidget::on_all_cleared()
     clear();
 }
 
-QLineEdit *FigureInspectorWidget::name_edit() const { return d->name_edit; }
-QGroupBox *FigureInspectorWidget::position_group() const { return d->position_group; }
-QDoubleSpinBox *FigureInspectorWidget::spin_u() const { return d->spin_u; }
-QDoubleSpinBox *FigureInspectorWidget::spin_v() const { return d->spin_v; }
-QGroupBox *FigureInspectorWidget::size_group() const { return d->size_group; }
-QDoubleSpinBox *FigureInspectorWidget::spin_width() const { return d->spin_width; }
-QDoubleSpinBox *FigureInspectorWidget::spin_height() const { return d->spin_height; }
-QCheckBox *FigureInspectorWidget::chk_filled_rect() const { return d->chk_filled_rect; }
-QCheckBox *FigureInspectorWidget::chk_filled() const { return d->chk_filled_rect; }
-QDoubleSpinBox *FigureInspectorWidget::spin_cu() const { return d->spin_cu; }
-QDoubleSpinBox *FigureInspectorWidget::spin_cv() const { return d->spin_cv; }
-QDoubleSpinBox *FigureInspectorWidget::spin_radius() const { return d->spin_radius; }
-QCheckBox *FigureInspectorWidget::chk_filled_circle() const { return d->chk_filled_circle; }
-QDoubleSpinBox *FigureInspectorWidget::spin_u1() const { return d->spin_u1; }
-QDoubleSpinBox *FigureInspectorWidget::spin_v1() const { return d->spin_v1; }
-QDoubleSpinBox *FigureInspectorWidget::spin_u2() const { return d->spin_u2; }
-QDoubleSpinBox *FigureInspectorWidget::spin_v2() const { return d->spin_v2; }
-QDoubleSpinBox *FigureInspectorWidget::spin_arc_start_u() const { return d->spin_arc_start_u; }
-QDoubleSpinBox *FigureInspectorWidget::spin_arc_start_v() const { return d->spin_arc_start_v; }
-QDoubleSpinBox *FigureInspectorWidget::spin_arc_mid_u() const { return d->spin_arc_mid_u; }
-QDoubleSpinBox *FigureInspectorWidget::spin_arc_mid_v() const { return d->spin_arc_mid_v; }
-QDoubleSpinBox *FigureInspectorWidget::spin_arc_end_u() const { return d->spin_arc_end_u; }
-QDoubleSpinBox *FigureInspectorWidget::spin_arc_end_v() const { return d->spin_arc_end_v; }
-QCheckBox *FigureInspectorWidget::chk_closed() const { return d->chk_closed; }
-QCheckBox *FigureInspectorWidget::chk_filled_poly() const { return d->chk_filled_poly; }
-QCheckBox *FigureInspectorWidget::chk_remove_internal_edges() const { return d->chk_remove_internal_edges; }
+QLineEdit *FigureInspectorWidget::name_edit() const
+{
+    return d->name_edit;
+}
+QGroupBox *FigureInspectorWidget::position_group() const
+{
+    return d->position_group;
+}
+QDoubleSpinBox *FigureInspectorWidget::spin_u() const
+{
+    return d->spin_u;
+}
+QDoubleSpinBox *FigureInspectorWidget::spin_v() const
+{
+    return d->spin_v;
+}
+QGroupBox *FigureInspectorWidget::size_group() const
+{
+    return d->size_group;
+}
+QDoubleSpinBox *FigureInspectorWidget::spin_width() const
+{
+    return d->spin_width;
+}
+QDoubleSpinBox *FigureInspectorWidget::spin_height() const
+{
+    return d->spin_height;
+}
+QCheckBox *FigureInspectorWidget::chk_filled_rect() const
+{
+    return d->chk_filled_rect;
+}
+QCheckBox *FigureInspectorWidget::chk_filled() const
+{
+    return d->chk_filled_rect;
+}
+QDoubleSpinBox *FigureInspectorWidget::spin_cu() const
+{
+    return d->spin_cu;
+}
+QDoubleSpinBox *FigureInspectorWidget::spin_cv() const
+{
+    return d->spin_cv;
+}
+QDoubleSpinBox *FigureInspectorWidget::spin_radius() const
+{
+    return d->spin_radius;
+}
+QCheckBox *FigureInspectorWidget::chk_filled_circle() const
+{
+    return d->chk_filled_circle;
+}
+QDoubleSpinBox *FigureInspectorWidget::spin_u1() const
+{
+    return d->spin_u1;
+}
+QDoubleSpinBox *FigureInspectorWidget::spin_v1() const
+{
+    return d->spin_v1;
+}
+QDoubleSpinBox *FigureInspectorWidget::spin_u2() const
+{
+    return d->spin_u2;
+}
+QDoubleSpinBox *FigureInspectorWidget::spin_v2() const
+{
+    return d->spin_v2;
+}
+QDoubleSpinBox *FigureInspectorWidget::spin_arc_start_u() const
+{
+    return d->spin_arc_start_u;
+}
+QDoubleSpinBox *FigureInspectorWidget::spin_arc_start_v() const
+{
+    return d->spin_arc_start_v;
+}
+QDoubleSpinBox *FigureInspectorWidget::spin_arc_mid_u() const
+{
+    return d->spin_arc_mid_u;
+}
+QDoubleSpinBox *FigureInspectorWidget::spin_arc_mid_v() const
+{
+    return d->spin_arc_mid_v;
+}
+QDoubleSpinBox *FigureInspectorWidget::spin_arc_end_u() const
+{
+    return d->spin_arc_end_u;
+}
+QDoubleSpinBox *FigureInspectorWidget::spin_arc_end_v() const
+{
+    return d->spin_arc_end_v;
+}
+QCheckBox *FigureInspectorWidget::chk_closed() const
+{
+    return d->chk_closed;
+}
+QCheckBox *FigureInspectorWidget::chk_filled_poly() const
+{
+    return d->chk_filled_poly;
+}
+QCheckBox *FigureInspectorWidget::chk_remove_internal_edges() const
+{
+    return d->chk_remove_internal_edges;
+}
 
 } // namespace tessaly

@@ -73,8 +73,8 @@ public:
      * `points_uv` entry that is not a pair of numbers), std::invalid_argument is thrown
      * naming the key, and the form keeps showing what it showed.
      */
-    void set_shape(const QString &shape_id, std::optional<ormund::ShapeType> shape_type,
-                   const QString &name, const QVariantMap &properties = QVariantMap());
+    void set_shape(const QString &shape_id, std::optional<ormund::ShapeType> shape_type, const QString &name,
+                   const QVariantMap &properties = QVariantMap());
 
     /// Empties and disables the form and shows the empty page. Emits nothing.
     void clear();
@@ -172,8 +172,7 @@ private:
     QDoubleSpinBox *_make_size_spin();
     QDoubleSpinBox *_make_spin(double minimum, double maximum, int minimum_width);
 
-    struct UvRow
-    {
+    struct UvRow {
         QWidget *row;
         QDoubleSpinBox *spin_x;
         QDoubleSpinBox *spin_y;

@@ -50,8 +50,7 @@ FIGURE_INSPECTOR_EXPORT FigureForm form_of(std::optional<ormund::ShapeType> shap
 
 /// What a load writes into the page of one form: the dictionary's values converted, and
 /// the defaults of the keys it does not hold. Only the fields of `form` are meaningful.
-struct FigureValues
-{
+struct FigureValues {
     FigureForm form = FigureForm::NONE;
     double local_u = 0.0;
     double local_v = 0.0;

@@ -259,8 +259,7 @@ QWidget *FigureInspectorWidget::_make_page_boolean()
     auto *group = new QGroupBox(QStringLiteral("Boolean Options"));
     auto *group_layout = new QVBoxLayout;
     d->chk_remove_internal_edges = new QCheckBox(QStringLiteral("Remove internal edges/faces"));
-    connect(d->chk_remove_internal_edges, &QCheckBox::stateChanged, this,
-            &FigureInspectorWidget::_on_value_changed);
+    connect(d->chk_remove_internal_edges, &QCheckBox::stateChanged, this, &FigureInspectorWidget::_on_value_changed);
     group_layout->addWidget(d->chk_remove_internal_edges);
     group->setLayout(group_layout);
     layout->addWidget(group);

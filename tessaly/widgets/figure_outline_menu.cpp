@@ -10,8 +10,7 @@ using ormund::ShapeType;
 namespace tessaly {
 namespace {
 
-struct AddEntry
-{
+struct AddEntry {
     const char *text;
     ShapeType type;
 };

@@ -6,8 +6,8 @@
 namespace tessaly {
 namespace {
 
-constexpr Qt::ItemFlags TOP_LEVEL_FLAGS = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable
-    | Qt::ItemIsEditable | Qt::ItemIsDragEnabled;
+constexpr Qt::ItemFlags TOP_LEVEL_FLAGS =
+    Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled;
 constexpr Qt::ItemFlags COMPONENT_FLAGS = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 
 // What the outline last saw of a row, so that an item change tells a check-box click

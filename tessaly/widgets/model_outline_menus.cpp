@@ -11,18 +11,14 @@ using ormund::StandardPlane;
 namespace tessaly {
 namespace {
 
-struct CreateEntry
-{
+struct CreateEntry {
     const char *text;
     ShapeType type;
 };
 
 constexpr CreateEntry VOLUME_ENTRIES[] = {
-    {"Box", ShapeType::BOX},
-    {"Sphere", ShapeType::SPHERE},
-    {"Cylinder", ShapeType::CYLINDER},
-    {"Cone", ShapeType::CONE},
-    {"Torus", ShapeType::TORUS},
+    {"Box", ShapeType::BOX},   {"Sphere", ShapeType::SPHERE}, {"Cylinder", ShapeType::CYLINDER},
+    {"Cone", ShapeType::CONE}, {"Torus", ShapeType::TORUS},
 };
 
 constexpr CreateEntry SURFACE_ENTRIES[] = {
@@ -30,8 +26,7 @@ constexpr CreateEntry SURFACE_ENTRIES[] = {
     {"Circle", ShapeType::CIRCLE},
 };
 
-struct PlaneEntry
-{
+struct PlaneEntry {
     const char *text;
     StandardPlane plane;
 };
@@ -83,8 +78,7 @@ void ModelOutlineWidgetPrivate::_build_create_shape_menu(QMenu *parent_menu)
                     [outline] { Q_EMIT outline->create_arbitrary_plane_requested(); });
 }
 
-void ModelOutlineWidgetPrivate::_show_sketch_component_context_menu(const QString &sketch_id,
-                                                                    const QPoint &global_pos)
+void ModelOutlineWidgetPrivate::_show_sketch_component_context_menu(const QString &sketch_id, const QPoint &global_pos)
 {
     ModelOutlineWidget *outline = q;
     auto *menu = new QMenu(q);
@@ -167,8 +161,9 @@ void ModelOutlineWidgetPrivate::_fill_single_shape_menu(QMenu *menu, const QStri
         menu->addSeparator();
         QMenu *planes = menu->addMenu(QStringLiteral("Create Plane"));
         if (volume) {
-            _add_menu_entry(planes, icon("target"), QStringLiteral("From Viewport Selection..."),
-                            [outline, shape_id] { Q_EMIT outline->create_plane_from_viewport_face_requested(shape_id); });
+            _add_menu_entry(planes, icon("target"), QStringLiteral("From Viewport Selection..."), [outline, shape_id] {
+                Q_EMIT outline->create_plane_from_viewport_face_requested(shape_id);
+            });
         }
         if (selected_type == ShapeType::FACE) {
             _add_menu_entry(planes, _get_icon_for_type(ShapeType::FACE), QStringLiteral("From This Face"),

@@ -14,8 +14,7 @@
 namespace tessaly {
 namespace {
 
-struct TypeIcon
-{
+struct TypeIcon {
     ormund::ShapeType type;
     const char *icon_name;
 };

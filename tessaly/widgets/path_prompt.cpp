@@ -18,8 +18,7 @@ namespace {
 QString fixed3(double value)
 {
     std::array<char, 400> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::fixed, 3);
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 3);
     return QString::fromLatin1(buffer.data(), int(result.ptr - buffer.data()));
 }
 
@@ -27,8 +26,7 @@ QString fixed3(double value)
 
 QString path_point_text(const QPointF &point)
 {
-    return QLatin1Char('(') + fixed3(point.x()) + QLatin1String(",  ") + fixed3(point.y())
-        + QLatin1Char(')');
+    return QLatin1Char('(') + fixed3(point.x()) + QLatin1String(",  ") + fixed3(point.y()) + QLatin1Char(')');
 }
 
 PathPrompt::PathPrompt(const QList<QPointF> &points, QWidget *parent)

@@ -7,8 +7,7 @@
 namespace tessaly {
 namespace {
 
-struct ModeEntry
-{
+struct ModeEntry {
     const char *text;
     ormund::SelectionMode mode;
 };
@@ -31,9 +30,8 @@ PickBar::PickBar(QWidget *parent, const QString &orientation)
 
 void PickBar::_setup_ui()
 {
-    QBoxLayout *layout = _orientation == QLatin1String("vertical")
-        ? static_cast<QBoxLayout *>(new QVBoxLayout(this))
-        : new QHBoxLayout(this);
+    QBoxLayout *layout = _orientation == QLatin1String("vertical") ? static_cast<QBoxLayout *>(new QVBoxLayout(this))
+                                                                   : new QHBoxLayout(this);
     layout->setContentsMargins(5, 5, 5, 5);
     layout->addWidget(_create_selection_mode_group());
     layout->addStretch();

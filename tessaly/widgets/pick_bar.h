@@ -31,8 +31,7 @@ public:
      * @param orientation exactly "vertical" puts the free space below the group; any other
      *        string puts it to the right
      */
-    explicit PickBar(QWidget *parent = nullptr,
-                     const QString &orientation = QStringLiteral("horizontal"));
+    explicit PickBar(QWidget *parent = nullptr, const QString &orientation = QStringLiteral("horizontal"));
 
     /**
      * Chooses the entry of @p mode; emits selection_mode_changed() when the entry changed.

@@ -37,8 +37,8 @@ bool is_valid_sketch_plane(const ormund::PlaneProperties &plane)
             return false;
         }
     }
-    const double length = std::sqrt(plane.normal_x * plane.normal_x + plane.normal_y * plane.normal_y
-                                     + plane.normal_z * plane.normal_z);
+    const double length =
+        std::sqrt(plane.normal_x * plane.normal_x + plane.normal_y * plane.normal_y + plane.normal_z * plane.normal_z);
     return std::isfinite(length) && length > 0.0;
 }
 

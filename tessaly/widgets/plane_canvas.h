@@ -129,8 +129,8 @@ public:
     /// colour) with the line width @p width; a true @p update redraws at once. Returns
     /// the id shown, or none when nothing was shown.
     std::optional<QString> display_shape(const TopoDS_Shape &shape, const QString &shape_id,
-                                         const std::optional<ormund::Color> &color = std::nullopt,
-                                         bool update = true, double width = 1.0);
+                                         const std::optional<ormund::Color> &color = std::nullopt, bool update = true,
+                                         double width = 1.0);
     /// Erases what is shown under @p shape_id; an id that shows nothing is ignored. The
     /// view service decides whether this redraws (by default it does not: follow the
     /// changes with update_display()).

@@ -41,7 +41,7 @@ void PlaneCanvas::erase_all()
     // The origin markers live in the context under no display id: the view service
     // leaves them, so they go here.
     const Handle(AIS_InteractiveContext) context = d->view_service->get_context();
-    for (const Handle(AIS_InteractiveObject) &marker : std::exchange(d->origin_markers, {})) {
+    for (const Handle(AIS_InteractiveObject) & marker : std::exchange(d->origin_markers, {})) {
         if (d->selection_service) {
             d->selection_service->remove_excluded(marker);
         }

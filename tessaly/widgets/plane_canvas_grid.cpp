@@ -90,8 +90,8 @@ bool PlaneCanvasPrivate::_display_grid()
     }
     const ormund::PlaneProperties &sketch_plane = _sketch_plane();
     const TopoDS_Shape minor = grid_service->create_minor_grid(sketch_plane, grid_spacing, canvas::GRID_EXTENT);
-    const TopoDS_Shape major = grid_service->create_major_grid(sketch_plane, grid_spacing, canvas::GRID_MAJOR_FACTOR,
-                                                               canvas::GRID_EXTENT);
+    const TopoDS_Shape major =
+        grid_service->create_major_grid(sketch_plane, grid_spacing, canvas::GRID_MAJOR_FACTOR, canvas::GRID_EXTENT);
     const auto show_excluded = [this](const TopoDS_Shape &compound, const QString &id, const ormund::Color &color) {
         view_service->display_shape(compound, id, color, false);
         if (const auto info = view_service->get_shape_info(id)) {

@@ -39,7 +39,7 @@ bool selects_or_moves(DrawingTool tool)
 QStringList PlaneCanvasPrivate::_selected_ids() const
 {
     QStringList ids;
-    for (const Handle(AIS_InteractiveObject) &presentation : selection_service->get_selected_shapes()) {
+    for (const Handle(AIS_InteractiveObject) & presentation : selection_service->get_selected_shapes()) {
         const std::optional<QString> id = view_service->get_shape_id_for_ais_shape(presentation);
         if (id && !id->isEmpty() && !canvas::is_reserved_id(*id)) {
             ids.append(*id);
@@ -100,8 +100,8 @@ void PlaneCanvasPrivate::_hover(const QPoint &pixel)
             record = figure_registry->get_shape(*hovered);
         }
         const auto *polyline = record && record->shape_type == ormund::ShapeType::SKETCH_POLYLINE
-                                   ? dynamic_cast<const ormund::SketchPolylineProperties *>(record->properties.get())
-                                   : nullptr;
+            ? dynamic_cast<const ormund::SketchPolylineProperties *>(record->properties.get())
+            : nullptr;
         if (polyline) {
             _show_polyline_vertex_markers(polyline->points_uv, x, y);
             hovered_polyline_id = hovered;

@@ -258,13 +258,12 @@ ormund::ShapePropertiesPtr PlaneCanvasPrivate::_snap_props(const ormund::ShapePr
     if (!snap_enabled) {
         return props;
     }
-    return canvas::with_mapped_points(props, [this](const QPointF &point) {
-        return grid_service->snap_point(point.x(), point.y(), grid_spacing);
-    });
+    return canvas::with_mapped_points(
+        props, [this](const QPointF &point) { return grid_service->snap_point(point.x(), point.y(), grid_spacing); });
 }
 
 TopoDS_Shape PlaneCanvasPrivate::_preview_move_shape(std::optional<ormund::ShapeType> shape_type,
-                                                    const ormund::ShapePropertiesPtr &props)
+                                                     const ormund::ShapePropertiesPtr &props)
 {
     using ormund::ShapeType;
     if (!shape_type) {

@@ -122,7 +122,8 @@ struct RectanglePlacement {
     double height = 0.0;
 };
 /// The rectangle of two clicks; none when its width or height is 0.
-PLANE_CANVAS_EXPORT std::optional<RectanglePlacement> rectangle_placement(const QPointF &corner, const QPointF &opposite);
+PLANE_CANVAS_EXPORT std::optional<RectanglePlacement> rectangle_placement(const QPointF &corner,
+                                                                          const QPointF &opposite);
 /// The radius of the circle around @p centre through @p rim; none when it is 0.
 PLANE_CANVAS_EXPORT std::optional<double> circle_placement(const QPointF &centre, const QPointF &rim);
 /// Whether two clicks make a line: their points differ (exactly).

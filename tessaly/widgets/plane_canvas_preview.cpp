@@ -142,7 +142,8 @@ void PlaneCanvasPrivate::_update_preview(double u, double v)
         break;
     case DrawingTool::POLYLINE:
         if (!placement.poly_points.isEmpty()) {
-            preview = sketch_service->create_polyline_on_plane(sketch_plane, QList<QPointF>(placement.poly_points) << cursor);
+            preview =
+                sketch_service->create_polyline_on_plane(sketch_plane, QList<QPointF>(placement.poly_points) << cursor);
         }
         break;
     case DrawingTool::SELECT:

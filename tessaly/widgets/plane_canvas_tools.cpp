@@ -32,7 +32,7 @@ constexpr double POLYLINE_REPEAT_TOLERANCE = 1e-9;
 bool is_close(double a, double b)
 {
     return std::abs(a - b)
-           <= std::max(POLYLINE_REPEAT_TOLERANCE * std::max(std::abs(a), std::abs(b)), POLYLINE_REPEAT_TOLERANCE);
+        <= std::max(POLYLINE_REPEAT_TOLERANCE * std::max(std::abs(a), std::abs(b)), POLYLINE_REPEAT_TOLERANCE);
 }
 
 } // namespace

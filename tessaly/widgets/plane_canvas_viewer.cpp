@@ -35,8 +35,8 @@ namespace {
 /// Logs an error of a viewer step: the fixed message, then the cause and its trace.
 void log_viewer_error(const char *message, const ormund::ErrorReport &report)
 {
-    qCCritical(lcPlaneCanvas).noquote()
-        << with_trace(QString::fromLatin1(message) + QLatin1Char('\n') + report.text, report);
+    qCCritical(lcPlaneCanvas).noquote() << with_trace(QString::fromLatin1(message) + QLatin1Char('\n') + report.text,
+                                                      report);
 }
 
 } // namespace
@@ -84,8 +84,8 @@ void PlaneCanvasPrivate::_create_occ_window()
     if (view.IsNull() || !ormund::native_binding_wanted()) {
         return;
     }
-    if (const auto error = ormund::bind_native_window(view, display_connection, q->winId(),
-                                                      QGuiApplication::platformName())) {
+    if (const auto error =
+            ormund::bind_native_window(view, display_connection, q->winId(), QGuiApplication::platformName())) {
         qCCritical(lcPlaneCanvas).noquote() << QStringLiteral("Error creating sketch OCC window\n") + *error;
     }
 }
@@ -106,7 +106,8 @@ void PlaneCanvasPrivate::_lock_view_to_plane()
             view->SetUp(up.x, up.y, up.z);
         },
         [](const ormund::ErrorReport &report) {
-            qCWarning(lcPlaneCanvas).noquote() << QStringLiteral("Could not lock view to plane normal: %1").arg(report.text);
+            qCWarning(lcPlaneCanvas).noquote()
+                << QStringLiteral("Could not lock view to plane normal: %1").arg(report.text);
         });
     view_service->set_projection_type(ormund::ProjectionType::ORTHOGRAPHIC);
 }

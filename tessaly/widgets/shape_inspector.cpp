@@ -21,8 +21,8 @@ using namespace shape_inspector;
 namespace {
 
 // Range, decimals, step, value and minimum width, in this order, then the commit hook.
-QDoubleSpinBox *make_spinbox(ShapeInspectorWidgetPrivate *d, double minimum, double maximum, int decimals,
-                             double step, double value, int min_width, const QString &suffix = QString())
+QDoubleSpinBox *make_spinbox(ShapeInspectorWidgetPrivate *d, double minimum, double maximum, int decimals, double step,
+                             double value, int min_width, const QString &suffix = QString())
 {
     QDoubleSpinBox *spin = inspector_form::make_spin(minimum, maximum, decimals, step, min_width);
     spin->setValue(value);
@@ -70,7 +70,8 @@ QDoubleSpinBox *ShapeInspectorWidgetPrivate::_make_point_spinbox(double value)
 
 void ShapeInspectorWidgetPrivate::_update_fillet_edges_label()
 {
-    fillet_edges_label->setText(index_list_text(_fillet_edge_indices, QStringLiteral("Edges: "), QStringLiteral("All edges")));
+    fillet_edges_label->setText(
+        index_list_text(_fillet_edge_indices, QStringLiteral("Edges: "), QStringLiteral("All edges")));
 }
 
 void ShapeInspectorWidgetPrivate::_update_corner_round_vertices_label()

@@ -82,9 +82,9 @@ void ShapeInspectorWidgetPrivate::_setup_ui()
     array_count_spinboxes.clear();
     array_spacing_spinboxes.clear();
     const QStringList size_labels{
-        QStringLiteral("Width:"),        QStringLiteral("Height:"),        QStringLiteral("Depth:"),
-        QStringLiteral("Radius:"),       QStringLiteral("Base Radius:"),   QStringLiteral("Top Radius:"),
-        QStringLiteral("Length:"),       QStringLiteral("Major Radius:"),  QStringLiteral("Minor Radius:"),
+        QStringLiteral("Width:"),         QStringLiteral("Height:"),        QStringLiteral("Depth:"),
+        QStringLiteral("Radius:"),        QStringLiteral("Base Radius:"),   QStringLiteral("Top Radius:"),
+        QStringLiteral("Length:"),        QStringLiteral("Major Radius:"),  QStringLiteral("Minor Radius:"),
         QStringLiteral("Fillet Radius:"), QStringLiteral("Corner Radius:"),
     };
     for (int row = 0; row < size_labels.size(); ++row)
@@ -144,16 +144,15 @@ void ShapeInspectorWidgetPrivate::_setup_ui()
     corner_round_vertices_label = new QLabel(QStringLiteral("All vertices"));
     corner_round_edit_btn = icon_button(QStringLiteral("move-3d"), QStringLiteral("Edit Vertex Selection"));
     QObject::connect(corner_round_edit_btn, &QPushButton::clicked, q, [this] { _on_edit_corner_round_vertices(); });
-    corner_round_group = selection_group(QStringLiteral("Vertex Selection"), corner_round_vertices_label,
-                                         corner_round_edit_btn);
+    corner_round_group =
+        selection_group(QStringLiteral("Vertex Selection"), corner_round_vertices_label, corner_round_edit_btn);
     scroll_layout->addWidget(corner_round_group);
 
     polyline_round_vertices_label = new QLabel(QStringLiteral("All vertices"));
     polyline_round_edit_btn = icon_button(QStringLiteral("move-3d"), QStringLiteral("Edit Vertex Selection"));
-    QObject::connect(polyline_round_edit_btn, &QPushButton::clicked, q,
-                     [this] { _on_edit_polyline_round_vertices(); });
-    polyline_round_group = selection_group(QStringLiteral("Vertex Selection"), polyline_round_vertices_label,
-                                           polyline_round_edit_btn);
+    QObject::connect(polyline_round_edit_btn, &QPushButton::clicked, q, [this] { _on_edit_polyline_round_vertices(); });
+    polyline_round_group =
+        selection_group(QStringLiteral("Vertex Selection"), polyline_round_vertices_label, polyline_round_edit_btn);
     scroll_layout->addWidget(polyline_round_group);
 
     // Polyline points
@@ -270,9 +269,9 @@ void ShapeInspectorWidgetPrivate::_configure_size_parameters(ormund::ShapeType s
 
 void ShapeInspectorWidgetPrivate::_set_enabled(bool enabled)
 {
-    for (QWidget *control : std::initializer_list<QWidget *>{name_edit, size_group, array_group, fillet_group,
-                                                              polyline_group, plane_info_group, translation_group,
-                                                              rotation_group, appearance_group})
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{name_edit, size_group, array_group, fillet_group, polyline_group,
+                                          plane_info_group, translation_group, rotation_group, appearance_group})
         control->setEnabled(enabled);
 }
 

@@ -101,7 +101,7 @@ struct ShapeLoad {
  * Returns none and sets @p error when a value that the path reads cannot be used.
  */
 SHAPE_INSPECTOR_EXPORT std::optional<ShapeLoad> read_shape_dict(ormund::ShapeType type, const QVariantMap &props,
-                                                                 QString *error);
+                                                                QString *error);
 
 } // namespace tessaly::shape_inspector
 

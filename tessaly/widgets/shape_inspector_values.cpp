@@ -272,9 +272,9 @@ QString fixed3_triple(double x, double y, double z)
 const QStringList &size_parameter_names()
 {
     static const QStringList names{
-        QStringLiteral("width"),        QStringLiteral("height"),       QStringLiteral("depth"),
-        QStringLiteral("radius"),       QStringLiteral("base_radius"),  QStringLiteral("top_radius"),
-        QStringLiteral("length"),       QStringLiteral("major_radius"), QStringLiteral("minor_radius"),
+        QStringLiteral("width"),         QStringLiteral("height"),        QStringLiteral("depth"),
+        QStringLiteral("radius"),        QStringLiteral("base_radius"),   QStringLiteral("top_radius"),
+        QStringLiteral("length"),        QStringLiteral("major_radius"),  QStringLiteral("minor_radius"),
         QStringLiteral("fillet_radius"), QStringLiteral("corner_radius"),
     };
     return names;

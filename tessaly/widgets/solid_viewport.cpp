@@ -199,8 +199,8 @@ void SolidViewportPrivate::create_occ_window()
     if (!ormund::native_binding_wanted()) {
         return;
     }
-    if (const auto error = ormund::bind_native_window(view, display_connection, q->winId(),
-                                                      QGuiApplication::platformName())) {
+    if (const auto error =
+            ormund::bind_native_window(view, display_connection, q->winId(), QGuiApplication::platformName())) {
         qCCritical(lcSolidViewport).noquote() << QStringLiteral("Error creating OCC window: %1").arg(*error);
     }
 }

@@ -92,8 +92,7 @@ public:
     /// Shows @p shape under @p shape_id in @p color (none: the service's default colour);
     /// a true @p update redraws at once. Returns the id, or none when nothing was shown.
     std::optional<QString> display_shape(const TopoDS_Shape &shape, const QString &shape_id,
-                                         const std::optional<ormund::Color> &color = std::nullopt,
-                                         bool update = true);
+                                         const std::optional<ormund::Color> &color = std::nullopt, bool update = true);
     /// Erases the shape and the reference plane shown under @p shape_id (either, both or
     /// neither may exist), then redraws.
     void erase_shape(const QString &shape_id);

@@ -206,8 +206,7 @@ void SolidViewportPrivate::display_plane_managed(const ormund::ManagedShape &man
     if (!plane) {
         return;
     }
-    view_service->display_plane(managed_shape.shape_id,
-                                ormund::Vec3{plane->origin_x, plane->origin_y, plane->origin_z},
+    view_service->display_plane(managed_shape.shape_id, ormund::Vec3{plane->origin_x, plane->origin_y, plane->origin_z},
                                 ormund::Vec3{plane->normal_x, plane->normal_y, plane->normal_z});
 }
 
@@ -234,7 +233,8 @@ void SolidViewportPrivate::apply_shape_priority(const QString &shape_id,
 void SolidViewport::on_shape_created(const QString &shape_id, const ormund::ManagedShapePtr &managed_shape)
 {
     if (!managed_shape) {
-        qCWarning(lcSolidViewport).noquote() << QStringLiteral("on_shape_created: no record for shape %1").arg(shape_id);
+        qCWarning(lcSolidViewport).noquote()
+            << QStringLiteral("on_shape_created: no record for shape %1").arg(shape_id);
         return;
     }
     d->registry_shapes.insert(shape_id, managed_shape->shape_type);
@@ -252,7 +252,8 @@ void SolidViewport::on_shape_created(const QString &shape_id, const ormund::Mana
 void SolidViewport::on_shape_updated(const QString &shape_id, const ormund::ManagedShapePtr &managed_shape)
 {
     if (!managed_shape) {
-        qCWarning(lcSolidViewport).noquote() << QStringLiteral("on_shape_updated: no record for shape %1").arg(shape_id);
+        qCWarning(lcSolidViewport).noquote()
+            << QStringLiteral("on_shape_updated: no record for shape %1").arg(shape_id);
         return;
     }
     d->registry_shapes.insert(shape_id, managed_shape->shape_type);

@@ -54,7 +54,8 @@ void SolidViewport::show_shape_gizmo(const QString &shape_id, double tx, double 
 {
     if (d->in_polyline_mode()) {
         qCWarning(lcSolidViewport).noquote()
-            << QStringLiteral("show_shape_gizmo: a polyline is being drawn or edited; not attaching to %1").arg(shape_id);
+            << QStringLiteral("show_shape_gizmo: a polyline is being drawn or edited; not attaching to %1")
+                   .arg(shape_id);
         return;
     }
     if (!d->registry_shapes.contains(shape_id)) {

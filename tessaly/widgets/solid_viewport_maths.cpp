@@ -65,7 +65,7 @@ QPoint pixel_step(const QPoint &previous, const QPoint &current)
 bool is_drag_step(const QPoint &previous, const QPoint &current)
 {
     return std::abs(difference(previous.x(), current.x())) > CLICK_STEP_PX
-           || std::abs(difference(previous.y(), current.y())) > CLICK_STEP_PX;
+        || std::abs(difference(previous.y(), current.y())) > CLICK_STEP_PX;
 }
 
 bool is_beyond_drag_start(int start_x, int start_y, int x, int y)
@@ -130,7 +130,7 @@ QString segment_text(double length)
 QString rotation_text(const QString &ring, double angle_deg)
 {
     return QString(QChar(0x21BB)) + QLatin1Char(' ') + ring + QLatin1String("  ") + no_decimals(angle_deg)
-           + QChar(0x00B0);
+        + QChar(0x00B0);
 }
 
 int clamp_to_viewport(int wanted, int size, int extent)

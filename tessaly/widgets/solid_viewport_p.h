@@ -58,10 +58,10 @@ class SolidViewportPrivate
 public:
     /// The interaction the pointer input serves. Exactly one at a time.
     enum class Mode {
-        Idle,            ///< camera, hover detection and click selection
+        Idle, ///< camera, hover detection and click selection
         DrawingPolyline, ///< a 3D polyline is drawn vertex by vertex
         EditingPolyline, ///< the vertices of an existing polyline are moved
-        ShapeGizmo,      ///< the manipulator moves or turns one shape
+        ShapeGizmo, ///< the manipulator moves or turns one shape
     };
 
     /// A polyline being drawn or edited: its vertices and the presentations that show it.
@@ -200,7 +200,7 @@ public:
     void update_edit_drag_preview(const ormund::Vec3 &preview_pt);
     void update_selected_vertex_marker();
     /// Takes @p presentation out of the context without a viewer update and forgets it.
-    void remove_presentation(Handle(AIS_Shape) &presentation);
+    void remove_presentation(Handle(AIS_Shape) & presentation);
 
     // Picking (solid_viewport_picking.cpp)
     std::optional<ormund::Vec3> pick_3d_point(int x, int y);

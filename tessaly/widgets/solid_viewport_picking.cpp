@@ -22,7 +22,7 @@ struct Ray {
     ormund::Vec3 direction;
 };
 
-Ray pick_ray(const Handle(V3d_View) &view, int x, int y)
+Ray pick_ray(const Handle(V3d_View) & view, int x, int y)
 {
     Standard_Real px = 0.0, py = 0.0, pz = 0.0, dx = 0.0, dy = 0.0, dz = 0.0;
     view->ConvertWithProj(x, y, px, py, pz, dx, dy, dz);
@@ -36,14 +36,14 @@ ormund::Vec3 vec3(const gp_XYZ &xyz)
 
 /// Whether the camera sees @p point: in a perspective view a point behind the eye is
 /// not seen, though the pick line runs through it.
-bool seen(const Handle(V3d_View) &view, const ormund::Vec3 &point)
+bool seen(const Handle(V3d_View) & view, const ormund::Vec3 &point)
 {
     if (!viewport::is_finite(point)) {
         return false;
     }
     const Handle(Graphic3d_Camera) &camera = view->Camera();
     return camera->IsOrthographic()
-           || viewport::is_in_front_of_eye(point, vec3(camera->Eye().XYZ()), vec3(camera->Direction().XYZ()));
+        || viewport::is_in_front_of_eye(point, vec3(camera->Eye().XYZ()), vec3(camera->Direction().XYZ()));
 }
 
 } // namespace

@@ -45,7 +45,8 @@ void SolidViewport::set_polyline_edit(const QString &shape_id, const QList<ormun
     }
     if (!std::all_of(points.cbegin(), points.cend(), viewport::is_finite)) {
         qCWarning(lcSolidViewport).noquote()
-            << QStringLiteral("set_polyline_edit: polyline %1 has a point that is not finite; not editing").arg(shape_id);
+            << QStringLiteral("set_polyline_edit: polyline %1 has a point that is not finite; not editing")
+                   .arg(shape_id);
         return;
     }
     d->enter_editing(shape_id, points);
@@ -64,7 +65,7 @@ bool SolidViewportPrivate::gizmo_dragging() const
 bool SolidViewportPrivate::polyline_gizmo_active() const
 {
     return (mode == Mode::DrawingPolyline && !polyline.points.isEmpty())
-           || (mode == Mode::EditingPolyline && polyline.selected_vertex.has_value());
+        || (mode == Mode::EditingPolyline && polyline.selected_vertex.has_value());
 }
 
 bool SolidViewportPrivate::make_way_for_polyline()

@@ -86,7 +86,7 @@ TopoDS_Shape vertex_compound(const QList<ormund::Vec3> &points)
 
 /// Shows @p shape in @p presentation, creating it with @p look on first use. Does not
 /// update the viewer.
-void show_or_refresh(const Handle(AIS_InteractiveContext) &context, Handle(AIS_Shape) &presentation,
+void show_or_refresh(const Handle(AIS_InteractiveContext) & context, Handle(AIS_Shape) & presentation,
                      const TopoDS_Shape &shape, const Look &look)
 {
     if (presentation.IsNull()) {
@@ -95,7 +95,8 @@ void show_or_refresh(const Handle(AIS_InteractiveContext) &context, Handle(AIS_S
         if (look.width) {
             created->SetWidth(*look.width);
         } else {
-            created->Attributes()->SetPointAspect(new Prs3d_PointAspect(Aspect_TOM_POINT, look.color, look.marker_scale));
+            created->Attributes()->SetPointAspect(
+                new Prs3d_PointAspect(Aspect_TOM_POINT, look.color, look.marker_scale));
         }
         created->SetZLayer(look.layer);
         context->Display(created, false);
@@ -108,7 +109,7 @@ void show_or_refresh(const Handle(AIS_InteractiveContext) &context, Handle(AIS_S
 
 } // namespace
 
-void SolidViewportPrivate::remove_presentation(Handle(AIS_Shape) &presentation)
+void SolidViewportPrivate::remove_presentation(Handle(AIS_Shape) & presentation)
 {
     if (!presentation.IsNull()) {
         context->Remove(presentation, false);

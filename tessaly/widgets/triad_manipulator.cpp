@@ -64,8 +64,7 @@ gp_XYZ ring_sample(const gp_XYZ &origin, double radius, const gp_XYZ &a, const g
 }
 
 std::optional<gp_XYZ> ring_reference_direction(const gp_XYZ &axis, const std::optional<gp_XYZ> &first,
-                                                const std::optional<gp_XYZ> &second,
-                                                const std::optional<gp_XYZ> &third)
+                                               const std::optional<gp_XYZ> &second, const std::optional<gp_XYZ> &third)
 {
     for (const std::optional<gp_XYZ> *candidate : {&first, &second, &third}) {
         if (candidate->has_value() && std::abs(axis.Dot(**candidate)) < 0.9)
@@ -83,7 +82,7 @@ std::optional<gp_XYZ> unit_cross(const gp_XYZ &axis, const gp_XYZ &reference)
     return t / length;
 }
 
-std::optional<double> scale_at_depth(const Handle(Graphic3d_Camera) &camera, int width_px, const gp_Pnt &point)
+std::optional<double> scale_at_depth(const Handle(Graphic3d_Camera) & camera, int width_px, const gp_Pnt &point)
 {
     if (camera.IsNull() || width_px <= 0)
         return std::nullopt;
@@ -95,7 +94,7 @@ std::optional<double> scale_at_depth(const Handle(Graphic3d_Camera) &camera, int
     return d;
 }
 
-void window_pixel(const Handle(Graphic3d_Camera) &camera, int width_px, int height_px, const gp_Pnt &point, int &xp,
+void window_pixel(const Handle(Graphic3d_Camera) & camera, int width_px, int height_px, const gp_Pnt &point, int &xp,
                   int &yp)
 {
     const gp_Pnt projected = camera->Project(point);
@@ -103,7 +102,7 @@ void window_pixel(const Handle(Graphic3d_Camera) &camera, int width_px, int heig
     yp = RealToInt(height_px - 1 - (projected.Y() + 1.0) * 0.5 * height_px);
 }
 
-PixelProjector::PixelProjector(const Handle(V3d_View) &view)
+PixelProjector::PixelProjector(const Handle(V3d_View) & view)
 {
     if (!view->IfWindow())
         throw V3d_UnMapped("view has no window");
@@ -131,14 +130,14 @@ const Frame WORLD_AXES{gp_XYZ(1.0, 0.0, 0.0), gp_XYZ(0.0, 1.0, 0.0), gp_XYZ(0.0,
 } // namespace
 
 TriadManipulatorPrivate::TriadManipulatorPrivate(TriadManipulator *manipulator,
-                                                 const Handle(AIS_InteractiveContext) &ctx, const Handle(V3d_View) &v)
+                                                 const Handle(AIS_InteractiveContext) & ctx, const Handle(V3d_View) & v)
     : q(manipulator)
     , context(ctx)
     , view(v)
 {
 }
 
-TriadManipulator::TriadManipulator(const Handle(AIS_InteractiveContext) &context, const Handle(V3d_View) &view,
+TriadManipulator::TriadManipulator(const Handle(AIS_InteractiveContext) & context, const Handle(V3d_View) & view,
                                    QObject *parent)
     : QObject(parent)
     , d(std::make_unique<TriadManipulatorPrivate>(this, context, view))
@@ -154,7 +153,7 @@ TriadManipulator::~TriadManipulator()
     try {
         if (!d->rotation_arc.IsNull())
             d->context->Remove(d->rotation_arc, false);
-        for (const Handle(AIS_Shape) &grip : d->grips) {
+        for (const Handle(AIS_Shape) & grip : d->grips) {
             if (!grip.IsNull())
                 d->context->Remove(grip, false);
         }
@@ -169,8 +168,7 @@ bool TriadManipulatorPrivate::accepts_origin(const gp_XYZ &candidate, const char
 {
     if (is_finite(candidate))
         return true;
-    qCWarning(lcTriadManipulator, "%s: refused an origin that is not finite; the manipulator stays where it is",
-              where);
+    qCWarning(lcTriadManipulator, "%s: refused an origin that is not finite; the manipulator stays where it is", where);
     return false;
 }
 
@@ -224,8 +222,7 @@ void TriadManipulator::move(const ormund::Vec3 &origin)
     d->redraw_if_visible("move");
 }
 
-void TriadManipulator::set_orientation(const ormund::Vec3 &x_dir, const ormund::Vec3 &y_dir,
-                                       const ormund::Vec3 &z_dir)
+void TriadManipulator::set_orientation(const ormund::Vec3 &x_dir, const ormund::Vec3 &y_dir, const ormund::Vec3 &z_dir)
 {
     const Frame frame{to_xyz(x_dir), to_xyz(y_dir), to_xyz(z_dir)};
     if (!d->accepts_frame(frame, "set_orientation"))

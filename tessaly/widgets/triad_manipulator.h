@@ -52,7 +52,7 @@ public:
      * which it owns. Either may be null: without a context nothing is drawn; without a view the scale is
      * 1 model unit per pixel and picking finds nothing.
      */
-    TriadManipulator(const Handle(AIS_InteractiveContext) &context, const Handle(V3d_View) &view,
+    TriadManipulator(const Handle(AIS_InteractiveContext) & context, const Handle(V3d_View) & view,
                      QObject *parent = nullptr);
     /// Removes the manipulator's own presentations from the context without updating the viewer; the
     /// owner's next redraw no longer shows them.
@@ -130,8 +130,7 @@ Q_SIGNALS:
     /// The ring drag turned the frame by @p angle_deg whole degrees since the press.
     void ring_drag_updated(const QString &ring, double angle_deg);
     /// The ring drag ended with the rotated frame, which the manipulator keeps.
-    void ring_drag_committed(const ormund::Vec3 &x_dir, const ormund::Vec3 &y_dir,
-                             const ormund::Vec3 &z_dir);
+    void ring_drag_committed(const ormund::Vec3 &x_dir, const ormund::Vec3 &y_dir, const ormund::Vec3 &z_dir);
     /// A running drag was abandoned through cancel_drag().
     void drag_cancelled();
     /// The element under the pointer changed; @p tag is the new hover tag or none.

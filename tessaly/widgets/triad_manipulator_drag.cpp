@@ -118,7 +118,8 @@ double TriadManipulatorPrivate::project_drag_onto_axis(double mouse_dx, double m
             const PixelProjector to_pixel(view);
             const auto [orig_sx, orig_sy] = to_pixel(origin);
             const auto [tip_sx, tip_sy] = to_pixel(origin + axis_drag->axis * trihedron_len_world);
-            if (const auto pixels = offset_along(mouse_dx, mouse_dy, double(tip_sx) - orig_sx, double(tip_sy) - orig_sy))
+            if (const auto pixels =
+                    offset_along(mouse_dx, mouse_dy, double(tip_sx) - orig_sx, double(tip_sy) - orig_sy))
                 projected = *pixels * scale;
         },
         [](const ormund::ErrorReport &) {});
@@ -143,8 +144,8 @@ double TriadManipulatorPrivate::project_drag_onto_ring(double mouse_dx, double m
             const PixelProjector to_pixel(view);
             const auto [orig_sx, orig_sy] = to_pixel(origin);
             const auto [t_sx, t_sy] = to_pixel(origin + *tangent * radius);
-            angle = ring_angle_deg(mouse_dx, mouse_dy, double(t_sx) - orig_sx, double(t_sy) - orig_sy)
-                        .value_or(fallback);
+            angle =
+                ring_angle_deg(mouse_dx, mouse_dy, double(t_sx) - orig_sx, double(t_sy) - orig_sy).value_or(fallback);
         },
         [](const ormund::ErrorReport &) {});
     return angle;

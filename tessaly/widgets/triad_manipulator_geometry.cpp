@@ -40,7 +40,7 @@ bool built(const char *what, Build &&build)
 }
 
 /// Shows @p shape in @p field with the grip's look, creating the presentation on first use.
-void show_grip(const Handle(AIS_InteractiveContext) &context, Handle(AIS_Shape) &field, const TopoDS_Shape &shape,
+void show_grip(const Handle(AIS_InteractiveContext) & context, Handle(AIS_Shape) & field, const TopoDS_Shape &shape,
                const GripRow &look, bool hovered)
 {
     const Quantity_Color color = to_color(hovered ? look.hover_color : look.color);
@@ -165,10 +165,11 @@ void TriadManipulatorPrivate::update_rings()
         const gp_Pnt pmid(origin + (m / m_len) * radius);
 
         BRepBuilderAPI_MakeWire wire;
-        if (!built("_update_rings: arc", [&] {
-                const Handle(Geom_TrimmedCurve) arc = GC_MakeArcOfCircle(p1, pmid, p2).Value();
-                wire.Add(BRepBuilderAPI_MakeEdge(arc).Edge());
-            })
+        if (!built("_update_rings: arc",
+                   [&] {
+                       const Handle(Geom_TrimmedCurve) arc = GC_MakeArcOfCircle(p1, pmid, p2).Value();
+                       wire.Add(BRepBuilderAPI_MakeEdge(arc).Edge());
+                   })
             || !wire.IsDone())
             continue;
         show_grip(context, grips[std::size_t(ring)], wire.Wire(), row(ring), hovered == ring);

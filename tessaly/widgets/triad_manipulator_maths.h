@@ -68,12 +68,12 @@ TRIAD_MANIPULATOR_EXPORT std::optional<gp_XYZ> unit_cross(const gp_XYZ &axis, co
 
 /// Model units per pixel at the depth of @p point for @p camera and a viewport @p width_px wide.
 /// None when it cannot be measured (no camera, no width, a degenerate or non-finite result).
-TRIAD_MANIPULATOR_EXPORT std::optional<double> scale_at_depth(const Handle(Graphic3d_Camera) &camera, int width_px,
+TRIAD_MANIPULATOR_EXPORT std::optional<double> scale_at_depth(const Handle(Graphic3d_Camera) & camera, int width_px,
                                                               const gp_Pnt &point);
 
 /// The window pixel of @p point for @p camera in a window of @p width_px by @p height_px, exactly as
 /// V3d_View::Convert computes it (x to the right, y downward, truncated to whole pixels).
-TRIAD_MANIPULATOR_EXPORT void window_pixel(const Handle(Graphic3d_Camera) &camera, int width_px, int height_px,
+TRIAD_MANIPULATOR_EXPORT void window_pixel(const Handle(Graphic3d_Camera) & camera, int width_px, int height_px,
                                            const gp_Pnt &point, int &xp, int &yp);
 
 } // namespace tessaly::triad

@@ -60,14 +60,14 @@ inline constexpr std::array<Grip, 3> RINGS{Grip::RingXY, Grip::RingYZ, Grip::Rin
 /// How a grip looks and which frame axes make it. A ring takes the colours of the axis it
 /// turns about.
 struct GripRow {
-    const char *tag;      ///< hover tag
-    Rgb color;            ///< normal colour
-    Rgb hover_color;      ///< colour while hovered
-    double width;         ///< normal line width
-    double hover_width;   ///< line width while hovered
-    int a;                ///< the arrow's axis, or the ring's first axis (0 x, 1 y, 2 z)
-    int b;                ///< the ring's second axis; -1 for an arrow
-    const char *letter;   ///< the ring's rotation axis letter; null for an arrow
+    const char *tag; ///< hover tag
+    Rgb color; ///< normal colour
+    Rgb hover_color; ///< colour while hovered
+    double width; ///< normal line width
+    double hover_width; ///< line width while hovered
+    int a; ///< the arrow's axis, or the ring's first axis (0 x, 1 y, 2 z)
+    int b; ///< the ring's second axis; -1 for an arrow
+    const char *letter; ///< the ring's rotation axis letter; null for an arrow
 };
 
 inline constexpr std::array<GripRow, 6> GRIP_TABLE{{
@@ -106,7 +106,7 @@ class PixelProjector
 {
 public:
     /// Throws V3d_UnMapped when the view has no window, as V3d_View::Convert does.
-    explicit PixelProjector(const Handle(V3d_View) &view);
+    explicit PixelProjector(const Handle(V3d_View) & view);
     std::pair<int, int> operator()(const gp_XYZ &p) const;
 
 private:
@@ -136,8 +136,8 @@ public:
         Frame pre_frame;
     };
 
-    TriadManipulatorPrivate(TriadManipulator *manipulator, const Handle(AIS_InteractiveContext) &ctx,
-                            const Handle(V3d_View) &v);
+    TriadManipulatorPrivate(TriadManipulator *manipulator, const Handle(AIS_InteractiveContext) & ctx,
+                            const Handle(V3d_View) & v);
 
     // Validation and redraw (triad_manipulator.cpp)
     /// Whether @p candidate can be stored; logs a refusal naming @p where.

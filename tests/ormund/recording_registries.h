@@ -23,10 +23,7 @@ protected:
     void _notify_shape_updated(const QString &id, const ManagedShapePtr &) override { log << "updated " + id; }
     void _notify_shape_removed(const QString &id) override { log << "removed " + id; }
     void _notify_all_cleared() override { log << QStringLiteral("cleared"); }
-    void _notify_undo_redo_changed(bool u, bool r) override
-    {
-        log << QStringLiteral("undo_redo %1 %2").arg(u).arg(r);
-    }
+    void _notify_undo_redo_changed(bool u, bool r) override { log << QStringLiteral("undo_redo %1 %2").arg(u).arg(r); }
 };
 
 /// The shape registry, recording failures too: "failed " and the operation in `log`,

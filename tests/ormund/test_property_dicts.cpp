@@ -90,8 +90,8 @@ void TestPropertyDicts::round_trip_data()
     polyline->points = {{0, 0, 0}, {10.5, -1, 2}, {3, 4, 1.0 / 7.0}};
     polyline->closed = true;
     QTest::newRow("polyline") << ShapeType::POLYLINE << ShapePropertiesPtr(polyline);
-    QTest::newRow("polyline without points") << ShapeType::POLYLINE
-                                             << ShapePropertiesPtr(std::make_shared<PolylineProperties>());
+    QTest::newRow("polyline without points")
+        << ShapeType::POLYLINE << ShapePropertiesPtr(std::make_shared<PolylineProperties>());
 
     auto boolean = placed_record<BooleanProperties>(7.0);
     boolean->remove_internal_edges = false;
@@ -103,8 +103,8 @@ void TestPropertyDicts::round_trip_data()
     fillet->fillet_radius = 0.75;
     fillet->edge_indices = {7, 2, 5, 2};
     QTest::newRow("fillet") << ShapeType::FILLET << ShapePropertiesPtr(fillet);
-    QTest::newRow("fillet of every edge") << ShapeType::FILLET
-                                          << ShapePropertiesPtr(placed_record<FilletProperties>(0.0));
+    QTest::newRow("fillet of every edge")
+        << ShapeType::FILLET << ShapePropertiesPtr(placed_record<FilletProperties>(0.0));
 
     auto round = placed_record<CornerRoundProperties>(9.0);
     round->corner_radius = 2.5;
@@ -177,10 +177,12 @@ void TestPropertyDicts::accepted_forms_data()
     QVariantHash hashed_translation{{QStringLiteral("x"), 1}, {QStringLiteral("y"), 2.5f}, {QStringLiteral("z"), -3LL}};
     QTest::newRow("integers, floats and a hash for numbers")
         << ShapeType::SPHERE
-        << QVariantMap{{QStringLiteral("radius"), 4}, {translation, hashed_translation}, {rotation, xyz(0, 0, 0)},
+        << QVariantMap{{QStringLiteral("radius"), 4},
+                       {translation, hashed_translation},
+                       {rotation, xyz(0, 0, 0)},
                        {QStringLiteral("extra"), QStringLiteral("ignored")}}
-        << variant_text(QVariantMap{{QStringLiteral("radius"), 4.0}, {translation, xyz(1, 2.5, -3)},
-                                {rotation, xyz(0, 0, 0)}});
+        << variant_text(
+               QVariantMap{{QStringLiteral("radius"), 4.0}, {translation, xyz(1, 2.5, -3)}, {rotation, xyz(0, 0, 0)}});
 
     QTest::newRow("pairs as lists")
         << ShapeType::LINE
@@ -195,8 +197,8 @@ void TestPropertyDicts::accepted_forms_data()
                        {QStringLiteral("closed"), false},
                        {QStringLiteral("filled"), true}}
         << variant_text(QVariantMap{{QStringLiteral("points_uv"), QVariant::fromValue(QList<QPointF>{{0, 0}, {1, 2}})},
-                                {QStringLiteral("closed"), false},
-                                {QStringLiteral("filled"), true}});
+                                    {QStringLiteral("closed"), false},
+                                    {QStringLiteral("filled"), true}});
 
     QTest::newRow("3D points as Vec3 and longer lists")
         << ShapeType::POLYLINE
@@ -213,9 +215,9 @@ void TestPropertyDicts::accepted_forms_data()
                        {translation, xyz(0, 0, 0)},
                        {rotation, xyz(0, 0, 0)}}
         << variant_text(QVariantMap{{QStringLiteral("fillet_radius"), 1.0},
-                                {QStringLiteral("edge_indices"), QVariant::fromValue(QList<int>{3, 1})},
-                                {translation, xyz(0, 0, 0)},
-                                {rotation, xyz(0, 0, 0)}});
+                                    {QStringLiteral("edge_indices"), QVariant::fromValue(QList<int>{3, 1})},
+                                    {translation, xyz(0, 0, 0)},
+                                    {rotation, xyz(0, 0, 0)}});
 }
 
 void TestPropertyDicts::accepted_forms()
@@ -252,15 +254,20 @@ void TestPropertyDicts::refused_data()
     QTest::newRow("missing number") << ShapeType::BOX << without(box, QStringLiteral("depth"))
                                     << QStringLiteral("Cannot read the box properties: \"depth\" is missing.");
     QTest::newRow("infinite number") << ShapeType::BOX << with(box, QStringLiteral("width"), inf)
-                                     << QStringLiteral("Cannot read the box properties: \"width\" must be a finite number.");
+                                     << QStringLiteral(
+                                            "Cannot read the box properties: \"width\" must be a finite number.");
     QTest::newRow("NaN number") << ShapeType::BOX << with(box, QStringLiteral("height"), nan)
-                                << QStringLiteral("Cannot read the box properties: \"height\" must be a finite number.");
+                                << QStringLiteral(
+                                       "Cannot read the box properties: \"height\" must be a finite number.");
     QTest::newRow("number as text") << ShapeType::BOX << with(box, QStringLiteral("width"), QStringLiteral("5"))
-                                    << QStringLiteral("Cannot read the box properties: \"width\" must be a finite number.");
+                                    << QStringLiteral(
+                                           "Cannot read the box properties: \"width\" must be a finite number.");
     QTest::newRow("number as boolean") << ShapeType::BOX << with(box, QStringLiteral("width"), true)
-                                       << QStringLiteral("Cannot read the box properties: \"width\" must be a finite number.");
+                                       << QStringLiteral(
+                                              "Cannot read the box properties: \"width\" must be a finite number.");
     QTest::newRow("null number") << ShapeType::BOX << with(box, QStringLiteral("width"), QVariant())
-                                 << QStringLiteral("Cannot read the box properties: \"width\" must be a finite number.");
+                                 << QStringLiteral(
+                                        "Cannot read the box properties: \"width\" must be a finite number.");
     QTest::newRow("translation as a list")
         << ShapeType::BOX << with(box, translation, QVariantList{1, 2, 3})
         << QStringLiteral("Cannot read the box properties: \"translation\" must be a dictionary of x, y and z.");
@@ -287,9 +294,10 @@ void TestPropertyDicts::refused_data()
     QTest::newRow("fractional index")
         << ShapeType::FILLET << with(fillet, QStringLiteral("edge_indices"), QVariantList{1, 2.5})
         << QStringLiteral("Cannot read the fillet properties: \"edge_indices\" item 1 must be a whole number.");
-    QTest::newRow("index list as text")
-        << ShapeType::FILLET << with(fillet, QStringLiteral("edge_indices"), QStringLiteral("1, 2"))
-        << QStringLiteral("Cannot read the fillet properties: \"edge_indices\" must be a list.");
+    QTest::newRow("index list as text") << ShapeType::FILLET
+                                        << with(fillet, QStringLiteral("edge_indices"), QStringLiteral("1, 2"))
+                                        << QStringLiteral(
+                                               "Cannot read the fillet properties: \"edge_indices\" must be a list.");
     QTest::newRow("index beyond int")
         << ShapeType::CORNER_ROUND
         << with(CornerRoundProperties().to_dict(), QStringLiteral("vertex_indices"), QVariantList{1e12})
@@ -299,10 +307,12 @@ void TestPropertyDicts::refused_data()
                                {QStringLiteral("closed"), false}};
     QTest::newRow("3D point with two components")
         << ShapeType::POLYLINE << polyline
-        << QStringLiteral("Cannot read the polyline properties: \"points\" item 1 must be a point of three finite numbers.");
+        << QStringLiteral(
+               "Cannot read the polyline properties: \"points\" item 1 must be a point of three finite numbers.");
     QTest::newRow("3D point with infinity")
         << ShapeType::POLYLINE << with(polyline, QStringLiteral("points"), QVariantList{QVariantList{0, inf, 0}})
-        << QStringLiteral("Cannot read the polyline properties: \"points\" item 0 must be a point of three finite numbers.");
+        << QStringLiteral(
+               "Cannot read the polyline properties: \"points\" item 0 must be a point of three finite numbers.");
 
     const QVariantMap line = LineProperties().to_dict();
     QTest::newRow("pair with one item")
@@ -312,25 +322,30 @@ void TestPropertyDicts::refused_data()
         << ShapeType::LINE << with(line, QStringLiteral("p1"), QStringList{QStringLiteral("1"), QStringLiteral("2")})
         << QStringLiteral("Cannot read the line properties: \"p1\" must be a pair of finite numbers.");
     QTest::newRow("plane id as number") << ShapeType::LINE << with(line, QStringLiteral("plane_id"), 4)
-                                        << QStringLiteral("Cannot read the line properties: \"plane_id\" must be a text.");
+                                        << QStringLiteral(
+                                               "Cannot read the line properties: \"plane_id\" must be a text.");
     QTest::newRow("sketch point list as a point")
         << ShapeType::SKETCH_POLYLINE
         << with(SketchPolylineProperties().to_dict(), QStringLiteral("points_uv"), QVariantList{QVariantList{0, 1}, 5})
-        << QStringLiteral("Cannot read the sketch_polyline properties: \"points_uv\" item 1 must be a pair of finite numbers.");
-    QTest::newRow("arc with NaN")
-        << ShapeType::ARC << with(ArcProperties().to_dict(), QStringLiteral("mid"), QPointF(nan, 0))
-        << QStringLiteral("Cannot read the arc properties: \"mid\" must be a pair of finite numbers.");
+        << QStringLiteral(
+               "Cannot read the sketch_polyline properties: \"points_uv\" item 1 must be a pair of finite numbers.");
+    QTest::newRow("arc with NaN") << ShapeType::ARC
+                                  << with(ArcProperties().to_dict(), QStringLiteral("mid"), QPointF(nan, 0))
+                                  << QStringLiteral(
+                                         "Cannot read the arc properties: \"mid\" must be a pair of finite numbers.");
     QTest::newRow("circle without radius")
         << ShapeType::CIRCLE << without(CircleProperties().to_dict(), QStringLiteral("radius"))
         << QStringLiteral("Cannot read the circle properties: \"radius\" is missing.");
     QTest::newRow("rectangle with filled as text")
-        << ShapeType::RECTANGLE << with(RectangleProperties().to_dict(), QStringLiteral("filled"), QStringLiteral("true"))
+        << ShapeType::RECTANGLE
+        << with(RectangleProperties().to_dict(), QStringLiteral("filled"), QStringLiteral("true"))
         << QStringLiteral("Cannot read the rectangle properties: \"filled\" must be true or false.");
 
-    QTest::newRow("type without a record") << ShapeType::ARRAY << QVariantMap()
-                                           << QStringLiteral("A shape of type \"array\" has no property record.");
+    QTest::newRow("type without a record")
+        << ShapeType::ARRAY << QVariantMap() << QStringLiteral("A shape of type \"array\" has no property record.");
     QTest::newRow("empty dictionary") << ShapeType::TORUS << QVariantMap()
-                                      << QStringLiteral("Cannot read the torus properties: \"translation\" is missing.");
+                                      << QStringLiteral(
+                                             "Cannot read the torus properties: \"translation\" is missing.");
 }
 
 void TestPropertyDicts::refused()

@@ -20,9 +20,9 @@
 
 using namespace ormund;
 using ormund::testing::area;
+using ormund::testing::count;
 using ormund::testing::RecordingFigureRegistry;
 using ormund::testing::RecordingShapeRegistry;
-using ormund::testing::count;
 using ormund::testing::volume;
 
 namespace {
@@ -102,27 +102,30 @@ void TestRegistries::create_solids_data()
     QTest::addColumn<ShapeType>("type");
     QTest::addColumn<double>("volume"); // -1: no solid
 
-    QTest::newRow("box") << ShapeScript([](CoreShapeRegistry &r) { r.create_box(); }) << "box_1" << "Box 1"
-                         << ShapeType::BOX << 1000.0;
+    QTest::newRow("box") << ShapeScript([](CoreShapeRegistry &r) { r.create_box(); }) << "box_1"
+                         << "Box 1" << ShapeType::BOX << 1000.0;
     QTest::newRow("sphere") << ShapeScript([](CoreShapeRegistry &r) { r.create_sphere(); }) << "sphere_1"
                             << "Sphere 1" << ShapeType::SPHERE << 4.0 / 3.0 * M_PI * 125.0;
     QTest::newRow("cylinder") << ShapeScript([](CoreShapeRegistry &r) { r.create_cylinder(); }) << "cylinder_1"
                               << "Cylinder 1" << ShapeType::CYLINDER << M_PI * 25.0 * 10.0;
-    QTest::newRow("cone") << ShapeScript([](CoreShapeRegistry &r) { r.create_cone(); }) << "cone_1" << "Cone 1"
-                          << ShapeType::CONE << M_PI * 10.0 / 3.0 * 25.0;
-    QTest::newRow("torus") << ShapeScript([](CoreShapeRegistry &r) { r.create_torus(); }) << "torus_1" << "Torus 1"
-                           << ShapeType::TORUS << 2.0 * M_PI * M_PI * 10.0 * 2.5 * 2.5;
+    QTest::newRow("cone") << ShapeScript([](CoreShapeRegistry &r) { r.create_cone(); }) << "cone_1"
+                          << "Cone 1" << ShapeType::CONE << M_PI * 10.0 / 3.0 * 25.0;
+    QTest::newRow("torus") << ShapeScript([](CoreShapeRegistry &r) { r.create_torus(); }) << "torus_1"
+                           << "Torus 1" << ShapeType::TORUS << 2.0 * M_PI * M_PI * 10.0 * 2.5 * 2.5;
     QTest::newRow("named box") << ShapeScript([](CoreShapeRegistry &r) {
         BoxProperties p;
         p.width = 2;
         r.create_box(p, QStringLiteral("Crate"));
-    }) << "box_1" << "Crate" << ShapeType::BOX << 200.0;
+    }) << "box_1"
+                               << "Crate" << ShapeType::BOX << 200.0;
     QTest::newRow("blank name") << ShapeScript([](CoreShapeRegistry &r) { r.create_sphere({}, QStringLiteral(" ")); })
-                                << "sphere_1" << "Sphere 1" << ShapeType::SPHERE << 4.0 / 3.0 * M_PI * 125.0;
-    QTest::newRow("plane") << ShapeScript([](CoreShapeRegistry &r) { r.create_plane(); }) << "plane_1" << "Plane 1"
-                           << ShapeType::PLANE << -1.0;
+                                << "sphere_1"
+                                << "Sphere 1" << ShapeType::SPHERE << 4.0 / 3.0 * M_PI * 125.0;
+    QTest::newRow("plane") << ShapeScript([](CoreShapeRegistry &r) { r.create_plane(); }) << "plane_1"
+                           << "Plane 1" << ShapeType::PLANE << -1.0;
     QTest::newRow("polyline") << ShapeScript([](CoreShapeRegistry &r) { r.create_polyline(square_3d(), true); })
-                              << "polyline_1" << "Polyline 1" << ShapeType::POLYLINE << -1.0;
+                              << "polyline_1"
+                              << "Polyline 1" << ShapeType::POLYLINE << -1.0;
 }
 
 void TestRegistries::create_solids()
@@ -333,9 +336,8 @@ void TestRegistries::failed_operations_change_nothing_data()
     QTest::addColumn<ShapeScript>("operation");
     QTest::addColumn<QString>("failure");
 
-    QTest::newRow("fillet of an unknown id") << ShapeScript([](CoreShapeRegistry &r) {
-        QVERIFY(!r.fillet_shape(QStringLiteral("nope"), {}));
-    }) << "Fillet";
+    QTest::newRow("fillet of an unknown id")
+        << ShapeScript([](CoreShapeRegistry &r) { QVERIFY(!r.fillet_shape(QStringLiteral("nope"), {})); }) << "Fillet";
     QTest::newRow("fillet radius too large") << ShapeScript([](CoreShapeRegistry &r) {
         FilletProperties p;
         p.fillet_radius = 50;
@@ -362,12 +364,12 @@ void TestRegistries::failed_operations_change_nothing_data()
     QTest::newRow("fillet of a plane") << ShapeScript([](CoreShapeRegistry &r) {
         QVERIFY(!r.fillet_shape(QStringLiteral("plane_3"), {}));
     }) << "Fillet";
-    QTest::newRow("corner round of a box") << ShapeScript([](CoreShapeRegistry &r) {
-        QVERIFY(!r.corner_round_shape(QStringLiteral("box_1"), {}));
-    }) << "Corner round";
-    QTest::newRow("corner round of an open polyline") << ShapeScript([](CoreShapeRegistry &r) {
-        QVERIFY(!r.corner_round_shape(QStringLiteral("polyline_5"), {}));
-    }) << "Corner round";
+    QTest::newRow("corner round of a box")
+        << ShapeScript([](CoreShapeRegistry &r) { QVERIFY(!r.corner_round_shape(QStringLiteral("box_1"), {})); })
+        << "Corner round";
+    QTest::newRow("corner round of an open polyline")
+        << ShapeScript([](CoreShapeRegistry &r) { QVERIFY(!r.corner_round_shape(QStringLiteral("polyline_5"), {})); })
+        << "Corner round";
     QTest::newRow("corner radius too large") << ShapeScript([](CoreShapeRegistry &r) {
         CornerRoundProperties p;
         p.corner_radius = 6;
@@ -376,9 +378,9 @@ void TestRegistries::failed_operations_change_nothing_data()
     QTest::newRow("update with another kind") << ShapeScript([](CoreShapeRegistry &r) {
         QVERIFY(!r.update_properties(QStringLiteral("box_1"), std::make_shared<SphereProperties>()));
     }) << "Update properties";
-    QTest::newRow("update without a record") << ShapeScript([](CoreShapeRegistry &r) {
-        QVERIFY(!r.update_properties(QStringLiteral("box_1"), nullptr));
-    }) << "Update properties";
+    QTest::newRow("update without a record")
+        << ShapeScript([](CoreShapeRegistry &r) { QVERIFY(!r.update_properties(QStringLiteral("box_1"), nullptr)); })
+        << "Update properties";
     QTest::newRow("update to an invalid size") << ShapeScript([](CoreShapeRegistry &r) {
         auto p = copy_of<BoxProperties>(r.get_shape(QStringLiteral("box_1")));
         p->height = -3;
@@ -396,9 +398,8 @@ void TestRegistries::failed_operations_change_nothing_data()
     QTest::newRow("colour out of range") << ShapeScript([](CoreShapeRegistry &r) {
         QVERIFY(!r.set_shape_color(QStringLiteral("box_1"), Color{0.5, 1.5, 0}));
     }) << "Set color";
-    QTest::newRow("remove of an unknown id") << ShapeScript([](CoreShapeRegistry &r) {
-        QVERIFY(!r.remove_shape(QStringLiteral("nope")));
-    }) << "Remove";
+    QTest::newRow("remove of an unknown id")
+        << ShapeScript([](CoreShapeRegistry &r) { QVERIFY(!r.remove_shape(QStringLiteral("nope"))); }) << "Remove";
     QTest::newRow("redo without a step") << ShapeScript([](CoreShapeRegistry &r) { QVERIFY(!r.redo()); }) << "Redo";
 }
 
@@ -569,24 +570,27 @@ void TestRegistries::figures_data()
     QTest::addColumn<ShapeType>("type");
     QTest::addColumn<QVariantMap>("fields");
 
-    QTest::newRow("rectangle") << FigureScript([](CoreFigureRegistry &r) { r.create_rectangle(-5, 2, 30, 20); })
-                               << "rectangle_1" << "Rectangle 1" << ShapeType::RECTANGLE
-                               << QVariantMap{{"local_u", -5.0}, {"local_v", 2.0}, {"width", 30.0},
-                                              {"height", 20.0}, {"filled", false}};
+    QTest::newRow("rectangle")
+        << FigureScript([](CoreFigureRegistry &r) { r.create_rectangle(-5, 2, 30, 20); }) << "rectangle_1"
+        << "Rectangle 1" << ShapeType::RECTANGLE
+        << QVariantMap{{"local_u", -5.0}, {"local_v", 2.0}, {"width", 30.0}, {"height", 20.0}, {"filled", false}};
     QTest::newRow("circle") << FigureScript([](CoreFigureRegistry &r) { r.create_circle(1, 2, 3); }) << "circle_1"
                             << "Circle 1" << ShapeType::CIRCLE
                             << QVariantMap{{"local_u", 1.0}, {"local_v", 2.0}, {"radius", 3.0}, {"filled", false}};
-    QTest::newRow("line") << FigureScript([](CoreFigureRegistry &r) { r.create_line({0, 0}, {3, 4}); }) << "line_1"
+    QTest::newRow("line") << FigureScript([](CoreFigureRegistry &r) {
+        r.create_line({0, 0}, {3, 4});
+    }) << "line_1"
                           << "Line 1" << ShapeType::LINE << QVariantMap{{"p1", QPointF(0, 0)}, {"p2", QPointF(3, 4)}};
-    QTest::newRow("arc") << FigureScript([](CoreFigureRegistry &r) { r.create_arc({-1, 0}, {0, 1}, {1, 0}); })
-                         << "arc_1" << "Arc 1" << ShapeType::ARC
+    QTest::newRow("arc") << FigureScript([](CoreFigureRegistry &r) {
+        r.create_arc({-1, 0}, {0, 1}, {1, 0});
+    }) << "arc_1"
+                         << "Arc 1" << ShapeType::ARC
                          << QVariantMap{{"start", QPointF(-1, 0)}, {"mid", QPointF(0, 1)}, {"end", QPointF(1, 0)}};
-    QTest::newRow("polyline") << FigureScript([](CoreFigureRegistry &r) {
-        r.create_sketch_polyline(square_uv(), true, true);
-    }) << "sketch_polyline_1" << "Polyline 1" << ShapeType::SKETCH_POLYLINE
-                              << QVariantMap{{"points_uv", QVariant::fromValue(square_uv())},
-                                             {"closed", true},
-                                             {"filled", true}};
+    QTest::newRow("polyline")
+        << FigureScript([](CoreFigureRegistry &r) { r.create_sketch_polyline(square_uv(), true, true); })
+        << "sketch_polyline_1"
+        << "Polyline 1" << ShapeType::SKETCH_POLYLINE
+        << QVariantMap{{"points_uv", QVariant::fromValue(square_uv())}, {"closed", true}, {"filled", true}};
 }
 
 void TestRegistries::figures()
@@ -624,15 +628,12 @@ void TestRegistries::figures()
 void TestRegistries::degenerate_figures_data()
 {
     QTest::addColumn<FigureScript>("create");
-    QTest::newRow("rectangle of width 0") << FigureScript([](CoreFigureRegistry &r) {
-        QVERIFY(!r.create_rectangle(0, 0, 0, 5));
-    });
-    QTest::newRow("rectangle of negative height") << FigureScript([](CoreFigureRegistry &r) {
-        QVERIFY(!r.create_rectangle(0, 0, 5, -5));
-    });
-    QTest::newRow("circle of radius 0") << FigureScript([](CoreFigureRegistry &r) {
-        QVERIFY(!r.create_circle(0, 0, 0));
-    });
+    QTest::newRow("rectangle of width 0")
+        << FigureScript([](CoreFigureRegistry &r) { QVERIFY(!r.create_rectangle(0, 0, 0, 5)); });
+    QTest::newRow("rectangle of negative height")
+        << FigureScript([](CoreFigureRegistry &r) { QVERIFY(!r.create_rectangle(0, 0, 5, -5)); });
+    QTest::newRow("circle of radius 0") << FigureScript(
+        [](CoreFigureRegistry &r) { QVERIFY(!r.create_circle(0, 0, 0)); });
     QTest::newRow("line of one point") << FigureScript([](CoreFigureRegistry &r) {
         QVERIFY(!r.create_line({1, 1}, {1, 1}));
     });
@@ -645,9 +646,8 @@ void TestRegistries::degenerate_figures_data()
     QTest::newRow("polyline of one point") << FigureScript([](CoreFigureRegistry &r) {
         QVERIFY(!r.create_sketch_polyline({{1, 1}}));
     });
-    QTest::newRow("polyline of no point") << FigureScript([](CoreFigureRegistry &r) {
-        QVERIFY(!r.create_sketch_polyline({}, true, true));
-    });
+    QTest::newRow("polyline of no point")
+        << FigureScript([](CoreFigureRegistry &r) { QVERIFY(!r.create_sketch_polyline({}, true, true)); });
 }
 
 void TestRegistries::degenerate_figures()
@@ -755,10 +755,10 @@ void TestRegistries::figure_history()
     QVERIFY(registry.redo());
     registry.clear();
     QVERIFY(registry.undo());
-    QCOMPARE(registry.log, (QStringList{"updated " + line, "removed " + circle, "created " + circle,
-                                         QStringLiteral("undo_redo 1 1"), "removed " + circle,
-                                         QStringLiteral("undo_redo 1 0"), QStringLiteral("cleared"),
-                                         "created " + line, QStringLiteral("undo_redo 1 1")}));
+    QCOMPARE(registry.log,
+             (QStringList{"updated " + line, "removed " + circle, "created " + circle, QStringLiteral("undo_redo 1 1"),
+                          "removed " + circle, QStringLiteral("undo_redo 1 0"), QStringLiteral("cleared"),
+                          "created " + line, QStringLiteral("undo_redo 1 1")}));
     QCOMPARE(registry.get_shape(line)->name, QStringLiteral("Edge"));
 }
 

@@ -46,7 +46,8 @@ QList<Vec3> square(double side)
 
 // Rows of a creation with one property made hostile: the operation must fail.
 template<typename Record>
-ShapeCall create_with(std::optional<QString> (CoreShapeRegistry::*create)(const Record &, const std::optional<QString> &),
+ShapeCall create_with(std::optional<QString> (CoreShapeRegistry::*create)(const Record &,
+                                                                          const std::optional<QString> &),
                       std::function<void(Record &)> change)
 {
     return [create, change](CoreShapeRegistry &r) {
@@ -104,28 +105,35 @@ void TestRegistryLimits::shape_registry_refuses_data()
 
     using Box = BoxProperties;
     const auto box = &CoreShapeRegistry::create_box;
-    QTest::newRow("create_box: width 1e308") << create_with<Box>(box, [](Box &p) { p.width = 1e308; })
-                                             << "Create box" << "The width " + SIZE_LIMIT;
-    QTest::newRow("create_box: depth just beyond") << create_with<Box>(box, [](Box &p) { p.depth = BEYOND; })
-                                                   << "Create box" << "The depth " + SIZE_LIMIT;
-    QTest::newRow("create_box: height infinite") << create_with<Box>(box, [](Box &p) { p.height = INF; })
-                                                 << "Create box" << "The height must be a finite number.";
+    QTest::newRow("create_box: width 1e308") << create_with<Box>(box, [](Box &p) { p.width = 1e308; }) << "Create box"
+                                             << "The width " + SIZE_LIMIT;
+    QTest::newRow("create_box: depth just beyond")
+        << create_with<Box>(box, [](Box &p) { p.depth = BEYOND; }) << "Create box"
+        << "The depth " + SIZE_LIMIT;
+    QTest::newRow("create_box: height infinite")
+        << create_with<Box>(box, [](Box &p) { p.height = INF; }) << "Create box"
+        << "The height must be a finite number.";
     QTest::newRow("create_box: translation 1e300")
         << create_with<Box>(box, [](Box &p) { p.translation.x = 1e300; }) << "Create box"
         << "The translation " + PLACE_LIMIT;
-    QTest::newRow("create_box: translation -1e8") << create_with<Box>(box, [](Box &p) { p.translation.z = -1e8; })
-                                                  << "Create box" << "The translation " + PLACE_LIMIT;
-    QTest::newRow("create_box: rotation -1e300") << create_with<Box>(box, [](Box &p) { p.rotation.z = -1e300; })
-                                                 << "Create box" << "The rotation must lie within 10000000 degrees.";
-    QTest::newRow("create_box: rotation nan") << create_with<Box>(box, [](Box &p) { p.rotation.y = NaN; })
-                                              << "Create box" << "The placement must be finite numbers.";
+    QTest::newRow("create_box: translation -1e8")
+        << create_with<Box>(box, [](Box &p) { p.translation.z = -1e8; }) << "Create box"
+        << "The translation " + PLACE_LIMIT;
+    QTest::newRow("create_box: rotation -1e300")
+        << create_with<Box>(box, [](Box &p) { p.rotation.z = -1e300; }) << "Create box"
+        << "The rotation must lie within 10000000 degrees.";
+    QTest::newRow("create_box: rotation nan")
+        << create_with<Box>(box, [](Box &p) { p.rotation.y = NaN; }) << "Create box"
+        << "The placement must be finite numbers.";
 
     using Sphere = SphereProperties;
     const auto sphere = &CoreShapeRegistry::create_sphere;
-    QTest::newRow("create_sphere: radius 1e308") << create_with<Sphere>(sphere, [](Sphere &p) { p.radius = 1e308; })
-                                                 << "Create sphere" << "The radius " + SIZE_LIMIT;
-    QTest::newRow("create_sphere: radius nan") << create_with<Sphere>(sphere, [](Sphere &p) { p.radius = NaN; })
-                                               << "Create sphere" << "The radius must be a finite number.";
+    QTest::newRow("create_sphere: radius 1e308")
+        << create_with<Sphere>(sphere, [](Sphere &p) { p.radius = 1e308; }) << "Create sphere"
+        << "The radius " + SIZE_LIMIT;
+    QTest::newRow("create_sphere: radius nan")
+        << create_with<Sphere>(sphere, [](Sphere &p) { p.radius = NaN; }) << "Create sphere"
+        << "The radius must be a finite number.";
 
     using Cylinder = CylinderProperties;
     const auto cylinder = &CoreShapeRegistry::create_cylinder;
@@ -138,92 +146,112 @@ void TestRegistryLimits::shape_registry_refuses_data()
 
     using Cone = ConeProperties;
     const auto cone = &CoreShapeRegistry::create_cone;
-    QTest::newRow("create_cone: base radius 1e308") << create_with<Cone>(cone, [](Cone &p) { p.base_radius = 1e308; })
-                                                    << "Create cone" << "The radii of a cone " + SIZE_LIMIT;
+    QTest::newRow("create_cone: base radius 1e308")
+        << create_with<Cone>(cone, [](Cone &p) { p.base_radius = 1e308; }) << "Create cone"
+        << "The radii of a cone " + SIZE_LIMIT;
     QTest::newRow("create_cone: top radius just beyond")
         << create_with<Cone>(cone, [](Cone &p) { p.top_radius = BEYOND; }) << "Create cone"
         << "The radii of a cone " + SIZE_LIMIT;
-    QTest::newRow("create_cone: height 1e300") << create_with<Cone>(cone, [](Cone &p) { p.height = 1e300; })
-                                               << "Create cone" << "The height " + SIZE_LIMIT;
+    QTest::newRow("create_cone: height 1e300")
+        << create_with<Cone>(cone, [](Cone &p) { p.height = 1e300; }) << "Create cone"
+        << "The height " + SIZE_LIMIT;
 
     using Torus = TorusProperties;
     const auto torus = &CoreShapeRegistry::create_torus;
     QTest::newRow("create_torus: major radius 1e308")
         << create_with<Torus>(torus, [](Torus &p) { p.major_radius = 1e308; }) << "Create torus"
         << "The major radius " + SIZE_LIMIT;
-    QTest::newRow("create_torus: both radii 1e300") << create_with<Torus>(torus, [](Torus &p) {
-        p.minor_radius = 1e300;
-        p.major_radius = 2e300;
-    }) << "Create torus" << "The minor radius " + SIZE_LIMIT;
+    QTest::newRow("create_torus: both radii 1e300") << create_with<Torus>(torus,
+                                                                          [](Torus &p) {
+                                                                              p.minor_radius = 1e300;
+                                                                              p.major_radius = 2e300;
+                                                                          })
+                                                    << "Create torus"
+                                                    << "The minor radius " + SIZE_LIMIT;
 
     using Plane = PlaneProperties;
     const auto plane = &CoreShapeRegistry::create_plane;
-    QTest::newRow("create_plane: origin 1e308") << create_with<Plane>(plane, [](Plane &p) { p.origin_y = 1e308; })
-                                                << "Create plane" << "The origin of a plane " + PLACE_LIMIT;
-    QTest::newRow("create_plane: origin infinite") << create_with<Plane>(plane, [](Plane &p) { p.origin_x = -INF; })
-                                                   << "Create plane" << "The plane must be given by finite numbers.";
-    QTest::newRow("create_plane: normal infinite") << create_with<Plane>(plane, [](Plane &p) { p.normal_x = INF; })
-                                                   << "Create plane" << "The plane must be given by finite numbers.";
-    QTest::newRow("create_plane: zero normal") << create_with<Plane>(plane, [](Plane &p) { p.normal_z = 0; })
-                                               << "Create plane" << "The normal of a plane cannot be zero.";
+    QTest::newRow("create_plane: origin 1e308")
+        << create_with<Plane>(plane, [](Plane &p) { p.origin_y = 1e308; }) << "Create plane"
+        << "The origin of a plane " + PLACE_LIMIT;
+    QTest::newRow("create_plane: origin infinite")
+        << create_with<Plane>(plane, [](Plane &p) { p.origin_x = -INF; }) << "Create plane"
+        << "The plane must be given by finite numbers.";
+    QTest::newRow("create_plane: normal infinite")
+        << create_with<Plane>(plane, [](Plane &p) { p.normal_x = INF; }) << "Create plane"
+        << "The plane must be given by finite numbers.";
+    QTest::newRow("create_plane: zero normal")
+        << create_with<Plane>(plane, [](Plane &p) { p.normal_z = 0; }) << "Create plane"
+        << "The normal of a plane cannot be zero.";
 
     QTest::newRow("create_polyline: a point at 1e300") << ShapeCall([](CoreShapeRegistry &r) {
         QVERIFY(!r.create_polyline({{0, 0, 0}, {1e300, 0, 0}}));
-    }) << "Create polyline" << "The points of a polyline " + PLACE_LIMIT;
+    }) << "Create polyline"
+                                                       << "The points of a polyline " + PLACE_LIMIT;
     QTest::newRow("create_polyline: a point just beyond") << ShapeCall([](CoreShapeRegistry &r) {
         QVERIFY(!r.create_polyline({{0, 0, 0}, {1, 1, 1}, {0, -BEYOND, 0}}, true));
-    }) << "Create polyline" << "The points of a polyline " + PLACE_LIMIT;
+    }) << "Create polyline"
+                                                          << "The points of a polyline " + PLACE_LIMIT;
     QTest::newRow("create_polyline: a nan point") << ShapeCall([](CoreShapeRegistry &r) {
         QVERIFY(!r.create_polyline({{0, 0, 0}, {1, NaN, 0}}));
-    }) << "Create polyline" << "The points of a polyline must be finite numbers.";
+    }) << "Create polyline"
+                                                  << "The points of a polyline must be finite numbers.";
 
     QTest::newRow("fillet_shape: radius 1e308") << ShapeCall([](CoreShapeRegistry &r) {
         FilletProperties p;
         p.fillet_radius = 1e308;
         QVERIFY(!r.fillet_shape(QStringLiteral("box_1"), p));
-    }) << "Fillet" << "The fillet radius " + SIZE_LIMIT;
+    }) << "Fillet"
+                                                << "The fillet radius " + SIZE_LIMIT;
     QTest::newRow("fillet_shape: translation 1e300") << ShapeCall([](CoreShapeRegistry &r) {
         FilletProperties p;
         p.translation.y = 1e300;
         QVERIFY(!r.fillet_shape(QStringLiteral("box_1"), p));
-    }) << "Fillet" << "The translation " + PLACE_LIMIT;
+    }) << "Fillet"
+                                                     << "The translation " + PLACE_LIMIT;
     QTest::newRow("corner_round_shape: radius 1e308") << ShapeCall([](CoreShapeRegistry &r) {
         CornerRoundProperties p;
         p.corner_radius = 1e308;
         QVERIFY(!r.corner_round_shape(QStringLiteral("polyline_4"), p));
-    }) << "Corner round" << "The corner radius " + SIZE_LIMIT;
+    }) << "Corner round"
+                                                      << "The corner radius " + SIZE_LIMIT;
     QTest::newRow("corner_round_shape: rotation 1e300") << ShapeCall([](CoreShapeRegistry &r) {
         CornerRoundProperties p;
         p.rotation.x = 1e300;
         QVERIFY(!r.corner_round_shape(QStringLiteral("polyline_4"), p));
-    }) << "Corner round" << "The rotation must lie within 10000000 degrees.";
+    }) << "Corner round"
+                                                        << "The rotation must lie within 10000000 degrees.";
 
     QTest::newRow("update_properties: box width 1e308")
         << update_with<Box>(QStringLiteral("box_1"), [](Box &p) { p.width = 1e308; }) << "Update properties"
         << "The width " + SIZE_LIMIT;
     QTest::newRow("update_properties: sphere translation 1e300")
         << update_with<Sphere>(QStringLiteral("sphere_2"), [](Sphere &p) { p.translation.x = 1e300; })
-        << "Update properties" << "The translation " + PLACE_LIMIT;
+        << "Update properties"
+        << "The translation " + PLACE_LIMIT;
     QTest::newRow("update_properties: sphere rotation inf")
-        << update_with<Sphere>(QStringLiteral("sphere_2"), [](Sphere &p) { p.rotation.x = INF; })
-        << "Update properties" << "The placement must be finite numbers.";
+        << update_with<Sphere>(QStringLiteral("sphere_2"), [](Sphere &p) { p.rotation.x = INF; }) << "Update properties"
+        << "The placement must be finite numbers.";
     QTest::newRow("update_properties: plane origin -1e300")
-        << update_with<Plane>(QStringLiteral("plane_3"), [](Plane &p) { p.origin_z = -1e300; })
-        << "Update properties" << "The origin of a plane " + PLACE_LIMIT;
-    QTest::newRow("update_properties: plane zero normal") << update_with<Plane>(QStringLiteral("plane_3"), [](Plane &p) {
-        p.normal_x = p.normal_y = p.normal_z = 0;
-    }) << "Update properties" << "The normal of a plane cannot be zero.";
-    QTest::newRow("update_properties: polyline point 1e300")
-        << update_with<PolylineProperties>(QStringLiteral("polyline_4"),
-                                           [](PolylineProperties &p) { p.points[2].z = 1e300; })
-        << "Update properties" << "The points of a polyline " + PLACE_LIMIT;
+        << update_with<Plane>(QStringLiteral("plane_3"), [](Plane &p) { p.origin_z = -1e300; }) << "Update properties"
+        << "The origin of a plane " + PLACE_LIMIT;
+    QTest::newRow("update_properties: plane zero normal")
+        << update_with<Plane>(QStringLiteral("plane_3"), [](Plane &p) { p.normal_x = p.normal_y = p.normal_z = 0; })
+        << "Update properties"
+        << "The normal of a plane cannot be zero.";
+    QTest::newRow("update_properties: polyline point 1e300") << update_with<PolylineProperties>(
+        QStringLiteral("polyline_4"), [](PolylineProperties &p) { p.points[2].z = 1e300; })
+                                                             << "Update properties"
+                                                             << "The points of a polyline " + PLACE_LIMIT;
 
     QTest::newRow("set_shape_color: nan") << ShapeCall([](CoreShapeRegistry &r) {
         QVERIFY(!r.set_shape_color(QStringLiteral("box_1"), Color{NaN, 0, 0}));
-    }) << "Set color" << "Colour components must lie between 0 and 1.";
+    }) << "Set color"
+                                          << "Colour components must lie between 0 and 1.";
     QTest::newRow("set_shape_color: 1e308") << ShapeCall([](CoreShapeRegistry &r) {
         QVERIFY(!r.set_shape_color(QStringLiteral("box_1"), Color{0, 1e308, 0}));
-    }) << "Set color" << "Colour components must lie between 0 and 1.";
+    }) << "Set color"
+                                            << "Colour components must lie between 0 and 1.";
 }
 
 void TestRegistryLimits::shape_registry_refuses()
@@ -306,24 +334,18 @@ void TestRegistryLimits::figure_registry_refuses_data()
 {
     QTest::addColumn<FigureCall>("call");
 
-    QTest::newRow("create_rectangle: width 1e308") << FigureCall([](CoreFigureRegistry &r) {
-        QVERIFY(!r.create_rectangle(0, 0, 1e308, 1));
-    });
-    QTest::newRow("create_rectangle: corner at -1e300") << FigureCall([](CoreFigureRegistry &r) {
-        QVERIFY(!r.create_rectangle(-1e300, 0, 1, 1));
-    });
-    QTest::newRow("create_rectangle: height just beyond") << FigureCall([](CoreFigureRegistry &r) {
-        QVERIFY(!r.create_rectangle(0, 0, 1, BEYOND));
-    });
-    QTest::newRow("create_circle: radius 1e308") << FigureCall([](CoreFigureRegistry &r) {
-        QVERIFY(!r.create_circle(0, 0, 1e308));
-    });
-    QTest::newRow("create_circle: centre at 1e300") << FigureCall([](CoreFigureRegistry &r) {
-        QVERIFY(!r.create_circle(0, 1e300, 1));
-    });
-    QTest::newRow("create_circle: nan radius") << FigureCall([](CoreFigureRegistry &r) {
-        QVERIFY(!r.create_circle(0, 0, NaN));
-    });
+    QTest::newRow("create_rectangle: width 1e308")
+        << FigureCall([](CoreFigureRegistry &r) { QVERIFY(!r.create_rectangle(0, 0, 1e308, 1)); });
+    QTest::newRow("create_rectangle: corner at -1e300")
+        << FigureCall([](CoreFigureRegistry &r) { QVERIFY(!r.create_rectangle(-1e300, 0, 1, 1)); });
+    QTest::newRow("create_rectangle: height just beyond")
+        << FigureCall([](CoreFigureRegistry &r) { QVERIFY(!r.create_rectangle(0, 0, 1, BEYOND)); });
+    QTest::newRow("create_circle: radius 1e308")
+        << FigureCall([](CoreFigureRegistry &r) { QVERIFY(!r.create_circle(0, 0, 1e308)); });
+    QTest::newRow("create_circle: centre at 1e300")
+        << FigureCall([](CoreFigureRegistry &r) { QVERIFY(!r.create_circle(0, 1e300, 1)); });
+    QTest::newRow("create_circle: nan radius")
+        << FigureCall([](CoreFigureRegistry &r) { QVERIFY(!r.create_circle(0, 0, NaN)); });
     QTest::newRow("create_line: end at 1e300") << FigureCall([](CoreFigureRegistry &r) {
         QVERIFY(!r.create_line({0, 0}, {1e300, 0}));
     });

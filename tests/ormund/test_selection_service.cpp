@@ -28,7 +28,7 @@ TopoDS_Shape make_box(double x, double y = 0.0, double z = 0.0, double size = 10
     return BRepPrimAPI_MakeBox(gp_Pnt(x, y, z), size, size, size).Shape();
 }
 
-QList<int> active_modes(const Handle(AIS_InteractiveContext) &context, const Handle(AIS_InteractiveObject) &object)
+QList<int> active_modes(const Handle(AIS_InteractiveContext) & context, const Handle(AIS_InteractiveObject) & object)
 {
     TColStd_ListOfInteger modes;
     context->ActivatedModes(object, modes);
@@ -51,8 +51,10 @@ int index_through(const TopoDS_Shape &base, TopAbs_ShapeEnum type, const gp_Pnt 
             at = BRep_Tool::Pnt(TopoDS::Vertex(map(i)));
         } else {
             const TopoDS_Edge edge = TopoDS::Edge(map(i));
-            at = BRep_Tool::Pnt(TopExp::FirstVertex(edge)).Translated(
-                     gp_Vec(BRep_Tool::Pnt(TopExp::FirstVertex(edge)), BRep_Tool::Pnt(TopExp::LastVertex(edge))) / 2.0);
+            at = BRep_Tool::Pnt(TopExp::FirstVertex(edge))
+                     .Translated(
+                         gp_Vec(BRep_Tool::Pnt(TopExp::FirstVertex(edge)), BRep_Tool::Pnt(TopExp::LastVertex(edge)))
+                         / 2.0);
         }
         if (at.IsEqual(point, 1e-6)) {
             return i - 1;
@@ -124,7 +126,7 @@ void TestSelectionService::showTwoBoxesFromAbove()
 QString TestSelectionService::selectedIds() const
 {
     QStringList ids;
-    for (const Handle(AIS_InteractiveObject) &object : _service->get_selected_shapes()) {
+    for (const Handle(AIS_InteractiveObject) & object : _service->get_selected_shapes()) {
         ids.append(_view_service->get_shape_id_for_ais_shape(object).value_or(QStringLiteral("?")));
     }
     return ids.join(QLatin1Char(','));
@@ -304,8 +306,7 @@ void TestSelectionService::hiddenShape_notPickedAndBackInCurrentMode_data()
     QTest::newRow("mode changed twice while hidden")
         << QList<SelectionMode>{SelectionMode::EDGE, SelectionMode::SURFACE} << false;
     QTest::newRow("display mode changed while hidden") << QList<SelectionMode>{} << true;
-    QTest::newRow("pick and display mode changed while hidden")
-        << QList<SelectionMode>{SelectionMode::SURFACE} << true;
+    QTest::newRow("pick and display mode changed while hidden") << QList<SelectionMode>{SelectionMode::SURFACE} << true;
 }
 
 void TestSelectionService::hiddenShape_notPickedAndBackInCurrentMode()
@@ -385,8 +386,7 @@ void TestSelectionService::subshapeIndices_data()
     QTest::newRow("three edges") << SelectionMode::EDGE
                                  << QList<gp_Pnt>{gp_Pnt(10, 5, 10), gp_Pnt(5, 0, 10), gp_Pnt(10, 0, 5)};
     QTest::newRow("one vertex") << SelectionMode::VERTEX << QList<gp_Pnt>{gp_Pnt(10, 0, 10)};
-    QTest::newRow("two vertices") << SelectionMode::VERTEX
-                                  << QList<gp_Pnt>{gp_Pnt(0, 0, 10), gp_Pnt(10, 0, 0)};
+    QTest::newRow("two vertices") << SelectionMode::VERTEX << QList<gp_Pnt>{gp_Pnt(0, 0, 10), gp_Pnt(10, 0, 0)};
 }
 
 void TestSelectionService::subshapeIndices()
@@ -421,12 +421,12 @@ void TestSelectionService::subshapeIndices()
     for (const TopoDS_Shape &subshape : subshapes) {
         QCOMPARE(subshape.ShapeType(), type);
     }
-    const QList<int> indices = type == TopAbs_EDGE ? _service->get_selected_edge_indices(base)
-                                                   : _service->get_selected_vertex_indices(base);
+    const QList<int> indices =
+        type == TopAbs_EDGE ? _service->get_selected_edge_indices(base) : _service->get_selected_vertex_indices(base);
     QCOMPARE(indices, expected);
     // The other kind of sub-shape is not selected; a null base has no indices.
-    const QList<int> none = type == TopAbs_EDGE ? _service->get_selected_vertex_indices(base)
-                                                : _service->get_selected_edge_indices(base);
+    const QList<int> none =
+        type == TopAbs_EDGE ? _service->get_selected_vertex_indices(base) : _service->get_selected_edge_indices(base);
     QVERIFY(none.isEmpty());
     QVERIFY(_service->get_selected_edge_indices(TopoDS_Shape()).isEmpty());
     QCOMPARE(selectedIds(), QStringLiteral("base,other"));

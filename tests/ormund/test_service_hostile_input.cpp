@@ -92,7 +92,7 @@ struct ViewState {
 };
 
 /// |up . direction| of the view's camera: 0 for a camera OCCT can project.
-double up_skew(const Handle(V3d_View) &view)
+double up_skew(const Handle(V3d_View) & view)
 {
     return std::abs(view->Camera()->Up().Dot(view->Camera()->Direction()));
 }
@@ -165,9 +165,8 @@ void TestServiceHostileInput::view_service_refuses_data()
     const QString gradient = QStringLiteral("Refused background gradient");
     const auto background = [](Color c) { return ViewCall([c](ViewService &s) { s.set_background_color(c); }); };
     const auto gradient_of = [](Color top, Color bottom, int method) {
-        return ViewCall([=](ViewService &s) {
-            s.set_background_gradient(top, bottom, Aspect_GradientFillMethod(method));
-        });
+        return ViewCall(
+            [=](ViewService &s) { s.set_background_gradient(top, bottom, Aspect_GradientFillMethod(method)); });
     };
     const Color grey{0.5, 0.5, 0.5};
 
@@ -175,36 +174,32 @@ void TestServiceHostileInput::view_service_refuses_data()
     QTest::newRow("background inf green") << background({0, INF, 0}) << colour;
     QTest::newRow("background -inf blue") << background({0, 0, -INF}) << colour;
     QTest::newRow("gradient NaN top") << gradient_of({NaN, 0, 0}, grey, Aspect_GradientFillMethod_Vertical) << gradient;
-    QTest::newRow("gradient inf bottom") << gradient_of(grey, {0, INF, 0}, Aspect_GradientFillMethod_Vertical) << gradient;
+    QTest::newRow("gradient inf bottom") << gradient_of(grey, {0, INF, 0}, Aspect_GradientFillMethod_Vertical)
+                                         << gradient;
     QTest::newRow("gradient method -1") << gradient_of(grey, grey, -1) << gradient;
     QTest::newRow("gradient method 10") << gradient_of(grey, grey, 10) << gradient;
     QTest::newRow("gradient method 15") << gradient_of(grey, grey, 15) << gradient;
     QTest::newRow("gradient method 99") << gradient_of(grey, grey, 99) << gradient;
     QTest::newRow("gradient method int minimum") << gradient_of(grey, grey, INT_MINIMUM) << gradient;
-    QTest::newRow("view direction 42")
-        << ViewCall([](ViewService &s) { s.set_projection(ViewDirection(42)); })
-        << QStringLiteral("Refused view direction 42");
-    QTest::newRow("view direction -1")
-        << ViewCall([](ViewService &s) { s.set_projection(ViewDirection(-1)); })
-        << QStringLiteral("Refused view direction -1");
-    QTest::newRow("projection type 42")
-        << ViewCall([](ViewService &s) { s.set_projection_type(ProjectionType(42)); })
-        << QStringLiteral("Refused projection type 42");
-    QTest::newRow("display mode 42")
-        << ViewCall([](ViewService &s) { s.set_display_mode(DisplayMode(42)); })
-        << QStringLiteral("Refused display mode 42");
-    QTest::newRow("shape colour NaN")
-        << ViewCall([](ViewService &s) { s.display_shape(make_box(), QStringLiteral("other"), Color{NaN, 0, 0}); })
-        << QStringLiteral("Cannot display shape other");
-    QTest::newRow("shape colour NaN over a shown id")
-        << ViewCall([](ViewService &s) { s.display_shape(make_box(5), QStringLiteral("box"), Color{0, 0, NaN}); })
-        << QStringLiteral("Cannot display shape box");
+    QTest::newRow("view direction 42") << ViewCall([](ViewService &s) { s.set_projection(ViewDirection(42)); })
+                                       << QStringLiteral("Refused view direction 42");
+    QTest::newRow("view direction -1") << ViewCall([](ViewService &s) { s.set_projection(ViewDirection(-1)); })
+                                       << QStringLiteral("Refused view direction -1");
+    QTest::newRow("projection type 42") << ViewCall([](ViewService &s) { s.set_projection_type(ProjectionType(42)); })
+                                        << QStringLiteral("Refused projection type 42");
+    QTest::newRow("display mode 42") << ViewCall([](ViewService &s) { s.set_display_mode(DisplayMode(42)); })
+                                     << QStringLiteral("Refused display mode 42");
+    QTest::newRow("shape colour NaN") << ViewCall([](ViewService &s) {
+        s.display_shape(make_box(), QStringLiteral("other"), Color{NaN, 0, 0});
+    }) << QStringLiteral("Cannot display shape other");
+    QTest::newRow("shape colour NaN over a shown id") << ViewCall([](ViewService &s) {
+        s.display_shape(make_box(5), QStringLiteral("box"), Color{0, 0, NaN});
+    }) << QStringLiteral("Cannot display shape box");
     QTest::newRow("zoom NaN") << ViewCall([](ViewService &s) { s.zoom(NaN); }) << QString();
     QTest::newRow("zoom inf") << ViewCall([](ViewService &s) { s.zoom(INF); }) << QString();
     QTest::newRow("zoom 0") << ViewCall([](ViewService &s) { s.zoom(0.0); }) << QString();
     QTest::newRow("zoom -1.2") << ViewCall([](ViewService &s) { s.zoom(-1.2); }) << QString();
-    QTest::newRow("transparency NaN")
-        << ViewCall([](ViewService &s) { s.set_global_transparency(NaN); }) << QString();
+    QTest::newRow("transparency NaN") << ViewCall([](ViewService &s) { s.set_global_transparency(NaN); }) << QString();
     QTest::newRow("rotate before any orbit")
         << ViewCall([](ViewService &s) { s.rotate(INT_MAXIMUM, INT_MINIMUM); }) << QString();
 }
@@ -247,10 +242,12 @@ void TestServiceHostileInput::selection_service_refuses_data()
     QTest::addColumn<QString>("warning");
 
     const auto mode = [](int value) {
-        return SelectionCall([value](SelectionService &s, const Handle(V3d_View) &) { s.set_mode(SelectionMode(value)); });
+        return SelectionCall(
+            [value](SelectionService &s, const Handle(V3d_View) &) { s.set_mode(SelectionMode(value)); });
     };
     const auto select = [](int x, int y, bool replace) {
-        return SelectionCall([=](SelectionService &s, const Handle(V3d_View) &view) { s.select(x, y, view, replace); });
+        return SelectionCall(
+            [=](SelectionService &s, const Handle(V3d_View) & view) { s.select(x, y, view, replace); });
     };
 
     QTest::newRow("mode 42") << mode(42) << QStringLiteral("Refused pick mode 42");
@@ -259,27 +256,21 @@ void TestServiceHostileInput::selection_service_refuses_data()
     QTest::newRow("add at int maximum") << select(INT_MAXIMUM, INT_MAXIMUM, false) << QString();
     QTest::newRow("add at int minimum") << select(INT_MINIMUM, INT_MINIMUM, false) << QString();
     QTest::newRow("add far outside") << select(-100000, 100000, false) << QString();
-    QTest::newRow("hover at int extremes")
-        << SelectionCall([](SelectionService &s, const Handle(V3d_View) &view) {
-               s.move_to(INT_MAXIMUM, INT_MINIMUM, view, true);
-           })
-        << QString();
+    QTest::newRow("hover at int extremes") << SelectionCall([](SelectionService &s, const Handle(V3d_View) & view) {
+        s.move_to(INT_MAXIMUM, INT_MINIMUM, view, true);
+    }) << QString();
     QTest::newRow("pick with a null view")
         << SelectionCall([](SelectionService &s, const Handle(V3d_View) &) { s.select(10, 10, {}, true); })
         << QString();
-    QTest::newRow("priority of a null object")
-        << SelectionCall([](SelectionService &s, const Handle(V3d_View) &) {
-               s.set_shape_selection_priority({}, INT_MAXIMUM);
-           })
-        << QString();
+    QTest::newRow("priority of a null object") << SelectionCall([](SelectionService &s, const Handle(V3d_View) &) {
+        s.set_shape_selection_priority({}, INT_MAXIMUM);
+    }) << QString();
     QTest::newRow("exclude a null object")
         << SelectionCall([](SelectionService &s, const Handle(V3d_View) &) { s.exclude_from_selection({}); })
         << QString();
-    QTest::newRow("indices in a null shape")
-        << SelectionCall([](SelectionService &s, const Handle(V3d_View) &) {
-               QVERIFY(s.get_selected_edge_indices(TopoDS_Shape()).isEmpty());
-           })
-        << QString();
+    QTest::newRow("indices in a null shape") << SelectionCall([](SelectionService &s, const Handle(V3d_View) &) {
+        QVERIFY(s.get_selected_edge_indices(TopoDS_Shape()).isEmpty());
+    }) << QString();
 }
 
 void TestServiceHostileInput::selection_service_refuses()
@@ -322,7 +313,8 @@ void TestServiceHostileInput::orbit_ends_on_camera_change_data()
     QTest::addColumn<ViewCall>("change");
 
     QTest::newRow("standard view") << ViewCall([](ViewService &s) { s.set_projection(ViewDirection::TOP); });
-    QTest::newRow("perspective") << ViewCall([](ViewService &s) { s.set_projection_type(ProjectionType::PERSPECTIVE); });
+    QTest::newRow("perspective") << ViewCall(
+        [](ViewService &s) { s.set_projection_type(ProjectionType::PERSPECTIVE); });
     QTest::newRow("fit") << ViewCall([](ViewService &s) { s.fit_all(); });
     QTest::newRow("initial view") << ViewCall([](ViewService &s) { s.setup_initial_view(); });
     QTest::newRow("pan") << ViewCall([](ViewService &s) { s.pan(30, 20); });

@@ -204,8 +204,8 @@ void TestSketch::pixel_round_trip_data()
         QTest::addRow("%s xy origin", projection) << ortho << XY << QPointF(0, 0);
         QTest::addRow("%s xy point", projection) << ortho << XY << QPointF(37.5, -12.25);
         QTest::addRow("%s tilted", projection) << ortho << TILTED << QPointF(-20, 14);
-        QTest::addRow("%s plane behind the target", projection) << ortho << plane({0, 0, -30}, {0, 0, 1})
-                                                               << QPointF(8, 9);
+        QTest::addRow("%s plane behind the target", projection)
+            << ortho << plane({0, 0, -30}, {0, 0, 1}) << QPointF(8, 9);
     }
 }
 
@@ -250,17 +250,17 @@ void TestSketch::figures_data()
     QTest::addColumn<TopoDS_Shape>("shape");
     QTest::addColumn<TopAbs_ShapeEnum>("type");
     QTest::addColumn<int>("edges");
-    QTest::addColumn<double>("area");   // of a face; 0 for none
+    QTest::addColumn<double>("area"); // of a face; 0 for none
     QTest::addColumn<double>("length"); // of the outline
 
     const SketchService s;
     QTest::newRow("line") << s.create_line_on_plane(XY, {1, 2}, {4, 6}) << TopAbs_EDGE << 1 << 0.0 << 5.0;
     QTest::newRow("rectangle") << s.create_rectangle_on_plane(XY, -1, -2, 3, 4) << TopAbs_WIRE << 4 << 0.0 << 14.0;
-    QTest::newRow("filled rectangle") << s.create_rectangle_on_plane(XY, -1, -2, 3, 4, true) << TopAbs_FACE << 4
-                                      << 12.0 << 14.0;
+    QTest::newRow("filled rectangle") << s.create_rectangle_on_plane(XY, -1, -2, 3, 4, true) << TopAbs_FACE << 4 << 12.0
+                                      << 14.0;
     QTest::newRow("circle") << s.create_circle_on_plane(XY, 1, 1, 2) << TopAbs_WIRE << 1 << 0.0 << 4 * M_PI;
-    QTest::newRow("filled circle") << s.create_circle_on_plane(TILTED, 1, 1, 2, true) << TopAbs_FACE << 1
-                                   << 4 * M_PI << 4 * M_PI;
+    QTest::newRow("filled circle") << s.create_circle_on_plane(TILTED, 1, 1, 2, true) << TopAbs_FACE << 1 << 4 * M_PI
+                                   << 4 * M_PI;
     QTest::newRow("half-circle arc") << s.create_arc_on_plane(XY, {-1, 0}, {0, 1}, {1, 0}) << TopAbs_EDGE << 1 << 0.0
                                      << M_PI;
     QTest::newRow("open polyline") << s.create_polyline_on_plane(XY, {{0, 0}, {3, 0}, {3, 4}}) << TopAbs_WIRE << 2
@@ -271,8 +271,8 @@ void TestSketch::figures_data()
                                      << 3 << 0.0 << 12.0;
     QTest::newRow("closed polyline ending on its start")
         << s.create_polyline_on_plane(XY, {{0, 0}, {3, 0}, {3, 4}, {0, 0}}, true) << TopAbs_WIRE << 3 << 0.0 << 12.0;
-    QTest::newRow("closed filled polyline") << s.create_polyline_on_plane(XY, {{0, 0}, {3, 0}, {3, 4}}, true, true)
-                                            << TopAbs_FACE << 3 << 6.0 << 12.0;
+    QTest::newRow("closed filled polyline")
+        << s.create_polyline_on_plane(XY, {{0, 0}, {3, 0}, {3, 4}}, true, true) << TopAbs_FACE << 3 << 6.0 << 12.0;
     QTest::newRow("filled open polyline stays a wire")
         << s.create_polyline_on_plane(XY, {{0, 0}, {3, 0}, {3, 4}}, false, true) << TopAbs_WIRE << 2 << 0.0 << 7.0;
     QTest::newRow("closed two-point polyline stays open")
@@ -399,8 +399,8 @@ void TestSketch::grids()
     QFETCH(int, edges);
     QFETCH(double, reach);
     const SketchGridService grid(std::make_shared<SketchService>());
-    const TopoDS_Shape shape = major ? grid.create_major_grid(XY, spacing, factor, extent)
-                                     : grid.create_minor_grid(XY, spacing, extent);
+    const TopoDS_Shape shape =
+        major ? grid.create_major_grid(XY, spacing, factor, extent) : grid.create_minor_grid(XY, spacing, extent);
     if (edges < 0) {
         QVERIFY(shape.IsNull());
         return;

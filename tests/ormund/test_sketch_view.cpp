@@ -31,7 +31,7 @@ gp_Vec vec(const Vec3 &v)
 }
 
 // The (u, v) where the view's own line of sight through a whole pixel meets the plane.
-std::optional<QPointF> reference_point(const Handle(V3d_View) &view, const PlaneProperties &p, int x, int y)
+std::optional<QPointF> reference_point(const Handle(V3d_View) & view, const PlaneProperties &p, int x, int y)
 {
     double px = 0, py = 0, pz = 0, dx = 0, dy = 0, dz = 0;
     view->ConvertWithProj(x, y, px, py, pz, dx, dy, dz);

@@ -29,8 +29,7 @@ void add_enum_rows(const char *prefix)
     for (int i = 0; i < meta.keyCount(); ++i) {
         const E member = static_cast<E>(meta.value(i));
         QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(prefix), QLatin1String(meta.key(i)))))
-            << QString::fromLatin1(meta.key(i)) << to_value(member)
-            << (from_value<E>(to_value(member)) == member);
+            << QString::fromLatin1(meta.key(i)) << to_value(member) << (from_value<E>(to_value(member)) == member);
     }
 }
 
@@ -115,21 +114,33 @@ void TestTypes::shape_type_sets_data()
         bool volume, extrude, decompose;
     };
     const Row rows[] = {
-        {"box", true, false, false},          {"sphere", true, false, false},
-        {"cylinder", true, false, false},     {"cone", true, false, false},
-        {"torus", true, false, false},        {"rectangle", false, true, false},
-        {"circle", false, true, false},       {"polyline", false, true, false},
-        {"union", true, false, true},         {"subtraction", true, false, true},
-        {"array", true, false, false},        {"fillet", true, false, false},
-        {"corner_round", false, true, false}, {"polyline_round", false, true, false},
-        {"extrude", true, false, false},      {"plane", false, false, false},
-        {"sketch", false, true, false},       {"line", false, false, false},
-        {"arc", false, false, false},         {"sketch_polyline", false, false, false},
-        {"imported", true, false, false},     {"face", false, true, false},
+        {"box", true, false, false},
+        {"sphere", true, false, false},
+        {"cylinder", true, false, false},
+        {"cone", true, false, false},
+        {"torus", true, false, false},
+        {"rectangle", false, true, false},
+        {"circle", false, true, false},
+        {"polyline", false, true, false},
+        {"union", true, false, true},
+        {"subtraction", true, false, true},
+        {"array", true, false, false},
+        {"fillet", true, false, false},
+        {"corner_round", false, true, false},
+        {"polyline_round", false, true, false},
+        {"extrude", true, false, false},
+        {"plane", false, false, false},
+        {"sketch", false, true, false},
+        {"line", false, false, false},
+        {"arc", false, false, false},
+        {"sketch_polyline", false, false, false},
+        {"imported", true, false, false},
+        {"face", false, true, false},
         {"", false, false, false},
     };
     for (const Row &r : rows)
-        QTest::newRow(*r.type ? r.type : "no type") << QString::fromLatin1(r.type) << r.volume << r.extrude << r.decompose;
+        QTest::newRow(*r.type ? r.type : "no type")
+            << QString::fromLatin1(r.type) << r.volume << r.extrude << r.decompose;
 }
 
 void TestTypes::shape_type_sets()
@@ -163,9 +174,12 @@ void TestTypes::record_dicts_data()
     plane->source = QStringLiteral("face");
     plane->source_face_id = QStringLiteral("f7");
     QTest::newRow("plane") << ShapePropertiesPtr(plane)
-                           << QVariantMap{{QStringLiteral("origin_x"), 1.0}, {QStringLiteral("origin_y"), 0.0},
-                                          {QStringLiteral("origin_z"), 0.0}, {QStringLiteral("normal_x"), 0.0},
-                                          {QStringLiteral("normal_y"), -1.0}, {QStringLiteral("normal_z"), 0.0},
+                           << QVariantMap{{QStringLiteral("origin_x"), 1.0},
+                                          {QStringLiteral("origin_y"), 0.0},
+                                          {QStringLiteral("origin_z"), 0.0},
+                                          {QStringLiteral("normal_x"), 0.0},
+                                          {QStringLiteral("normal_y"), -1.0},
+                                          {QStringLiteral("normal_z"), 0.0},
                                           {QStringLiteral("source"), QStringLiteral("face")},
                                           {QStringLiteral("standard_plane"), QStringLiteral("xy")},
                                           {QStringLiteral("source_face_id"), QStringLiteral("f7")}};
@@ -173,15 +187,16 @@ void TestTypes::record_dicts_data()
     auto line = std::make_shared<LineProperties>();
     line->p1 = {1, 2};
     line->p2 = {-3, 4.5};
-    QTest::newRow("line") << ShapePropertiesPtr(line)
-                          << QVariantMap{{QStringLiteral("p1"), QPointF(1, 2)}, {QStringLiteral("p2"), QPointF(-3, 4.5)}};
+    QTest::newRow("line") << ShapePropertiesPtr(
+        line) << QVariantMap{{QStringLiteral("p1"), QPointF(1, 2)}, {QStringLiteral("p2"), QPointF(-3, 4.5)}};
 
     auto arc = std::make_shared<ArcProperties>();
     arc->start = {0, 0};
     arc->mid = {1, 1};
     arc->end = {2, 0};
     QTest::newRow("arc") << ShapePropertiesPtr(arc)
-                         << QVariantMap{{QStringLiteral("start"), QPointF(0, 0)}, {QStringLiteral("mid"), QPointF(1, 1)},
+                         << QVariantMap{{QStringLiteral("start"), QPointF(0, 0)},
+                                        {QStringLiteral("mid"), QPointF(1, 1)},
                                         {QStringLiteral("end"), QPointF(2, 0)}};
 
     auto rect = std::make_shared<RectangleProperties>();
@@ -191,15 +206,19 @@ void TestTypes::record_dicts_data()
     rect->height = 4;
     rect->filled = true;
     QTest::newRow("rectangle") << ShapePropertiesPtr(rect)
-                               << QVariantMap{{QStringLiteral("local_u"), -1.0}, {QStringLiteral("local_v"), 2.0},
-                                              {QStringLiteral("width"), 3.0}, {QStringLiteral("height"), 4.0},
+                               << QVariantMap{{QStringLiteral("local_u"), -1.0},
+                                              {QStringLiteral("local_v"), 2.0},
+                                              {QStringLiteral("width"), 3.0},
+                                              {QStringLiteral("height"), 4.0},
                                               {QStringLiteral("filled"), true}};
 
     auto circle = std::make_shared<CircleProperties>();
     circle->radius = 2.5;
     QTest::newRow("circle") << ShapePropertiesPtr(circle)
-                            << QVariantMap{{QStringLiteral("local_u"), 0.0}, {QStringLiteral("local_v"), 0.0},
-                                           {QStringLiteral("radius"), 2.5}, {QStringLiteral("filled"), false}};
+                            << QVariantMap{{QStringLiteral("local_u"), 0.0},
+                                           {QStringLiteral("local_v"), 0.0},
+                                           {QStringLiteral("radius"), 2.5},
+                                           {QStringLiteral("filled"), false}};
 
     auto poly = std::make_shared<SketchPolylineProperties>();
     poly->points_uv = {{0, 0}, {1, 0}, {1, 1}};
@@ -207,29 +226,36 @@ void TestTypes::record_dicts_data()
     QTest::newRow("sketch polyline") << ShapePropertiesPtr(poly)
                                      << QVariantMap{{QStringLiteral("points_uv"),
                                                      QVariant::fromValue(QList<QPointF>{{0, 0}, {1, 0}, {1, 1}})},
-                                                    {QStringLiteral("closed"), true}, {QStringLiteral("filled"), false}};
+                                                    {QStringLiteral("closed"), true},
+                                                    {QStringLiteral("filled"), false}};
 
     auto box = std::make_shared<BoxProperties>();
     box->width = 2;
     box->translation = {1, 2, 3};
     QTest::newRow("box") << ShapePropertiesPtr(box)
-                         << QVariantMap{{QStringLiteral("width"), 2.0}, {QStringLiteral("height"), 10.0},
+                         << QVariantMap{{QStringLiteral("width"), 2.0},
+                                        {QStringLiteral("height"), 10.0},
                                         {QStringLiteral("depth"), 10.0},
                                         {QStringLiteral("translation"),
-                                         QVariantMap{{QStringLiteral("x"), 1.0}, {QStringLiteral("y"), 2.0},
+                                         QVariantMap{{QStringLiteral("x"), 1.0},
+                                                     {QStringLiteral("y"), 2.0},
                                                      {QStringLiteral("z"), 3.0}}},
                                         {QStringLiteral("rotation"), zero}};
 
     auto cone = std::make_shared<ConeProperties>();
     QTest::newRow("cone") << ShapePropertiesPtr(cone)
-                          << QVariantMap{{QStringLiteral("base_radius"), 5.0}, {QStringLiteral("top_radius"), 0.0},
-                                         {QStringLiteral("height"), 10.0}, {QStringLiteral("translation"), zero},
+                          << QVariantMap{{QStringLiteral("base_radius"), 5.0},
+                                         {QStringLiteral("top_radius"), 0.0},
+                                         {QStringLiteral("height"), 10.0},
+                                         {QStringLiteral("translation"), zero},
                                          {QStringLiteral("rotation"), zero}};
 
     auto torus = std::make_shared<TorusProperties>();
     QTest::newRow("torus") << ShapePropertiesPtr(torus)
-                           << QVariantMap{{QStringLiteral("major_radius"), 10.0}, {QStringLiteral("minor_radius"), 2.5},
-                                          {QStringLiteral("translation"), zero}, {QStringLiteral("rotation"), zero}};
+                           << QVariantMap{{QStringLiteral("major_radius"), 10.0},
+                                          {QStringLiteral("minor_radius"), 2.5},
+                                          {QStringLiteral("translation"), zero},
+                                          {QStringLiteral("rotation"), zero}};
 
     auto polyline = std::make_shared<PolylineProperties>();
     polyline->points = {{0, 0, 0}, {1, 2, 3}};
@@ -242,7 +268,8 @@ void TestTypes::record_dicts_data()
     auto boolean = std::make_shared<BooleanProperties>();
     QTest::newRow("boolean") << ShapePropertiesPtr(boolean)
                              << QVariantMap{{QStringLiteral("remove_internal_edges"), true},
-                                            {QStringLiteral("translation"), zero}, {QStringLiteral("rotation"), zero}};
+                                            {QStringLiteral("translation"), zero},
+                                            {QStringLiteral("rotation"), zero}};
 
     auto fillet = std::make_shared<FilletProperties>();
     fillet->fillet_radius = 0.5;
@@ -250,14 +277,16 @@ void TestTypes::record_dicts_data()
     QTest::newRow("fillet") << ShapePropertiesPtr(fillet)
                             << QVariantMap{{QStringLiteral("fillet_radius"), 0.5},
                                            {QStringLiteral("edge_indices"), QVariant::fromValue(QList<int>{0, 3})},
-                                           {QStringLiteral("translation"), zero}, {QStringLiteral("rotation"), zero}};
+                                           {QStringLiteral("translation"), zero},
+                                           {QStringLiteral("rotation"), zero}};
 
     auto corner = std::make_shared<CornerRoundProperties>();
     corner->corner_radius = 2.0;
     QTest::newRow("corner round") << ShapePropertiesPtr(corner)
                                   << QVariantMap{{QStringLiteral("corner_radius"), 2.0},
                                                  {QStringLiteral("vertex_indices"), QVariant::fromValue(QList<int>{})},
-                                                 {QStringLiteral("translation"), zero}, {QStringLiteral("rotation"), zero}};
+                                                 {QStringLiteral("translation"), zero},
+                                                 {QStringLiteral("rotation"), zero}};
 }
 
 void TestTypes::record_dicts()

@@ -33,7 +33,7 @@ TopoDS_Shape make_box(double x, double y = 0.0, double z = 0.0, double size = 10
 }
 
 /// Side of the square face shown for a plane, from its bounding box in the plane z = 0.
-double plane_side(const Handle(AIS_InteractiveObject) &plane)
+double plane_side(const Handle(AIS_InteractiveObject) & plane)
 {
     const Handle(AIS_Shape) shape = Handle(AIS_Shape)::DownCast(plane);
     Bnd_Box box;
@@ -76,7 +76,6 @@ private Q_SLOTS:
     void backgroundColor_replacesGradient();
 
 private:
-
     std::unique_ptr<OcctTestViewer> _viewer;
     std::unique_ptr<ViewService> _service;
 };
@@ -307,7 +306,7 @@ void TestViewService::selectShapes_selectsShapesAndPlanesInAnyMode()
 
     _service->select_shapes({QStringLiteral("a"), QStringLiteral("p"), QStringLiteral("missing")});
     QList<QString> ids;
-    for (const Handle(AIS_InteractiveObject) &object : selection.get_selected_shapes()) {
+    for (const Handle(AIS_InteractiveObject) & object : selection.get_selected_shapes()) {
         ids.append(_service->get_shape_id_for_ais_shape(object).value_or(QString()));
     }
     QCOMPARE(ids, (QList<QString>{QStringLiteral("a"), QStringLiteral("p")}));
@@ -507,7 +506,8 @@ void TestViewService::backgroundColor_replacesGradient()
 
     _service->set_background_color(Color{0, 1, 0});
     image = _viewer->dump();
-    for (const QPoint &corner : {QPoint(1, 1), QPoint(1, image.height() - 2), QPoint(image.width() - 2, image.height() / 2)}) {
+    for (const QPoint &corner :
+         {QPoint(1, 1), QPoint(1, image.height() - 2), QPoint(image.width() - 2, image.height() / 2)}) {
         QVERIFY2(!ormund::testing::colors_differ(image.pixelColor(corner), Qt::green),
                  qPrintable(image.pixelColor(corner).name()));
     }

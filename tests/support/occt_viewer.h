@@ -30,11 +30,11 @@
 /// Skips the calling test function unless @p viewer has a window bound (pixel picks,
 /// camera drags and image dumps need one). Use it in the test function itself: QSKIP
 /// only leaves the function it is written in.
-#define ORMUND_REQUIRE_WINDOW(viewer)                                                   \
-    do {                                                                                \
-        if (!(viewer).has_window()) {                                                   \
-            QSKIP("needs a window bound to the view (xcb platform)");                   \
-        }                                                                               \
+#define ORMUND_REQUIRE_WINDOW(viewer)                                                                                  \
+    do {                                                                                                               \
+        if (!(viewer).has_window()) {                                                                                  \
+            QSKIP("needs a window bound to the view (xcb platform)");                                                  \
+        }                                                                                                              \
     } while (false)
 
 namespace ormund::testing {

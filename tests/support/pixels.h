@@ -16,13 +16,13 @@
 namespace tessaly::testing {
 
 /// Whether @p view has a native window bound.
-inline bool has_window(const Handle(V3d_View) &view)
+inline bool has_window(const Handle(V3d_View) & view)
 {
     return !view.IsNull() && !view->Window().IsNull();
 }
 
 /// The window pixel (x right, y down) onto which @p point projects.
-inline QPoint pixel_of(const Handle(V3d_View) &view, const gp_Pnt &point)
+inline QPoint pixel_of(const Handle(V3d_View) & view, const gp_Pnt &point)
 {
     Standard_Integer x = 0;
     Standard_Integer y = 0;
@@ -34,7 +34,7 @@ inline QPoint pixel_of(const Handle(V3d_View) &view, const gp_Pnt &point)
 class ViewImage
 {
 public:
-    explicit ViewImage(const Handle(V3d_View) &view)
+    explicit ViewImage(const Handle(V3d_View) & view)
     {
         Standard_Integer w = 0;
         Standard_Integer h = 0;
@@ -72,7 +72,7 @@ inline bool is_reddish(const QColor &c)
 inline bool close_to(const QColor &a, const QColor &b, double tolerance = 0.02)
 {
     return qAbs(a.redF() - b.redF()) <= tolerance && qAbs(a.greenF() - b.greenF()) <= tolerance
-           && qAbs(a.blueF() - b.blueF()) <= tolerance;
+        && qAbs(a.blueF() - b.blueF()) <= tolerance;
 }
 
 /// Whether two colours differ by more than @p tolerance in some channel (0..255).

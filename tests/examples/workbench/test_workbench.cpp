@@ -110,7 +110,8 @@ void TestWorkbench::fillet_prompt_applies_to_the_selected_shape()
 
     // Select the box with a click on its top face.
     const ormund::BoxProperties box;
-    const QPoint top = tessaly::testing::pixel_of(viewport->get_view(), gp_Pnt(box.width / 2, box.depth / 2, box.height));
+    const QPoint top =
+        tessaly::testing::pixel_of(viewport->get_view(), gp_Pnt(box.width / 2, box.depth / 2, box.height));
     QTest::mouseMove(viewport, top);
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, top);
 
@@ -145,7 +146,8 @@ void TestWorkbench::inspector_edits_the_selected_shape()
     viewport->fit_all();
 
     const ormund::BoxProperties box;
-    const QPoint top = tessaly::testing::pixel_of(viewport->get_view(), gp_Pnt(box.width / 2, box.depth / 2, box.height));
+    const QPoint top =
+        tessaly::testing::pixel_of(viewport->get_view(), gp_Pnt(box.width / 2, box.depth / 2, box.height));
     QTest::mouseMove(viewport, top);
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, top);
     QCOMPARE(inspector->current_shape_id(), box_id);
@@ -156,7 +158,8 @@ void TestWorkbench::inspector_edits_the_selected_shape()
     QCOMPARE(width->value(), 10.0);
     width->setValue(25.0);
     QTest::keyClick(width, Qt::Key_Return);
-    const auto record = std::dynamic_pointer_cast<const ormund::BoxProperties>(registry->get_shape(*box_id)->properties);
+    const auto record =
+        std::dynamic_pointer_cast<const ormund::BoxProperties>(registry->get_shape(*box_id)->properties);
     QVERIFY(record);
     QCOMPARE(record->width, 25.0);
     QCOMPARE(record->height, box.height);
@@ -225,9 +228,9 @@ void TestWorkbench::sketch_tools_draw_each_figure()
     QList<ormund::ShapeType> types;
     for (const ormund::ManagedShapePtr &figure : figures->get_all_shapes())
         types.append(*figure->shape_type);
-    QCOMPARE(types, (QList<ormund::ShapeType>{ormund::ShapeType::LINE, ormund::ShapeType::RECTANGLE,
-                                               ormund::ShapeType::CIRCLE, ormund::ShapeType::ARC,
-                                               ormund::ShapeType::SKETCH_POLYLINE}));
+    QCOMPARE(types,
+             (QList<ormund::ShapeType>{ormund::ShapeType::LINE, ormund::ShapeType::RECTANGLE, ormund::ShapeType::CIRCLE,
+                                       ormund::ShapeType::ARC, ormund::ShapeType::SKETCH_POLYLINE}));
     QCOMPARE(canvas->active_tool(), ormund::DrawingTool::SELECT);
     QVERIFY(_window->findChild<QAction *>(QStringLiteral("sketch_tool_select"))->isChecked());
 
@@ -388,7 +391,8 @@ void TestWorkbench::figure_inspector_edits_the_selected_figure()
     inspector->spin_radius()->setFocus();
     inspector->spin_radius()->setValue(35.0);
     QTest::keyClick(inspector->spin_radius(), Qt::Key_Return);
-    const auto record = std::dynamic_pointer_cast<const ormund::CircleProperties>(figures->get_shape(*circle_id)->properties);
+    const auto record =
+        std::dynamic_pointer_cast<const ormund::CircleProperties>(figures->get_shape(*circle_id)->properties);
     QVERIFY(record);
     QCOMPARE(record->radius, 35.0);
     QCOMPARE(record->local_u, 10.0);
@@ -433,7 +437,8 @@ void TestWorkbench::figure_inspector_refuses_an_unbuildable_edit()
     QTest::keyClick(inspector->spin_u2(), Qt::Key_Return);
     QCOMPARE(updated.count(), 0);
     QCOMPARE(inspector->spin_u2()->value(), 30.0);
-    const auto record = std::dynamic_pointer_cast<const ormund::LineProperties>(figures->get_shape(*line_id)->properties);
+    const auto record =
+        std::dynamic_pointer_cast<const ormund::LineProperties>(figures->get_shape(*line_id)->properties);
     QVERIFY(record);
     QCOMPARE(record->p2.x(), 30.0);
 }

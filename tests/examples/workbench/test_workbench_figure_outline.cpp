@@ -116,7 +116,7 @@ QPoint TestWorkbenchFigureOutline::pixel(double u, double v) const
 QStringList TestWorkbenchFigureOutline::canvas_selection() const
 {
     QStringList ids;
-    for (const Handle(AIS_InteractiveObject) &ais : _canvas_d->selection_service->get_selected_shapes())
+    for (const Handle(AIS_InteractiveObject) & ais : _canvas_d->selection_service->get_selected_shapes())
         ids.append(_canvas_d->view_service->get_shape_id_for_ais_shape(ais).value_or(QString()));
     return ids;
 }
@@ -211,9 +211,9 @@ void TestWorkbenchFigureOutline::canvas_menu_deletes_the_selection()
     // The canvas asks for a menu for its selection; the outline's menu answers.
     const QPoint empty = pixel(0.0, 0.0);
     QTest::mouseMove(_canvas, empty);
-    QCOMPARE(outline_test::menu_lines([&] { QTest::mouseClick(_canvas, Qt::RightButton, Qt::NoModifier, empty); })
-                 .first(),
-             QStringLiteral("Delete 2 Shapes"));
+    QCOMPARE(
+        outline_test::menu_lines([&] { QTest::mouseClick(_canvas, Qt::RightButton, Qt::NoModifier, empty); }).first(),
+        QStringLiteral("Delete 2 Shapes"));
     QVERIFY(outline_test::choose([&] { QTest::mouseClick(_canvas, Qt::RightButton, Qt::NoModifier, empty); },
                                  QStringLiteral("Delete 2 Shapes")));
     QCOMPARE(_figures->shape_count(), 0);
@@ -233,9 +233,13 @@ void TestWorkbenchFigureOutline::menu_requests_are_answered()
     // Requests without an operation in this workbench are reported, and change nothing.
     const std::optional<QString> line = _figures->create_line(QPointF(30.0, 0.0), QPointF(40.0, 0.0));
     QVERIFY(line);
-    QVERIFY(outline_test::choose([&] { _outline->show_context_for_shape_ids({circle, *line}, at); },
-                                 QStringLiteral("Boolean Operations>Union (2 shapes)")));
-    QCOMPARE(_window->statusBar()->currentMessage(), QStringLiteral("Sketch union is not available in this workbench."));
+    QVERIFY(outline_test::choose(
+        [&] {
+            _outline->show_context_for_shape_ids({circle, *line}, at);
+        },
+        QStringLiteral("Boolean Operations>Union (2 shapes)")));
+    QCOMPARE(_window->statusBar()->currentMessage(),
+             QStringLiteral("Sketch union is not available in this workbench."));
     QCOMPARE(_figures->shape_count(), 2);
 }
 

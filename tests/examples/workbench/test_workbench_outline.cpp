@@ -24,7 +24,7 @@
 
 namespace {
 
-QPoint pixel_of(const Handle(V3d_View) &view, double x, double y, double z)
+QPoint pixel_of(const Handle(V3d_View) & view, double x, double y, double z)
 {
     Standard_Integer px = 0;
     Standard_Integer py = 0;
@@ -209,11 +209,13 @@ void TestWorkbenchOutline::viewport_menu_creates_and_deletes_a_box()
 void TestWorkbenchOutline::requests_without_operation_are_reported()
 {
     const QString box_id = lone_box();
-    QVERIFY(outline_test::choose([&] { _outline->show_context_for_shape_ids({box_id}, _outline->mapToGlobal(QPoint(10, 10))); },
-                                 QStringLiteral("Export Shape>Export as STEP...")));
+    QVERIFY(outline_test::choose(
+        [&] { _outline->show_context_for_shape_ids({box_id}, _outline->mapToGlobal(QPoint(10, 10))); },
+        QStringLiteral("Export Shape>Export as STEP...")));
     QCOMPARE(_window->statusBar()->currentMessage(), QStringLiteral("STEP export is not available in this workbench."));
-    QVERIFY(outline_test::choose([&] { _outline->show_context_for_shape_ids({}, _outline->mapToGlobal(QPoint(10, 10))); },
-                                 QStringLiteral("Create Shape>Reference Planes>Front Plane (XY)")));
+    QVERIFY(
+        outline_test::choose([&] { _outline->show_context_for_shape_ids({}, _outline->mapToGlobal(QPoint(10, 10))); },
+                             QStringLiteral("Create Shape>Reference Planes>Front Plane (XY)")));
     QCOMPARE(_registry->get_all_shapes().last()->shape_type, ormund::ShapeType::PLANE);
     QCOMPARE(_registry->shape_count(), 2);
 }
@@ -221,8 +223,9 @@ void TestWorkbenchOutline::requests_without_operation_are_reported()
 void TestWorkbenchOutline::fillet_entry_opens_the_blend_prompt()
 {
     const QString box_id = lone_box();
-    QVERIFY(outline_test::choose([&] { _outline->show_context_for_shape_ids({box_id}, _outline->mapToGlobal(QPoint(10, 10))); },
-                                 QStringLiteral("Modify Shape>Apply Fillet...")));
+    QVERIFY(outline_test::choose(
+        [&] { _outline->show_context_for_shape_ids({box_id}, _outline->mapToGlobal(QPoint(10, 10))); },
+        QStringLiteral("Modify Shape>Apply Fillet...")));
     auto *prompt = _window->findChild<tessaly::EdgeBlendPrompt *>();
     QVERIFY2(prompt, "the fillet entry opens the edge blend prompt");
     QVERIFY(prompt->isVisible());

@@ -161,7 +161,8 @@ void TestWorkbenchReferenceImages::sketch_with_figures()
     tessaly::PlaneCanvas *canvas = _window->sketch_canvas();
     canvas->fit_all();
     // A click on the new circle's rim shows it in the figure inspector.
-    const QPoint rim = tessaly::testing::pixel_of(tessaly::PlaneCanvasPrivate::get(canvas)->view, gp_Pnt(40.0, 0.0, 0.0));
+    const QPoint rim =
+        tessaly::testing::pixel_of(tessaly::PlaneCanvasPrivate::get(canvas)->view, gp_Pnt(40.0, 0.0, 0.0));
     QTest::mouseMove(canvas, rim);
     QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, rim);
     QVERIFY(_window->figure_inspector()->current_shape_id());

@@ -109,7 +109,8 @@ void TestWorkbenchRoads::box_from_creation_to_fillet_and_back()
 
     // A click on its top face selects it and shows it in the inspector.
     const ormund::BoxProperties box;
-    const QPoint top = tessaly::testing::pixel_of(viewport->get_view(), gp_Pnt(box.width / 2, box.depth / 2, box.height));
+    const QPoint top =
+        tessaly::testing::pixel_of(viewport->get_view(), gp_Pnt(box.width / 2, box.depth / 2, box.height));
     QTest::mouseMove(viewport, top);
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, top);
     QCOMPARE(_window->inspector()->current_shape_id(), std::optional<QString>(box_id));
@@ -137,7 +138,8 @@ void TestWorkbenchRoads::box_from_creation_to_fillet_and_back()
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, corner);
     workbench_test::choose_from_menu_bar(_window.get(), QStringLiteral("Model"), QStringLiteral("Move/Rotate"));
     QVERIFY(!viewport->findChild<tessaly::TriadManipulator *>()->is_visible());
-    const QPoint moved_top = tessaly::testing::pixel_of(viewport->get_view(), gp_Pnt(moved.x + 12.5, box.depth / 2, box.height));
+    const QPoint moved_top =
+        tessaly::testing::pixel_of(viewport->get_view(), gp_Pnt(moved.x + 12.5, box.depth / 2, box.height));
     QTest::mouseMove(viewport, moved_top);
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, moved_top);
     QCOMPARE(_window->inspector()->current_shape_id(), std::optional<QString>(box_id));
@@ -245,10 +247,12 @@ void TestWorkbenchRoads::figures_from_drawing_to_deletion_and_back()
     QTest::mouseMove(canvas, on_arc + QPoint(20, 30));
     QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, on_arc + QPoint(20, 30));
     const auto arc_before = std::dynamic_pointer_cast<const ormund::ArcProperties>(arc->properties);
-    const auto arc_after = std::dynamic_pointer_cast<const ormund::ArcProperties>(figures->get_shape(arc->shape_id)->properties);
+    const auto arc_after =
+        std::dynamic_pointer_cast<const ormund::ArcProperties>(figures->get_shape(arc->shape_id)->properties);
     QVERIFY(arc_before && arc_after);
     const QPointF shift = arc_after->start - arc_before->start;
-    QVERIFY2(shift.x() > 0.0 && shift.y() < 0.0, qPrintable(QStringLiteral("shift (%1, %2)").arg(shift.x()).arg(shift.y())));
+    QVERIFY2(shift.x() > 0.0 && shift.y() < 0.0,
+             qPrintable(QStringLiteral("shift (%1, %2)").arg(shift.x()).arg(shift.y())));
     QCOMPARE(arc_after->mid - arc_before->mid, shift);
     QCOMPARE(arc_after->end - arc_before->end, shift);
     const QVariantList moved = snapshot(*figures);
@@ -260,7 +264,8 @@ void TestWorkbenchRoads::figures_from_drawing_to_deletion_and_back()
     type_into(inspector->spin_width(), QStringLiteral("12.5"));
     QCOMPARE(updates.count(), 1);
     const auto rectangle_props = [&] {
-        return std::dynamic_pointer_cast<const ormund::RectangleProperties>(figures->get_shape(rectangle->shape_id)->properties);
+        return std::dynamic_pointer_cast<const ormund::RectangleProperties>(
+            figures->get_shape(rectangle->shape_id)->properties);
     };
     QCOMPARE(rectangle_props()->width, 12.5);
     const QVariantList edited = snapshot(*figures);

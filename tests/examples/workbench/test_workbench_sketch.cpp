@@ -38,7 +38,10 @@ private:
         QTest::mouseRelease(_canvas, Qt::LeftButton, Qt::NoModifier, to);
     }
     /// The plane length of one pixel of the canvas.
-    double pixel_length() const { return _d->_screen_pixel_to_uv_threshold(_canvas->width() / 2, _canvas->height() / 2, 1); }
+    double pixel_length() const
+    {
+        return _d->_screen_pixel_to_uv_threshold(_canvas->width() / 2, _canvas->height() / 2, 1);
+    }
 
     std::unique_ptr<WorkbenchWindow> _window;
     tessaly::PlaneCanvas *_canvas = nullptr;
@@ -76,16 +79,15 @@ void TestWorkbenchSketch::drags_move_and_reshape_figures()
         return std::abs(a.x() - b.x()) <= tolerance && std::abs(a.y() - b.y()) <= tolerance;
     };
     const auto rectangle = [&] {
-        const auto r = std::dynamic_pointer_cast<const ormund::RectangleProperties>(
-            figures->get_shape(*rectangle_id)->properties);
+        const auto r =
+            std::dynamic_pointer_cast<const ormund::RectangleProperties>(figures->get_shape(*rectangle_id)->properties);
         return QRectF(r->local_u, r->local_v, r->width, r->height);
     };
 
     // The rectangle, dragged by its bottom edge, moves whole.
     drag(pixel(-25.0, -25.0), pixel(-15.0, -30.0));
-    QVERIFY2(near(rectangle().topLeft(), QPointF(-30.0, -30.0)), qPrintable(QStringLiteral("corner (%1, %2)")
-                                                                               .arg(rectangle().left())
-                                                                               .arg(rectangle().top())));
+    QVERIFY2(near(rectangle().topLeft(), QPointF(-30.0, -30.0)),
+             qPrintable(QStringLiteral("corner (%1, %2)").arg(rectangle().left()).arg(rectangle().top())));
     QCOMPARE(rectangle().size(), QSizeF(30.0, 20.0));
 
     // The line, dragged by its end point, is reshaped: only that end moves.
@@ -96,7 +98,8 @@ void TestWorkbenchSketch::drags_move_and_reshape_figures()
 
     // A circle has no control points: dragged by its rim it moves whole, radius kept.
     drag(pixel(35.0, 0.0), pixel(40.0, -5.0));
-    const auto circle = std::dynamic_pointer_cast<const ormund::CircleProperties>(figures->get_shape(*circle_id)->properties);
+    const auto circle =
+        std::dynamic_pointer_cast<const ormund::CircleProperties>(figures->get_shape(*circle_id)->properties);
     QVERIFY(near(QPointF(circle->local_u, circle->local_v), QPointF(30.0, -5.0)));
     QCOMPARE(circle->radius, 10.0);
 
@@ -104,8 +107,8 @@ void TestWorkbenchSketch::drags_move_and_reshape_figures()
     QAction *undo = _window->findChild<QAction *>(QStringLiteral("sketch_undo"));
     QVERIFY(undo && undo->isEnabled());
     undo->trigger();
-    const auto circle_back = std::dynamic_pointer_cast<const ormund::CircleProperties>(
-        figures->get_shape(*circle_id)->properties);
+    const auto circle_back =
+        std::dynamic_pointer_cast<const ormund::CircleProperties>(figures->get_shape(*circle_id)->properties);
     QCOMPARE(QPointF(circle_back->local_u, circle_back->local_v), QPointF(25.0, 0.0));
     QVERIFY(near(std::dynamic_pointer_cast<const ormund::LineProperties>(figures->get_shape(*line_id)->properties)->p2,
                  QPointF(35.0, 30.0)));

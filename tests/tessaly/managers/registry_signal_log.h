@@ -72,8 +72,8 @@ void add_change_hook_rows()
                              << QStringList{"created a"};
     QTest::newRow("updated") << Script([record](Open &r) { r._notify_shape_updated("a", record); })
                              << QStringList{"updated a"};
-    QTest::newRow("removed, id never held") << Script([](Open &r) { r._notify_shape_removed("gone"); })
-                                            << QStringList{"removed gone"};
+    QTest::newRow("removed, id never held")
+        << Script([](Open &r) { r._notify_shape_removed("gone"); }) << QStringList{"removed gone"};
     QTest::newRow("cleared") << Script([](Open &r) { r._notify_all_cleared(); }) << QStringList{"cleared"};
     QTest::newRow("undo/redo, twice the same") << Script([](Open &r) {
         r._notify_undo_redo_changed(false, true);

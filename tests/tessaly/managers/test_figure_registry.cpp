@@ -20,12 +20,12 @@ namespace {
 class OpenFigureRegistry : public FigureRegistry
 {
 public:
-    using FigureRegistry::FigureRegistry;
     using FigureRegistry::_notify_all_cleared;
     using FigureRegistry::_notify_shape_created;
     using FigureRegistry::_notify_shape_removed;
     using FigureRegistry::_notify_shape_updated;
     using FigureRegistry::_notify_undo_redo_changed;
+    using FigureRegistry::FigureRegistry;
 };
 
 using SignalLog = tessaly::testing::RegistrySignalLog<FigureRegistry>;
@@ -107,40 +107,44 @@ void TestFigureRegistry::operations_data()
     QTest::newRow("circle") << NOTHING << Script([](OpenFigureRegistry &r) { r.create_circle(5, 5, 30); })
                             << QStringList{"created circle_1", "undo_redo true false"} << true;
     QTest::newRow("line") << NOTHING << LINE << QStringList{"created line_1", "undo_redo true false"} << true;
-    QTest::newRow("arc") << NOTHING << Script([](OpenFigureRegistry &r) { r.create_arc({-50, 0}, {0, 50}, {50, 0}); })
-                         << QStringList{"created arc_1", "undo_redo true false"} << true;
+    QTest::newRow("arc") << NOTHING << Script([](OpenFigureRegistry &r) {
+        r.create_arc({-50, 0}, {0, 50}, {50, 0});
+    }) << QStringList{"created arc_1", "undo_redo true false"}
+                         << true;
     QTest::newRow("polyline") << NOTHING << Script([](OpenFigureRegistry &r) {
         r.create_sketch_polyline({{0, 0}, {10, 0}, {10, 10}}, true, true);
-    }) << QStringList{"created sketch_polyline_1", "undo_redo true false"} << true;
+    }) << QStringList{"created sketch_polyline_1", "undo_redo true false"}
+                              << true;
     QTest::newRow("second figure") << LINE << Script([](OpenFigureRegistry &r) { r.create_circle(0, 0, 1); })
                                    << QStringList{"created circle_2"} << true;
 
-    QTest::newRow("degenerate rectangle") << NOTHING
-                                          << Script([](OpenFigureRegistry &r) { r.create_rectangle(0, 0, 0, 40); })
-                                          << QStringList{} << false;
+    QTest::newRow("degenerate rectangle")
+        << NOTHING << Script([](OpenFigureRegistry &r) { r.create_rectangle(0, 0, 0, 40); }) << QStringList{} << false;
     QTest::newRow("degenerate circle") << LINE << Script([](OpenFigureRegistry &r) { r.create_circle(0, 0, -1); })
                                        << QStringList{} << false;
-    QTest::newRow("degenerate line") << NOTHING << Script([](OpenFigureRegistry &r) { r.create_line({3, 3}, {3, 3}); })
-                                     << QStringList{} << false;
-    QTest::newRow("collinear arc") << NOTHING
-                                   << Script([](OpenFigureRegistry &r) { r.create_arc({0, 0}, {5, 5}, {10, 10}); })
-                                   << QStringList{} << false;
-    QTest::newRow("coincident arc") << NOTHING
-                                    << Script([](OpenFigureRegistry &r) { r.create_arc({0, 0}, {5, 5}, {0, 0}); })
-                                    << QStringList{} << false;
-    QTest::newRow("one-point polyline") << NOTHING
-                                        << Script([](OpenFigureRegistry &r) { r.create_sketch_polyline({{1, 2}}); })
-                                        << QStringList{} << false;
-
-    QTest::newRow("update") << LINE
-                            << Script([](OpenFigureRegistry &r) { r.update_shape("line_1", moved_line(r, {0, 10})); })
-                            << QStringList{"updated line_1"} << true;
-    QTest::newRow("degenerate update")
-        << LINE << Script([](OpenFigureRegistry &r) { r.update_shape("line_1", moved_line(r, {0, 0})); })
-        << QStringList{} << false;
-    QTest::newRow("update with another kind") << LINE << Script([](OpenFigureRegistry &r) {
-        r.update_shape("line_1", std::make_shared<CircleProperties>());
+    QTest::newRow("degenerate line") << NOTHING << Script([](OpenFigureRegistry &r) {
+        r.create_line({3, 3}, {3, 3});
     }) << QStringList{} << false;
+    QTest::newRow("collinear arc") << NOTHING << Script([](OpenFigureRegistry &r) {
+        r.create_arc({0, 0}, {5, 5}, {10, 10});
+    }) << QStringList{} << false;
+    QTest::newRow("coincident arc") << NOTHING << Script([](OpenFigureRegistry &r) {
+        r.create_arc({0, 0}, {5, 5}, {0, 0});
+    }) << QStringList{} << false;
+    QTest::newRow("one-point polyline") << NOTHING << Script([](OpenFigureRegistry &r) {
+        r.create_sketch_polyline({{1, 2}});
+    }) << QStringList{} << false;
+
+    QTest::newRow("update") << LINE << Script([](OpenFigureRegistry &r) {
+        r.update_shape("line_1", moved_line(r, {0, 10}));
+    }) << QStringList{"updated line_1"}
+                            << true;
+    QTest::newRow("degenerate update") << LINE << Script([](OpenFigureRegistry &r) {
+        r.update_shape("line_1", moved_line(r, {0, 0}));
+    }) << QStringList{} << false;
+    QTest::newRow("update with another kind")
+        << LINE << Script([](OpenFigureRegistry &r) { r.update_shape("line_1", std::make_shared<CircleProperties>()); })
+        << QStringList{} << false;
     QTest::newRow("update of an unknown id") << LINE << Script([](OpenFigureRegistry &r) {
         r.update_shape("line_9", moved_line(r, {0, 10}));
     }) << QStringList{} << false;
@@ -162,8 +166,8 @@ void TestFigureRegistry::operations_data()
         r.update_shape("line_1", moved_line(r, {0, 10}));
     }) << Script([](OpenFigureRegistry &r) { r.undo(); })
                                     << QStringList{"updated line_1", "undo_redo true true"} << true;
-    QTest::newRow("undo without a step") << NOTHING << Script([](OpenFigureRegistry &r) { r.undo(); })
-                                         << QStringList{} << false;
+    QTest::newRow("undo without a step") << NOTHING << Script([](OpenFigureRegistry &r) { r.undo(); }) << QStringList{}
+                                         << false;
 }
 
 void TestFigureRegistry::operations()

@@ -19,7 +19,6 @@ namespace {
 class OpenShapeRegistry : public ShapeRegistry
 {
 public:
-    using ShapeRegistry::ShapeRegistry;
     using ShapeRegistry::_notify_all_cleared;
     using ShapeRegistry::_notify_operation_failed;
     using ShapeRegistry::_notify_shape_created;
@@ -27,6 +26,7 @@ public:
     using ShapeRegistry::_notify_shape_updated;
     using ShapeRegistry::_notify_undo_redo_changed;
     using ShapeRegistry::_operation;
+    using ShapeRegistry::ShapeRegistry;
 };
 
 // Every signal of the shape registry as a line of text, in emission order.
@@ -94,7 +94,6 @@ void TestShapeRegistry::construction()
     auto backend = std::make_shared<Backend>();
     ShapeRegistry with_backend(backend);
     QCOMPARE(with_backend.geo_service(), std::shared_ptr<GeometryServiceProtocol>(backend));
-
 }
 
 void TestShapeRegistry::operations_data()
@@ -111,27 +110,31 @@ void TestShapeRegistry::operations_data()
         SphereProperties p;
         p.radius = 0;
         r.create_sphere(p);
-    }) << QStringList{"failed Create sphere"} << false;
+    }) << QStringList{"failed Create sphere"}
+                                      << false;
     QTest::newRow("rename") << BOX << Script([](OpenShapeRegistry &r) { r.rename_shape("box_1", "Crate"); })
                             << QStringList{"updated box_1"} << true;
-    QTest::newRow("rename to the same name") << BOX
-                                             << Script([](OpenShapeRegistry &r) { r.rename_shape("box_1", "Box 1"); })
-                                             << QStringList{"updated box_1"} << false;
+    QTest::newRow("rename to the same name")
+        << BOX << Script([](OpenShapeRegistry &r) { r.rename_shape("box_1", "Box 1"); }) << QStringList{"updated box_1"}
+        << false;
     QTest::newRow("rename to blank") << BOX << Script([](OpenShapeRegistry &r) { r.rename_shape("box_1", ""); })
                                      << QStringList{"failed Rename"} << false;
-    QTest::newRow("recolour") << BOX << Script([](OpenShapeRegistry &r) { r.set_shape_color("box_1", Color{1, 0, 0}); })
-                              << QStringList{"updated box_1"} << true;
-    QTest::newRow("recolour to the default") << BOX
-                                             << Script([](OpenShapeRegistry &r) { r.set_shape_color("box_1", {}); })
-                                             << QStringList{} << false;
+    QTest::newRow("recolour") << BOX << Script([](OpenShapeRegistry &r) {
+        r.set_shape_color("box_1", Color{1, 0, 0});
+    }) << QStringList{"updated box_1"}
+                              << true;
+    QTest::newRow("recolour to the default")
+        << BOX << Script([](OpenShapeRegistry &r) { r.set_shape_color("box_1", {}); }) << QStringList{} << false;
     QTest::newRow("update properties") << BOX << Script([](OpenShapeRegistry &r) {
         auto p = std::make_shared<BoxProperties>();
         p->height = 3;
         r.update_properties("box_1", p);
-    }) << QStringList{"started Updating Box 1", "updated box_1", "finished"} << true;
-    QTest::newRow("update properties fails") << BOX << Script([](OpenShapeRegistry &r) {
-        r.update_properties("box_1", std::make_shared<TorusProperties>());
-    }) << QStringList{"started Updating Box 1", "finished", "failed Update properties"} << false;
+    }) << QStringList{"started Updating Box 1", "updated box_1", "finished"}
+                                       << true;
+    QTest::newRow("update properties fails")
+        << BOX
+        << Script([](OpenShapeRegistry &r) { r.update_properties("box_1", std::make_shared<TorusProperties>()); })
+        << QStringList{"started Updating Box 1", "finished", "failed Update properties"} << false;
     QTest::newRow("fillet") << BOX << Script([](OpenShapeRegistry &r) { r.fillet_shape("box_1", fillet_of(1)); })
                             << QStringList{"started Filleting Box 1", "removed box_1", "created fillet_2", "finished"}
                             << true;
@@ -146,10 +149,9 @@ void TestShapeRegistry::operations_data()
                                   << QStringList{"started Rounding corners of Polyline 1", "removed polyline_1",
                                                  "created corner_round_2", "finished"}
                                   << true;
-    QTest::newRow("corner round fails") << BOX
-                                        << Script([](OpenShapeRegistry &r) { r.corner_round_shape("box_1", {}); })
-                                        << QStringList{"started Rounding corners of Box 1", "finished",
-                                                       "failed Corner round"}
+    QTest::newRow("corner round fails") << BOX << Script([](OpenShapeRegistry &r) {
+        r.corner_round_shape("box_1", {});
+    }) << QStringList{"started Rounding corners of Box 1", "finished", "failed Corner round"}
                                         << false;
     QTest::newRow("remove") << BOX_AND_SPHERE << Script([](OpenShapeRegistry &r) { r.remove_shape("box_1"); })
                             << QStringList{"removed box_1"} << true;
@@ -311,8 +313,9 @@ void TestShapeRegistry::queued_delivery()
 {
     ShapeRegistry registry;
     ManagedShapePtr received;
-    connect(&registry, &ShapeRegistry::shape_created, this,
-            [&](const QString &, const ManagedShapePtr &ms) { received = ms; }, Qt::QueuedConnection);
+    connect(
+        &registry, &ShapeRegistry::shape_created, this,
+        [&](const QString &, const ManagedShapePtr &ms) { received = ms; }, Qt::QueuedConnection);
     const QString id = *registry.create_box();
     QVERIFY(!received);
     QTRY_COMPARE(received, registry.get_shape(id));

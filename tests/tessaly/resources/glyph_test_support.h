@@ -8,8 +8,7 @@
 
 #include <cstdlib>
 
-namespace glyph_test
-{
+namespace glyph_test {
 
 // The single pixmap of a rendered icon, unpremultiplied.
 inline QImage image_of(const QIcon &icon, int size)
@@ -18,10 +17,10 @@ inline QImage image_of(const QIcon &icon, int size)
 }
 
 struct Ink {
-    int inked = 0;        // pixels with any coverage
-    int opaque = 0;       // fully covered pixels
-    int solid = 0;        // pixels at least half covered
-    int off_colour = 0;   // well-covered pixels whose colour is not the expected one
+    int inked = 0; // pixels with any coverage
+    int opaque = 0; // fully covered pixels
+    int solid = 0; // pixels at least half covered
+    int off_colour = 0; // well-covered pixels whose colour is not the expected one
 };
 
 // Counts the ink of @p image against @p colour. Antialiased edges keep the
@@ -44,8 +43,7 @@ inline Ink ink_of(const QImage &image, const QColor &colour)
                 continue;
             }
             ++ink.solid;
-            const bool near = std::abs(qRed(pixel) - colour.red()) <= 4
-                && std::abs(qGreen(pixel) - colour.green()) <= 4
+            const bool near = std::abs(qRed(pixel) - colour.red()) <= 4 && std::abs(qGreen(pixel) - colour.green()) <= 4
                 && std::abs(qBlue(pixel) - colour.blue()) <= 4;
             if (!near) {
                 ++ink.off_colour;

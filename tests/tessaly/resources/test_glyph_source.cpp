@@ -16,8 +16,7 @@ using glyph_test::ink_of;
 using tessaly::clear_icon_cache;
 using tessaly::get_icon;
 
-namespace
-{
+namespace {
 
 const QColor RED(255, 0, 0);
 
@@ -167,7 +166,6 @@ void TestGlyphSource::cache_until_cleared()
     QVERIFY(rendered_again.cacheKey() != first.cacheKey());
     QCOMPARE(image_of(rendered_again, 16), image_of(first, 16));
 }
-
 
 void TestGlyphSource::override_resolution_data()
 {
@@ -326,12 +324,45 @@ void TestGlyphSource::every_widget_icon_data()
     QTest::addColumn<QString>("name");
 
     const char *names[] = {
-        "arrow-down-to-line", "arrow-left-to-line", "arrow-right-to-line", "arrow-up-from-line",
-        "arrow-up-to-line", "box", "circle", "combine", "compass", "cone", "cylinder", "download",
-        "drafting-compass", "eclipse", "globe", "grid-3x3", "import", "layers", "maximize", "minus",
-        "move-3d", "pencil", "plus", "radius", "rectangle-horizontal", "route", "scissors", "slash",
-        "spline", "spline-pointer", "square", "square-dashed", "squircle", "target", "torus",
-        "trash-2", "ungroup", "upload", "vector-square",
+        "arrow-down-to-line",
+        "arrow-left-to-line",
+        "arrow-right-to-line",
+        "arrow-up-from-line",
+        "arrow-up-to-line",
+        "box",
+        "circle",
+        "combine",
+        "compass",
+        "cone",
+        "cylinder",
+        "download",
+        "drafting-compass",
+        "eclipse",
+        "globe",
+        "grid-3x3",
+        "import",
+        "layers",
+        "maximize",
+        "minus",
+        "move-3d",
+        "pencil",
+        "plus",
+        "radius",
+        "rectangle-horizontal",
+        "route",
+        "scissors",
+        "slash",
+        "spline",
+        "spline-pointer",
+        "square",
+        "square-dashed",
+        "squircle",
+        "target",
+        "torus",
+        "trash-2",
+        "ungroup",
+        "upload",
+        "vector-square",
     };
     for (const char *name : names) {
         QTest::newRow(name) << QString::fromLatin1(name);
@@ -354,7 +385,6 @@ void TestGlyphSource::every_widget_icon()
     QVERIFY(ink.inked > 0);
     QCOMPARE(ink.off_colour, 0);
 }
-
 
 QTEST_MAIN(TestGlyphSource)
 #include "test_glyph_source.moc"

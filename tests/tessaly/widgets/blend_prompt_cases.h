@@ -33,17 +33,16 @@
 /// Skips the calling test function when @p picks (a list of pick point indices) needs
 /// pixel picks and @p viewer has no window to pick in. Written as a macro because QSKIP
 /// only leaves the function it is written in.
-#define BLEND_SKIP_UNLESS_PICKABLE(viewer, picks)                                       \
-    do {                                                                                \
-        if (!(picks).isEmpty() && !(viewer).has_window())                               \
-            QSKIP("Picking needs a bound window (the xcb platform)");                   \
+#define BLEND_SKIP_UNLESS_PICKABLE(viewer, picks)                                                                      \
+    do {                                                                                                               \
+        if (!(picks).isEmpty() && !(viewer).has_window())                                                              \
+            QSKIP("Picking needs a bound window (the xcb platform)");                                                  \
     } while (false)
 
 namespace blend_test {
 
 /// A row of the count test: the picks, then the count label's text after a refresh.
-struct CountRow
-{
+struct CountRow {
     const char *name;
     QList<int> picks;
     QString text;
@@ -51,8 +50,7 @@ struct CountRow
 
 /// A row of the OK test: the picks, the text typed into the radius field (empty: left
 /// untouched), the radius of the record, and whether Return accepts instead of OK.
-struct AcceptRow
-{
+struct AcceptRow {
     const char *name;
     QList<int> picks;
     QString typed;
@@ -61,15 +59,14 @@ struct AcceptRow
 };
 
 /// What one prompt's cases differ in.
-struct PromptFacts
-{
-    TopoDS_Shape base;                 ///< the shape the prompt works on
-    TopoDS_Shape other;                ///< a second shape shown beside it
-    std::vector<gp_Pnt> pick_points;   ///< sub-shapes the iso view shows unhidden
-    gp_Pnt face_point;                 ///< a point inside a face of the base
+struct PromptFacts {
+    TopoDS_Shape base; ///< the shape the prompt works on
+    TopoDS_Shape other; ///< a second shape shown beside it
+    std::vector<gp_Pnt> pick_points; ///< sub-shapes the iso view shows unhidden
+    gp_Pnt face_point; ///< a point inside a face of the base
     /// Index of the base's sub-shape at a pick point; -1 for another shape's.
     int (*index_at)(const TopoDS_Shape &shape, const gp_Pnt &point);
-    ormund::SelectionMode pick_mode;    ///< the mode the prompt picks in
+    ormund::SelectionMode pick_mode; ///< the mode the prompt picks in
     ormund::SelectionMode foreign_mode; ///< a sub-shape mode other than the prompt's
     QString title;
     QString radius_label;
@@ -82,8 +79,7 @@ struct PromptFacts
 };
 
 /// A record as the cases see it: null, or its radius and sub-shape indices.
-struct SeenRecord
-{
+struct SeenRecord {
     std::shared_ptr<const ormund::ShapeProperties> record;
     double radius = 0.0;
     QList<int> indices;
@@ -148,8 +144,7 @@ class BlendPromptCasesFor : public BlendPromptCases
 {
 public:
     /// The members whose names tell the prompts apart.
-    struct Members
-    {
+    struct Members {
         QLabel *(Prompt::*status_label)() const;
         void (Prompt::*refresh_count)();
         double Record::*radius;
@@ -163,8 +158,7 @@ protected:
     {
     }
 
-    std::unique_ptr<QDialog> make_prompt(const TopoDS_Shape &base,
-                                         std::weak_ptr<ormund::SelectionService> service,
+    std::unique_ptr<QDialog> make_prompt(const TopoDS_Shape &base, std::weak_ptr<ormund::SelectionService> service,
                                          ormund::SelectionMode previous_mode) const override
     {
         return std::make_unique<Prompt>(base, std::move(service), previous_mode);
@@ -180,15 +174,11 @@ protected:
         return (static_cast<const Prompt &>(prompt).*_members.status_label)();
     }
 
-    void refresh_count(QDialog &prompt) const override
-    {
-        (static_cast<Prompt &>(prompt).*_members.refresh_count)();
-    }
+    void refresh_count(QDialog &prompt) const override { (static_cast<Prompt &>(prompt).*_members.refresh_count)(); }
 
     SeenRecord properties(const QDialog &prompt) const override
     {
-        const std::shared_ptr<const Record> record =
-            static_cast<const Prompt &>(prompt).get_properties();
+        const std::shared_ptr<const Record> record = static_cast<const Prompt &>(prompt).get_properties();
         if (!record)
             return {};
         return {record, (*record).*_members.radius, (*record).*_members.indices};
@@ -244,8 +234,7 @@ inline QList<int> BlendPromptCases::base_indices(const QList<int> &picks) const
 
 inline void BlendPromptCases::form()
 {
-    const auto prompt =
-        make_prompt(_facts.base, _scene->selection_service, ormund::SelectionMode::SURFACE);
+    const auto prompt = make_prompt(_facts.base, _scene->selection_service, ormund::SelectionMode::SURFACE);
 
     QCOMPARE(prompt->windowTitle(), _facts.title);
     QCOMPARE(prompt->minimumWidth(), 320);
@@ -305,8 +294,7 @@ inline void BlendPromptCases::construction_switches_mode_and_empties_selection()
     _scene->pick(_facts.face_point, true);
     QCOMPARE(_scene->selection_service->get_selected_shapes().size(), 1);
 
-    const auto prompt =
-        make_prompt(_facts.base, _scene->selection_service, ormund::SelectionMode::SURFACE);
+    const auto prompt = make_prompt(_facts.base, _scene->selection_service, ormund::SelectionMode::SURFACE);
     QCOMPARE(_scene->selection_service->get_mode(), _facts.pick_mode);
     QVERIFY(_scene->selection_service->get_selected_shapes().isEmpty());
     // The count is not refreshed by the constructor.
@@ -328,8 +316,7 @@ inline void BlendPromptCases::refresh_texts()
     QFETCH(QString, text);
     BLEND_SKIP_UNLESS_PICKABLE(_scene->viewer, picks);
 
-    const auto prompt =
-        make_prompt(_facts.base, _scene->selection_service, ormund::SelectionMode::VOLUME);
+    const auto prompt = make_prompt(_facts.base, _scene->selection_service, ormund::SelectionMode::VOLUME);
     QCOMPARE(pick_all(picks), picks.size());
     refresh_count(*prompt);
     QCOMPARE(status_label(*prompt)->text(), text);
@@ -354,8 +341,7 @@ inline void BlendPromptCases::accept_builds_record()
     QFETCH(bool, return_key);
     BLEND_SKIP_UNLESS_PICKABLE(_scene->viewer, picks);
 
-    const auto prompt =
-        make_prompt(_facts.base, _scene->selection_service, ormund::SelectionMode::SURFACE);
+    const auto prompt = make_prompt(_facts.base, _scene->selection_service, ormund::SelectionMode::SURFACE);
     prompt->show();
     QVERIFY(QTest::qWaitForWindowExposed(prompt.get()));
     QCOMPARE(pick_all(picks), picks.size());
@@ -401,8 +387,7 @@ inline void BlendPromptCases::reject_ways()
     const QList<int> picks{0, 1};
     BLEND_SKIP_UNLESS_PICKABLE(_scene->viewer, picks);
 
-    auto prompt =
-        make_prompt(_facts.base, _scene->selection_service, ormund::SelectionMode::SURFACE);
+    auto prompt = make_prompt(_facts.base, _scene->selection_service, ormund::SelectionMode::SURFACE);
     prompt->show();
     QVERIFY(QTest::qWaitForWindowExposed(prompt.get()));
     QCOMPARE(pick_all(picks), picks.size());
@@ -454,8 +439,7 @@ inline void BlendPromptCases::programmatic_close_ways()
 {
     QFETCH(QString, way);
     QFETCH(int, result);
-    auto prompt =
-        make_prompt(_facts.base, _scene->selection_service, ormund::SelectionMode::SURFACE);
+    auto prompt = make_prompt(_facts.base, _scene->selection_service, ormund::SelectionMode::SURFACE);
     prompt->show();
     QVERIFY(QTest::qWaitForWindowExposed(prompt.get()));
     QCOMPARE(_scene->selection_service->get_mode(), _facts.pick_mode);
@@ -494,8 +478,7 @@ inline void BlendPromptCases::destroyed_while_open_gives_mode_back()
     const QList<int> picks{0};
     BLEND_SKIP_UNLESS_PICKABLE(_scene->viewer, picks);
     {
-        const auto prompt =
-            make_prompt(_facts.base, _scene->selection_service, ormund::SelectionMode::SURFACE);
+        const auto prompt = make_prompt(_facts.base, _scene->selection_service, ormund::SelectionMode::SURFACE);
         prompt->show();
         QCOMPARE(pick_all(picks), picks.size());
     }
@@ -506,8 +489,7 @@ inline void BlendPromptCases::destroyed_while_open_gives_mode_back()
 inline void BlendPromptCases::service_gone()
 {
     auto service = std::make_shared<ormund::SelectionService>(_scene->viewer.context);
-    QPointer<QDialog> prompt =
-        make_prompt(_facts.base, service, ormund::SelectionMode::SURFACE).release();
+    QPointer<QDialog> prompt = make_prompt(_facts.base, service, ormund::SelectionMode::SURFACE).release();
     QCOMPARE(service->get_mode(), _facts.pick_mode);
     prompt->show();
     QVERIFY(QTest::qWaitForWindowExposed(prompt));

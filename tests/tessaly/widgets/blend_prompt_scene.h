@@ -23,11 +23,9 @@
 namespace blend_test {
 
 /// A viewer with a bound window (on xcb), its services held through std::shared_ptr.
-struct PickScene
-{
+struct PickScene {
     PickScene()
-        : view_service(
-              std::make_shared<ormund::ViewService>(viewer.view, viewer.viewer, viewer.context))
+        : view_service(std::make_shared<ormund::ViewService>(viewer.view, viewer.viewer, viewer.context))
         , selection_service(std::make_shared<ormund::SelectionService>(viewer.context))
     {
         viewer.view->SetProj(V3d_XposYnegZpos);

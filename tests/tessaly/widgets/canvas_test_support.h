@@ -75,7 +75,7 @@ inline std::shared_ptr<ormund::PlaneProperties> make_plane(double ox, double oy,
 class FrameCount
 {
 public:
-    explicit FrameCount(const Handle(V3d_View) &view)
+    explicit FrameCount(const Handle(V3d_View) & view)
     {
         const auto gl_view = Handle(OpenGl_View)::DownCast(view->View());
         if (!gl_view.IsNull() && !gl_view->GlWindow().IsNull()) {
@@ -108,7 +108,7 @@ private:
     class Counter : public OpenGl_FrameStats
     {
     public:
-        void FrameStart(const Handle(Graphic3d_CView) &view, bool immediate_only) override
+        void FrameStart(const Handle(Graphic3d_CView) & view, bool immediate_only) override
         {
             if (!immediate_only) {
                 ++frames;

@@ -49,8 +49,7 @@ inline QStringList describe(const QVariantMap &map)
 }
 
 /// Both signals of one inspector.
-struct InspectorSpies
-{
+struct InspectorSpies {
     explicit InspectorSpies(FigureInspectorWidget *inspector)
         : properties(inspector, &FigureInspectorWidget::properties_changed)
         , names(inspector, &FigureInspectorWidget::name_changed)

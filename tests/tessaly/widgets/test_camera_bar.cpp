@@ -18,15 +18,14 @@
 #include <memory>
 #include <optional>
 
-using tessaly::CameraBar;
 using ormund::DisplayMode;
 using ormund::ProjectionType;
+using tessaly::CameraBar;
 
 namespace {
 
 // Spies on every signal of a bar, so that a test can say "this one and nothing else".
-struct Spies
-{
+struct Spies {
     explicit Spies(CameraBar *bar)
         : projection(bar, &CameraBar::projection_changed)
         , projection_type(bar, &CameraBar::projection_type_changed)
@@ -38,8 +37,8 @@ struct Spies
 
     qsizetype total() const
     {
-        return projection.count() + projection_type.count() + display_mode.count()
-            + transparency.count() + fit_all.count();
+        return projection.count() + projection_type.count() + display_mode.count() + transparency.count()
+            + fit_all.count();
     }
 
     QSignalSpy projection;
@@ -213,9 +212,9 @@ void TestCameraBar::layout_data()
     QTest::addColumn<QStringList>("items");
 
     const QStringList row{QStringLiteral("Projection Type"), QStringLiteral("Display Mode"),
-                          QStringLiteral("Transparency"), QStringLiteral("|"),
-                          QStringLiteral("Standard Views"), QStringLiteral("|"),
-                          QStringLiteral("Actions"), QStringLiteral("stretch")};
+                          QStringLiteral("Transparency"),    QStringLiteral("|"),
+                          QStringLiteral("Standard Views"),  QStringLiteral("|"),
+                          QStringLiteral("Actions"),         QStringLiteral("stretch")};
     QStringList column = row;
     column.replaceInStrings(QStringLiteral("|"), QStringLiteral("-"));
     const QStringList row_without_projection = row.mid(1);
@@ -224,10 +223,8 @@ void TestCameraBar::layout_data()
     QTest::newRow("vertical") << QStringLiteral("vertical") << true << true << column;
     QTest::newRow("capital Vertical") << QStringLiteral("Vertical") << true << false << row;
     QTest::newRow("empty") << QString() << true << false << row;
-    QTest::newRow("no projection type")
-        << QStringLiteral("horizontal") << false << false << row_without_projection;
-    QTest::newRow("vertical, no projection type")
-        << QStringLiteral("vertical") << false << true << column.mid(1);
+    QTest::newRow("no projection type") << QStringLiteral("horizontal") << false << false << row_without_projection;
+    QTest::newRow("vertical, no projection type") << QStringLiteral("vertical") << false << true << column.mid(1);
 }
 
 void TestCameraBar::layout()
@@ -287,18 +284,16 @@ void TestCameraBar::initial_state()
     QVERIFY(display);
     QVERIFY(projection);
 
-    QCOMPARE(item_texts(display),
-             QStringList({QStringLiteral("Wireframe"), QStringLiteral("Shaded"),
-                          QStringLiteral("Shaded + Wireframe")}));
+    QCOMPARE(
+        item_texts(display),
+        QStringList({QStringLiteral("Wireframe"), QStringLiteral("Shaded"), QStringLiteral("Shaded + Wireframe")}));
     QCOMPARE(item_data(display),
-             QStringList({ormund::to_value(DisplayMode::WIREFRAME),
-                          ormund::to_value(DisplayMode::SHADED),
+             QStringList({ormund::to_value(DisplayMode::WIREFRAME), ormund::to_value(DisplayMode::SHADED),
                           ormund::to_value(DisplayMode::BOTH)}));
-    QCOMPARE(item_texts(projection),
-             QStringList({QStringLiteral("Perspective"), QStringLiteral("Orthographic")}));
-    QCOMPARE(item_data(projection),
-             QStringList({ormund::to_value(ProjectionType::PERSPECTIVE),
-                          ormund::to_value(ProjectionType::ORTHOGRAPHIC)}));
+    QCOMPARE(item_texts(projection), QStringList({QStringLiteral("Perspective"), QStringLiteral("Orthographic")}));
+    QCOMPARE(
+        item_data(projection),
+        QStringList({ormund::to_value(ProjectionType::PERSPECTIVE), ormund::to_value(ProjectionType::ORTHOGRAPHIC)}));
 
     QCOMPARE(display->currentText(), QStringLiteral("Shaded"));
     QCOMPARE(projection->currentText(), QStringLiteral("Orthographic"));
@@ -326,14 +321,13 @@ void TestCameraBar::view_buttons_data()
     QTest::addColumn<QString>("icon_name");
     QTest::addColumn<ormund::ViewDirection>("direction");
 
-    QTest::newRow("iso") << QStringLiteral("Isometric view") << QStringLiteral("box")
-                         << ormund::ViewDirection::ISO;
+    QTest::newRow("iso") << QStringLiteral("Isometric view") << QStringLiteral("box") << ormund::ViewDirection::ISO;
     QTest::newRow("top") << QStringLiteral("Top view (Z+)") << QStringLiteral("arrow-up-to-line")
                          << ormund::ViewDirection::TOP;
-    QTest::newRow("bottom") << QStringLiteral("Bottom view (Z-)")
-                            << QStringLiteral("arrow-down-to-line") << ormund::ViewDirection::BOTTOM;
-    QTest::newRow("right") << QStringLiteral("Right view (X+)")
-                           << QStringLiteral("arrow-right-to-line") << ormund::ViewDirection::RIGHT;
+    QTest::newRow("bottom") << QStringLiteral("Bottom view (Z-)") << QStringLiteral("arrow-down-to-line")
+                            << ormund::ViewDirection::BOTTOM;
+    QTest::newRow("right") << QStringLiteral("Right view (X+)") << QStringLiteral("arrow-right-to-line")
+                           << ormund::ViewDirection::RIGHT;
     QTest::newRow("left") << QStringLiteral("Left view (X-)") << QStringLiteral("arrow-left-to-line")
                           << ormund::ViewDirection::LEFT;
     QTest::newRow("front") << QStringLiteral("Front view (Y-)") << QStringLiteral("square")
@@ -493,9 +487,8 @@ void TestCameraBar::receiver_setting_reported_value_emits_once()
 {
     CameraBar bar;
     Spies spies(&bar);
-    connect(&bar, &CameraBar::display_mode_changed, &bar, [&bar](const QString &value) {
-        bar.set_display_mode(ormund::from_value<DisplayMode>(value).value());
-    });
+    connect(&bar, &CameraBar::display_mode_changed, &bar,
+            [&bar](const QString &value) { bar.set_display_mode(ormund::from_value<DisplayMode>(value).value()); });
     connect(&bar, &CameraBar::projection_type_changed, &bar, [&bar](const QString &value) {
         bar.set_projection_type(ormund::from_value<ProjectionType>(value).value());
     });
@@ -642,8 +635,7 @@ void TestCameraBar::slider_input_reports_every_change()
     QTest::keyClick(s, Qt::Key_Right);
     QTest::keyClick(s, Qt::Key_Left);
     QCOMPARE(values, QList<double>({0.01, 0.02, 0.01}));
-    QCOMPARE(labels_seen, QStringList({QStringLiteral("1%"), QStringLiteral("2%"),
-                                       QStringLiteral("1%")}));
+    QCOMPARE(labels_seen, QStringList({QStringLiteral("1%"), QStringLiteral("2%"), QStringLiteral("1%")}));
 
     values.clear();
     labels_seen.clear();

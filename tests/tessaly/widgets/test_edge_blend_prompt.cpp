@@ -15,10 +15,9 @@ class TestEdgeBlendPrompt : public EdgeCases
 
 public:
     TestEdgeBlendPrompt()
-        : EdgeCases(facts(), {&EdgeBlendPrompt::edge_status_label,
-                              &EdgeBlendPrompt::refresh_edge_count,
-                              &ormund::FilletProperties::fillet_radius,
-                              &ormund::FilletProperties::edge_indices})
+        : EdgeCases(facts(),
+                    {&EdgeBlendPrompt::edge_status_label, &EdgeBlendPrompt::refresh_edge_count,
+                     &ormund::FilletProperties::fillet_radius, &ormund::FilletProperties::edge_indices})
     {
     }
 
@@ -31,8 +30,7 @@ private:
         facts.other = BRepPrimAPI_MakeBox(gp_Pnt(20.0, 0.0, 0.0), 10.0, 10.0, 10.0).Shape();
         // Midpoints of edges that the iso view shows unhidden: three of the base box, one
         // of the other box.
-        facts.pick_points = {gp_Pnt(10, 0, 5), gp_Pnt(5, 0, 10), gp_Pnt(10, 5, 10),
-                             gp_Pnt(30, 0, 5)};
+        facts.pick_points = {gp_Pnt(10, 0, 5), gp_Pnt(5, 0, 10), gp_Pnt(10, 5, 10), gp_Pnt(30, 0, 5)};
         facts.face_point = gp_Pnt(5.0, 0.0, 5.0);
         facts.index_at = &blend_test::edge_index_at;
         facts.pick_mode = SelectionMode::EDGE;

@@ -100,8 +100,8 @@ private Q_SLOTS:
         const auto header = std::find_if(labels.begin(), labels.end(),
                                          [](QLabel *l) { return l->text() == QLatin1String("Sketch Properties"); });
         QVERIFY(header != labels.end());
-        const auto name = std::find_if(labels.begin(), labels.end(),
-                                       [](QLabel *l) { return l->text() == QLatin1String("Name:"); });
+        const auto name =
+            std::find_if(labels.begin(), labels.end(), [](QLabel *l) { return l->text() == QLatin1String("Name:"); });
         QVERIFY(name != labels.end());
         QCOMPARE((*name)->width(), 45);
     }
@@ -142,21 +142,28 @@ private Q_SLOTS:
     void spin_boxes()
     {
         const FigureInspectorWidget &w = *_inspector;
-        struct Expected
-        {
+        struct Expected {
             QDoubleSpinBox *box;
             double minimum;
             int width;
         };
         const QList<Expected> boxes{
-            {w.spin_u(), -100000.0, 90},          {w.spin_v(), -100000.0, 90},
-            {w.spin_cu(), -100000.0, 90},         {w.spin_cv(), -100000.0, 90},
-            {w.spin_width(), 0.01, 90},           {w.spin_height(), 0.01, 90},
-            {w.spin_radius(), 0.01, 90},          {w.spin_u1(), -100000.0, 70},
-            {w.spin_v1(), -100000.0, 70},         {w.spin_u2(), -100000.0, 70},
-            {w.spin_v2(), -100000.0, 70},         {w.spin_arc_start_u(), -100000.0, 70},
-            {w.spin_arc_start_v(), -100000.0, 70}, {w.spin_arc_mid_u(), -100000.0, 70},
-            {w.spin_arc_mid_v(), -100000.0, 70},  {w.spin_arc_end_u(), -100000.0, 70},
+            {w.spin_u(), -100000.0, 90},
+            {w.spin_v(), -100000.0, 90},
+            {w.spin_cu(), -100000.0, 90},
+            {w.spin_cv(), -100000.0, 90},
+            {w.spin_width(), 0.01, 90},
+            {w.spin_height(), 0.01, 90},
+            {w.spin_radius(), 0.01, 90},
+            {w.spin_u1(), -100000.0, 70},
+            {w.spin_v1(), -100000.0, 70},
+            {w.spin_u2(), -100000.0, 70},
+            {w.spin_v2(), -100000.0, 70},
+            {w.spin_arc_start_u(), -100000.0, 70},
+            {w.spin_arc_start_v(), -100000.0, 70},
+            {w.spin_arc_mid_u(), -100000.0, 70},
+            {w.spin_arc_mid_v(), -100000.0, 70},
+            {w.spin_arc_end_u(), -100000.0, 70},
             {w.spin_arc_end_v(), -100000.0, 70},
         };
         QCOMPARE(w.findChildren<QDoubleSpinBox *>().size(), boxes.size());
@@ -216,21 +223,20 @@ private Q_SLOTS:
         QTest::newRow("rectangle defaults")
             << ShapeType::RECTANGLE << QVariantMap()
             << QStringList{"filled=true", "height=40", "local_u=0", "local_v=0", "width=60"};
-        QTest::newRow("rectangle")
-            << ShapeType::RECTANGLE
-            << QVariantMap{{"plane_id", "plane_1"}, {"local_u", 1.5}, {"local_v", -2.0}, {"width", 10.0},
-                           {"height", 20.0}, {"filled", false}}
-            << QStringList{"filled=false", "height=20", "local_u=1.5", "local_v=-2", "plane_id='plane_1'", "width=10"};
+        QTest::newRow("rectangle") << ShapeType::RECTANGLE
+                                   << QVariantMap{{"plane_id", "plane_1"}, {"local_u", 1.5}, {"local_v", -2.0},
+                                                  {"width", 10.0},         {"height", 20.0}, {"filled", false}}
+                                   << QStringList{"filled=false", "height=20",          "local_u=1.5",
+                                                  "local_v=-2",   "plane_id='plane_1'", "width=10"};
         QTest::newRow("rectangle conversions")
-            << ShapeType::RECTANGLE
-            << QVariantMap{{"local_u", "2.5"}, {"local_v", 3}, {"width", true}, {"height", " 1_000 "},
-                           {"filled", ""}, {"closed", true}}
+            << ShapeType::RECTANGLE << QVariantMap{{"local_u", "2.5"},    {"local_v", 3}, {"width", true},
+                                                   {"height", " 1_000 "}, {"filled", ""}, {"closed", true}}
             << QStringList{"filled=false", "height=1000", "local_u=2.5", "local_v=3", "plane_id=''", "width=1"};
         QTest::newRow("rectangle held in range")
             << ShapeType::RECTANGLE
             << QVariantMap{{"local_u", 1e6}, {"local_v", 1.23456}, {"width", 0}, {"height", -5.0}, {"filled", 0}}
             << QStringList{"filled=false", "height=0.01", "local_u=100000", "local_v=1.2350000000000001",
-                           "plane_id=''", "width=0.01"};
+                           "plane_id=''",  "width=0.01"};
         QTest::newRow("rectangle truth values")
             << ShapeType::RECTANGLE << QVariantMap{{"filled", "no"}, {"local_u", -1e9}}
             << QStringList{"filled=true", "height=40", "local_u=-100000", "local_v=0", "plane_id=''", "width=60"};
@@ -254,15 +260,17 @@ private Q_SLOTS:
             << QStringList{"p1=(0.5, 1)", "p2=(10, 2)", "plane_id='q'"};
         QTest::newRow("arc defaults") << ShapeType::ARC << QVariantMap()
                                       << QStringList{"end=(50, 0)", "mid=(0, 50)", "start=(-50, 0)"};
-        QTest::newRow("arc")
-            << ShapeType::ARC
-            << QVariantMap{{"start", QPointF(1, 2)}, {"mid", QPointF(3, 4)}, {"end", QPointF(5, 6)}, {"p1", 9}}
-            << QStringList{"end=(5, 6)", "mid=(3, 4)", "plane_id=''", "start=(1, 2)"};
+        QTest::newRow("arc") << ShapeType::ARC
+                             << QVariantMap{{"start", QPointF(1, 2)},
+                                            {"mid", QPointF(3, 4)},
+                                            {"end", QPointF(5, 6)},
+                                            {"p1", 9}}
+                             << QStringList{"end=(5, 6)", "mid=(3, 4)", "plane_id=''", "start=(1, 2)"};
         QTest::newRow("union defaults") << ShapeType::UNION << QVariantMap()
                                         << QStringList{"remove_internal_edges=true"};
-        QTest::newRow("subtraction")
-            << ShapeType::SUBTRACTION << QVariantMap{{"plane_id", "p"}, {"remove_internal_edges", false}}
-            << QStringList{"plane_id='p'", "remove_internal_edges=false"};
+        QTest::newRow("subtraction") << ShapeType::SUBTRACTION
+                                     << QVariantMap{{"plane_id", "p"}, {"remove_internal_edges", false}}
+                                     << QStringList{"plane_id='p'", "remove_internal_edges=false"};
         QTest::newRow("polyline defaults") << ShapeType::SKETCH_POLYLINE << QVariantMap()
                                            << QStringList{"closed=false", "filled=false", "points_uv=[]"};
         QTest::newRow("polyline from the record")
@@ -282,9 +290,9 @@ private Q_SLOTS:
         QTest::newRow("polyline of one point")
             << ShapeType::SKETCH_POLYLINE << QVariantMap{{"points_uv", QVariantList{QVariantList{1e6, 0}}}}
             << QStringList{"closed=false", "filled=false", "plane_id=''", "points_uv=[(1000000, 0)]"};
-        QTest::newRow("kind without a page") << ShapeType::POLYLINE
-                                             << QVariantMap{{"plane_id", "p"}, {"points", QVariantList{}}}
-                                             << QStringList{"plane_id='p'"};
+        QTest::newRow("kind without a page")
+            << ShapeType::POLYLINE << QVariantMap{{"plane_id", "p"}, {"points", QVariantList{}}}
+            << QStringList{"plane_id='p'"};
         QTest::newRow("kind without a page, empty") << ShapeType::BOX << QVariantMap() << QStringList();
     }
 
@@ -334,14 +342,14 @@ private Q_SLOTS:
         QTest::addColumn<ShapeType>("type");
         QTest::addColumn<QVariantMap>("props");
 
-        QTest::newRow("rectangle, width none") << ShapeType::RECTANGLE
-                                               << QVariantMap{{"local_u", 5.0}, {"width", QVariant()}};
-        QTest::newRow("circle, radius a word") << ShapeType::CIRCLE
-                                               << QVariantMap{{"local_u", 5.0}, {"radius", "wide"}};
-        QTest::newRow("line, p2 of one item") << ShapeType::LINE
-                                              << QVariantMap{{"p1", QVariantList{1, 2}}, {"p2", QVariantList{3}}};
-        QTest::newRow("arc, end not a point") << ShapeType::ARC
-                                              << QVariantMap{{"start", QVariantList{1, 2}}, {"end", 4}};
+        QTest::newRow("rectangle, width none")
+            << ShapeType::RECTANGLE << QVariantMap{{"local_u", 5.0}, {"width", QVariant()}};
+        QTest::newRow("circle, radius a word")
+            << ShapeType::CIRCLE << QVariantMap{{"local_u", 5.0}, {"radius", "wide"}};
+        QTest::newRow("line, p2 of one item")
+            << ShapeType::LINE << QVariantMap{{"p1", QVariantList{1, 2}}, {"p2", QVariantList{3}}};
+        QTest::newRow("arc, end not a point")
+            << ShapeType::ARC << QVariantMap{{"start", QVariantList{1, 2}}, {"end", 4}};
         QTest::newRow("polyline, three coordinates")
             << ShapeType::SKETCH_POLYLINE
             << QVariantMap{{"points_uv", QVariantList{QVariantList{1, 2}, QVariantList{1, 2, 3}}}, {"closed", false}};
@@ -387,8 +395,9 @@ private Q_SLOTS:
         w.set_shape(QStringLiteral("r"), ShapeType::RECTANGLE, QStringLiteral("R"), {{"filled", true}});
         w.set_shape(QStringLiteral("r"), ShapeType::RECTANGLE, QStringLiteral("R"), {{"filled", false}});
         w.set_shape(QStringLiteral("u"), ShapeType::UNION, QStringLiteral("U"), {{"remove_internal_edges", false}});
-        w.on_shape_updated(QStringLiteral("u"), record(QStringLiteral("u"), ShapeType::UNION, QStringLiteral("U2"),
-                                                       {{"remove_internal_edges", true}}));
+        w.on_shape_updated(
+            QStringLiteral("u"),
+            record(QStringLiteral("u"), ShapeType::UNION, QStringLiteral("U2"), {{"remove_internal_edges", true}}));
         w.set_shape(QStringLiteral("p"), ShapeType::SKETCH_POLYLINE, QStringLiteral("P"),
                     {{"closed", true}, {"filled", true}});
         w.set_shape(QStringLiteral("p"), ShapeType::SKETCH_POLYLINE, QStringLiteral("P"), {});
@@ -461,12 +470,18 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("emitted");
         QTest::addColumn<QString>("shown");
 
-        QTest::newRow("new name") << "A" << "B" << QStringList{"B"} << "B";
-        QTest::newRow("spaces around") << "A" << "  new  " << QStringList{"new"} << "  new  ";
-        QTest::newRow("same name") << "A" << "A" << QStringList() << "A";
-        QTest::newRow("case differs") << "A" << "a" << QStringList{"a"} << "a";
-        QTest::newRow("blank reverts") << "A" << "   " << QStringList() << "A";
-        QTest::newRow("stored with spaces") << " S " << " S " << QStringList{"S"} << " S ";
+        QTest::newRow("new name") << "A"
+                                  << "B" << QStringList{"B"} << "B";
+        QTest::newRow("spaces around") << "A"
+                                       << "  new  " << QStringList{"new"} << "  new  ";
+        QTest::newRow("same name") << "A"
+                                   << "A" << QStringList() << "A";
+        QTest::newRow("case differs") << "A"
+                                      << "a" << QStringList{"a"} << "a";
+        QTest::newRow("blank reverts") << "A"
+                                       << "   " << QStringList() << "A";
+        QTest::newRow("stored with spaces") << " S "
+                                            << " S " << QStringList{"S"} << " S ";
     }
 
     void rename()
@@ -531,8 +546,8 @@ private Q_SLOTS:
         QCOMPARE(w.spin_radius()->value(), 12.5);
         QCOMPARE(w.spin_cu()->value(), 1.0);
         QCOMPARE(w.name_edit()->text(), QStringLiteral("Wheel"));
-        QCOMPARE(collected(w), (QStringList{"filled=false", "local_u=1", "local_v=2", "plane_id='plane_7'",
-                                           "radius=12.5"}));
+        QCOMPARE(collected(w),
+                 (QStringList{"filled=false", "local_u=1", "local_v=2", "plane_id='plane_7'", "radius=12.5"}));
 
         // Another figure's update changes nothing.
         auto line_props = std::make_shared<LineProperties>(
@@ -581,7 +596,8 @@ private Q_SLOTS:
         bare->name = QStringLiteral("X");
         QTest::newRow("no properties") << ManagedShapePtr(bare)
                                        << "^Cannot show the update of c: the record has no properties$";
-        QTest::newRow("no record") << ManagedShapePtr() << "^Cannot show the update of c: the record has no properties$";
+        QTest::newRow("no record") << ManagedShapePtr()
+                                   << "^Cannot show the update of c: the record has no properties$";
     }
 
     void unusable_update_changes_nothing()

@@ -82,12 +82,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("emitted");
 
-        QTest::newRow("word") << 0 << "abc" << "0.000" << "points_uv=[(0, 10), (2, 20), (3, 30)]";
-        QTest::newRow("cleared cell") << 1 << "" << "0.000" << "points_uv=[(1, 0), (2, 20), (3, 30)]";
-        QTest::newRow("comma") << 0 << "1,5" << "0.000" << "points_uv=[(0, 10), (2, 20), (3, 30)]";
-        QTest::newRow("blanks around") << 1 << " 2.5 " << " 2.5 " << "points_uv=[(1, 2.5), (2, 20), (3, 30)]";
-        QTest::newRow("exponent") << 0 << "1e3" << "1e3" << "points_uv=[(1000, 10), (2, 20), (3, 30)]";
-        QTest::newRow("more decimals") << 0 << "-1.23456" << "-1.23456"
+        QTest::newRow("word") << 0 << "abc"
+                              << "0.000"
+                              << "points_uv=[(0, 10), (2, 20), (3, 30)]";
+        QTest::newRow("cleared cell") << 1 << ""
+                                      << "0.000"
+                                      << "points_uv=[(1, 0), (2, 20), (3, 30)]";
+        QTest::newRow("comma") << 0 << "1,5"
+                               << "0.000"
+                               << "points_uv=[(0, 10), (2, 20), (3, 30)]";
+        QTest::newRow("blanks around") << 1 << " 2.5 "
+                                       << " 2.5 "
+                                       << "points_uv=[(1, 2.5), (2, 20), (3, 30)]";
+        QTest::newRow("exponent") << 0 << "1e3"
+                                  << "1e3"
+                                  << "points_uv=[(1000, 10), (2, 20), (3, 30)]";
+        QTest::newRow("more decimals") << 0 << "-1.23456"
+                                       << "-1.23456"
                                        << "points_uv=[(-1.2345600000000001, 10), (2, 20), (3, 30)]";
     }
 
@@ -104,8 +115,7 @@ private Q_SLOTS:
         QCOMPARE(_table->item(0, column)->text(), shown);
         QCOMPARE(spies.properties.count(), 1);
         QCOMPARE(spies.properties.at(0).at(0).toString(), QStringLiteral("poly_1"));
-        QCOMPARE(spies.last_properties(),
-                 (QStringList{"closed=false", "filled=false", "plane_id='plane_1'", emitted}));
+        QCOMPARE(spies.last_properties(), (QStringList{"closed=false", "filled=false", "plane_id='plane_1'", emitted}));
     }
 
     void non_finite_cell_gets_its_text_back_data()
@@ -238,9 +248,7 @@ private Q_SLOTS:
     {
         InspectorSpies spies(_inspector.get());
         _inspector->set_shape(QStringLiteral("poly_1"), ShapeType::SKETCH_POLYLINE, QStringLiteral("P"),
-                              {{"points_uv", points(2)},
-                               {"closed", true},
-                               {"filled", true}});
+                              {{"points_uv", points(2)}, {"closed", true}, {"filled", true}});
         QVERIFY(_inspector->chk_filled_poly()->isEnabled());
         _inspector->set_shape(QStringLiteral("poly_1"), ShapeType::SKETCH_POLYLINE, QStringLiteral("P"),
                               {{"points_uv", points(2)}, {"closed", false}, {"filled", true}});
@@ -276,7 +284,8 @@ private Q_SLOTS:
         _table->item(1, 0)->setSelected(true);
         button(*_inspector, QStringLiteral("Remove selected row (min 2)"))->click();
 
-        const auto stored = std::dynamic_pointer_cast<const SketchPolylineProperties>(registry.get_shape(id)->properties);
+        const auto stored =
+            std::dynamic_pointer_cast<const SketchPolylineProperties>(registry.get_shape(id)->properties);
         QCOMPARE(stored->points_uv.size(), 3);
         QCOMPARE(describe(QVariant::fromValue(stored->points_uv)), QStringLiteral("[(-5, 0), (0, 10), (0, 0)]"));
         QCOMPARE(_table->rowCount(), 3);

@@ -130,7 +130,8 @@ private Q_SLOTS:
     {
         const QVariantMap props{
             {"points_uv",
-             QVariantList{QVariantList{1, 2.5}, QVariant::fromValue(QPointF(-3, 4)), QVariant::fromValue(QList<double>{true, 0.0004})}},
+             QVariantList{QVariantList{1, 2.5}, QVariant::fromValue(QPointF(-3, 4)),
+                          QVariant::fromValue(QList<double>{true, 0.0004})}},
         };
         const FigureValues values = read_figure_values(ShapeType::SKETCH_POLYLINE, props);
         const QList<std::pair<QString, QString>> expected{{"1.000", "2.500"}, {"-3.000", "4.000"}, {"1.000", "0.000"}};
@@ -144,26 +145,28 @@ private Q_SLOTS:
         QTest::addColumn<QVariantMap>("props");
         QTest::addColumn<QString>("key");
 
-        QTest::newRow("number given as none") << ShapeType::RECTANGLE << QVariantMap{{"width", QVariant()}} << "'width'";
+        QTest::newRow("number given as none")
+            << ShapeType::RECTANGLE << QVariantMap{{"width", QVariant()}} << "'width'";
         QTest::newRow("number given as a word") << ShapeType::CIRCLE << QVariantMap{{"local_v", "abc"}} << "'local_v'";
-        QTest::newRow("number given as a list") << ShapeType::CIRCLE << QVariantMap{{"radius", QVariantList{1}}}
-                                                << "'radius'";
-        QTest::newRow("first failing key") << ShapeType::RECTANGLE
-                                           << QVariantMap{{"height", "x"}, {"local_u", QVariant()}} << "'local_u'";
+        QTest::newRow("number given as a list")
+            << ShapeType::CIRCLE << QVariantMap{{"radius", QVariantList{1}}} << "'radius'";
+        QTest::newRow("first failing key")
+            << ShapeType::RECTANGLE << QVariantMap{{"height", "x"}, {"local_u", QVariant()}} << "'local_u'";
         QTest::newRow("point of one item") << ShapeType::LINE << QVariantMap{{"p1", QVariantList{1}}} << "'p1'";
         QTest::newRow("point given as text") << ShapeType::LINE << QVariantMap{{"p2", "12"}} << "'p2'";
         QTest::newRow("point with a word") << ShapeType::ARC << QVariantMap{{"mid", QVariantList{1, "x"}}} << "'mid'";
-        QTest::newRow("point given as a map") << ShapeType::ARC << QVariantMap{{"end", QVariantMap{{"x", 1}}}}
-                                              << "'end'";
-        QTest::newRow("points not a sequence") << ShapeType::SKETCH_POLYLINE << QVariantMap{{"points_uv", 5}}
-                                               << "'points_uv'";
+        QTest::newRow("point given as a map")
+            << ShapeType::ARC << QVariantMap{{"end", QVariantMap{{"x", 1}}}} << "'end'";
+        QTest::newRow("points not a sequence")
+            << ShapeType::SKETCH_POLYLINE << QVariantMap{{"points_uv", 5}} << "'points_uv'";
         QTest::newRow("point of three coordinates")
             << ShapeType::SKETCH_POLYLINE
             << QVariantMap{{"points_uv", QVariantList{QVariantList{0, 0}, QVariantList{1, 2, 3}}}} << "entry 1";
         QTest::newRow("coordinate given as text")
-            << ShapeType::SKETCH_POLYLINE << QVariantMap{{"points_uv", QVariantList{QVariantList{"1", 2}}}} << "entry 0";
-        QTest::newRow("entry not a sequence") << ShapeType::SKETCH_POLYLINE
-                                              << QVariantMap{{"points_uv", QVariantList{7}}} << "entry 0";
+            << ShapeType::SKETCH_POLYLINE << QVariantMap{{"points_uv", QVariantList{QVariantList{"1", 2}}}}
+            << "entry 0";
+        QTest::newRow("entry not a sequence")
+            << ShapeType::SKETCH_POLYLINE << QVariantMap{{"points_uv", QVariantList{7}}} << "entry 0";
     }
 
     void refusals()

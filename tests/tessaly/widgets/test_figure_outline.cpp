@@ -206,7 +206,8 @@ void TestFigureOutline::same_id_twice()
 void TestFigureOutline::registry_slots()
 {
     FigureSpies spies(_outline.get());
-    _outline->on_shape_created(QStringLiteral("l1"), record(QStringLiteral("l1"), ShapeType::LINE, QStringLiteral("L1")));
+    _outline->on_shape_created(QStringLiteral("l1"),
+                               record(QStringLiteral("l1"), ShapeType::LINE, QStringLiteral("L1")));
     _outline->on_shape_created(
         QStringLiteral("u"),
         record(QStringLiteral("u"), ShapeType::UNION, QStringLiteral("Union"),
@@ -220,12 +221,14 @@ void TestFigureOutline::registry_slots()
     QCOMPARE(union_row->child(0)->childCount(), 0);
     QCOMPARE(row(QStringLiteral("l1"))->parent(), nullptr);
 
-    _outline->on_shape_created(QStringLiteral("k"), record(QStringLiteral("k"), ShapeType::ARC, QStringLiteral("Kid"), {},
-                                                           QStringLiteral("u")));
+    _outline->on_shape_created(
+        QStringLiteral("k"),
+        record(QStringLiteral("k"), ShapeType::ARC, QStringLiteral("Kid"), {}, QStringLiteral("u")));
     QCOMPARE(row(QStringLiteral("k"))->parent(), union_row);
 
-    _outline->on_shape_updated(QStringLiteral("u"), record(QStringLiteral("u"), ShapeType::LINE, QStringLiteral("Renamed"),
-                                                           {}, QStringLiteral("l1")));
+    _outline->on_shape_updated(
+        QStringLiteral("u"),
+        record(QStringLiteral("u"), ShapeType::LINE, QStringLiteral("Renamed"), {}, QStringLiteral("l1")));
     QCOMPARE(union_row->text(0), QStringLiteral("Renamed"));
     QCOMPARE(tessaly::_row_shape_type(union_row), std::optional<ShapeType>(ShapeType::UNION));
     QCOMPARE(union_row->parent(), nullptr);
@@ -258,7 +261,8 @@ void TestFigureOutline::programmatic_calls_emit_nothing()
         _outline->update_shape_name(QStringLiteral("a"), QStringLiteral("New"));
         QCOMPARE(row(QStringLiteral("a"))->text(0), QStringLiteral("New"));
     } else if (call == QLatin1String("on_shape_updated")) {
-        _outline->on_shape_updated(QStringLiteral("c"), record(QStringLiteral("c"), ShapeType::LINE, QStringLiteral("New")));
+        _outline->on_shape_updated(QStringLiteral("c"),
+                                   record(QStringLiteral("c"), ShapeType::LINE, QStringLiteral("New")));
         QCOMPARE(row(QStringLiteral("c"))->text(0), QStringLiteral("New"));
     } else if (call == QLatin1String("set_shape_visible")) {
         _outline->set_shape_visible(QStringLiteral("a"), false);
@@ -395,11 +399,15 @@ void TestFigureOutline::menu_data()
     QTest::newRow("union") << QStringList{"p"} << QStringList{"Delete Shape", "Decompose / Unbox", "-"};
     QTest::newRow("subtraction") << QStringList{"s"} << QStringList{"Delete Shape", "Decompose / Unbox", "-"};
     QTest::newRow("child union") << QStringList{"cu"} << QStringList{"Delete Shape", "-"};
-    QTest::newRow("three") << QStringList{"a", "p", "b"} << QStringList{"Delete 3 Shapes"} + booleans3 + QStringList{"-"};
-    QTest::newRow("parent and child") << QStringList{"p", "cu"} << QStringList{"Delete 2 Shapes", "Decompose / Unbox", "-"};
-    QTest::newRow("one unknown") << QStringList{"a", "x", "b"} << QStringList{"Delete 3 Shapes"} + booleans2 + QStringList{"-"};
+    QTest::newRow("three") << QStringList{"a", "p", "b"}
+                           << QStringList{"Delete 3 Shapes"} + booleans3 + QStringList{"-"};
+    QTest::newRow("parent and child") << QStringList{"p", "cu"}
+                                      << QStringList{"Delete 2 Shapes", "Decompose / Unbox", "-"};
+    QTest::newRow("one unknown") << QStringList{"a", "x", "b"}
+                                 << QStringList{"Delete 3 Shapes"} + booleans2 + QStringList{"-"};
     QTest::newRow("twice") << QStringList{"a", "a"} << QStringList{"Delete 2 Shapes"} + booleans2 + QStringList{"-"};
-    QTest::newRow("two unions") << QStringList{"p", "s"} << QStringList{"Delete 2 Shapes"} + booleans2 + QStringList{"-"};
+    QTest::newRow("two unions") << QStringList{"p", "s"}
+                                << QStringList{"Delete 2 Shapes"} + booleans2 + QStringList{"-"};
     QTest::newRow("unknown only") << QStringList{"x"} << QStringList{"Delete Shape", "-"};
 }
 
@@ -417,15 +425,24 @@ void TestFigureOutline::menu_entries_emit()
 {
     add_family();
     FigureSpies spies(_outline.get());
-    QVERIFY(choose([this] { open({QStringLiteral("a"), QStringLiteral("x"), QStringLiteral("b")}); },
-                   QStringLiteral("Delete 3 Shapes")));
+    QVERIFY(choose(
+        [this] {
+            open({QStringLiteral("a"), QStringLiteral("x"), QStringLiteral("b")});
+        },
+        QStringLiteral("Delete 3 Shapes")));
     QCOMPARE(spies.deleted.count(), 3);
     QCOMPARE(spies.deleted.at(1).first().toString(), QStringLiteral("x"));
-    QVERIFY(choose([this] { open({QStringLiteral("a"), QStringLiteral("x"), QStringLiteral("b")}); },
-                   QStringLiteral("Boolean Operations>Union (2 shapes)")));
+    QVERIFY(choose(
+        [this] {
+            open({QStringLiteral("a"), QStringLiteral("x"), QStringLiteral("b")});
+        },
+        QStringLiteral("Boolean Operations>Union (2 shapes)")));
     QCOMPARE(spies.union_.first().first().toStringList(), (QStringList{"a", "b"}));
-    QVERIFY(choose([this] { open({QStringLiteral("a"), QStringLiteral("a")}); },
-                   QStringLiteral("Boolean Operations>Subtract (2 shapes)")));
+    QVERIFY(choose(
+        [this] {
+            open({QStringLiteral("a"), QStringLiteral("a")});
+        },
+        QStringLiteral("Boolean Operations>Subtract (2 shapes)")));
     QCOMPARE(spies.subtract.first().first().toStringList(), (QStringList{"a", "a"}));
     QVERIFY(choose([this] { open({QStringLiteral("p"), QStringLiteral("c")}); }, QStringLiteral("Decompose / Unbox")));
     QCOMPARE(spies.decompose.first().first().toString(), QStringLiteral("p"));

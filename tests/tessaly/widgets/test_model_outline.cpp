@@ -22,8 +22,8 @@ Q_DECLARE_METATYPE(std::optional<ShapeType>)
 
 namespace {
 
-constexpr Qt::ItemFlags TOP_LEVEL_FLAGS = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable
-    | Qt::ItemIsEditable | Qt::ItemIsDragEnabled;
+constexpr Qt::ItemFlags TOP_LEVEL_FLAGS =
+    Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled;
 constexpr Qt::ItemFlags COMPONENT_FLAGS = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 
 QTreeWidgetItem *top(const ModelOutlineWidget &outline, int index)
@@ -242,12 +242,12 @@ void TestModelOutline::component_rows()
     OutlineSpies spies(&outline);
     const auto nested = record(QStringLiteral("inner"), ShapeType::UNION, QStringLiteral("Inner"),
                                {record(QStringLiteral("deep"), ShapeType::BOX, QStringLiteral("Deep"))});
-    outline.on_shape_created(QStringLiteral("u"),
-                             record(QStringLiteral("u"), ShapeType::UNION, QStringLiteral("Union 1"),
-                                    {record(QStringLiteral("box"), ShapeType::BOX, QStringLiteral("Box 1")),
-                                     record(QStringLiteral("plane"), ShapeType::PLANE, QStringLiteral("Plane")),
-                                     record(QStringLiteral("typeless"), std::nullopt, QStringLiteral("Thing")),
-                                     nested}));
+    outline.on_shape_created(
+        QStringLiteral("u"),
+        record(QStringLiteral("u"), ShapeType::UNION, QStringLiteral("Union 1"),
+               {record(QStringLiteral("box"), ShapeType::BOX, QStringLiteral("Box 1")),
+                record(QStringLiteral("plane"), ShapeType::PLANE, QStringLiteral("Plane")),
+                record(QStringLiteral("typeless"), std::nullopt, QStringLiteral("Thing")), nested}));
     outline.on_shape_created(QStringLiteral("k"),
                              record(QStringLiteral("k"), ShapeType::SKETCH, QStringLiteral("Sketch"),
                                     {record(QStringLiteral("line"), ShapeType::LINE, QStringLiteral("Line"))}));
@@ -281,7 +281,8 @@ void TestModelOutline::update_renames_silently()
 {
     ModelOutlineWidget outline;
     OutlineSpies spies(&outline);
-    outline.on_shape_updated(QStringLiteral("ghost"), record(QStringLiteral("ghost"), ShapeType::BOX, QStringLiteral("G")));
+    outline.on_shape_updated(QStringLiteral("ghost"),
+                             record(QStringLiteral("ghost"), ShapeType::BOX, QStringLiteral("G")));
     QCOMPARE(outline.tree()->topLevelItemCount(), 0);
 
     outline.on_shape_created(QStringLiteral("b"), record(QStringLiteral("b"), ShapeType::BOX, QStringLiteral("Box 1")));
@@ -303,17 +304,19 @@ void TestModelOutline::update_replaces_components()
     ModelOutlineWidget outline;
     OutlineSpies spies(&outline);
     const QString id = QStringLiteral("u");
-    outline.on_shape_created(id, record(id, ShapeType::UNION, QStringLiteral("Union"),
-                                        {record(QStringLiteral("a"), ShapeType::BOX, QStringLiteral("A")),
-                                         record(QStringLiteral("b"), ShapeType::BOX, QStringLiteral("B")),
-                                         record(QStringLiteral("c"), ShapeType::BOX, QStringLiteral("C"))}));
+    outline.on_shape_created(id,
+                             record(id, ShapeType::UNION, QStringLiteral("Union"),
+                                    {record(QStringLiteral("a"), ShapeType::BOX, QStringLiteral("A")),
+                                     record(QStringLiteral("b"), ShapeType::BOX, QStringLiteral("B")),
+                                     record(QStringLiteral("c"), ShapeType::BOX, QStringLiteral("C"))}));
     QTreeWidgetItem *row = top(outline, 0);
     row->child(0)->setSelected(true);
     row->setExpanded(false);
     spies.clear();
 
-    outline.on_shape_updated(id, record(id, ShapeType::UNION, QStringLiteral("Union"),
-                                        {record(QStringLiteral("d"), ShapeType::SPHERE, QStringLiteral("D"))}));
+    outline.on_shape_updated(id,
+                             record(id, ShapeType::UNION, QStringLiteral("Union"),
+                                    {record(QStringLiteral("d"), ShapeType::SPHERE, QStringLiteral("D"))}));
     QCOMPARE(top(outline, 0), row);
     QCOMPARE(row->childCount(), 1);
     QCOMPARE(row->child(0)->text(0), QStringLiteral("D"));
@@ -338,8 +341,9 @@ void TestModelOutline::update_keeps_type_icon_and_font()
     const QString id = QStringLiteral("p");
     outline.on_shape_created(id, record(id, ShapeType::PLANE, QStringLiteral("Plane")));
     const qint64 icon = top(outline, 0)->icon(0).cacheKey();
-    outline.on_shape_updated(id, record(id, ShapeType::BOX, QStringLiteral("Now a box"),
-                                        {record(QStringLiteral("x"), ShapeType::BOX, QStringLiteral("X"))}));
+    outline.on_shape_updated(id,
+                             record(id, ShapeType::BOX, QStringLiteral("Now a box"),
+                                    {record(QStringLiteral("x"), ShapeType::BOX, QStringLiteral("X"))}));
     QTreeWidgetItem *row = top(outline, 0);
     QCOMPARE(row->text(0), QStringLiteral("Now a box"));
     QCOMPARE(row->icon(0).cacheKey(), icon);
@@ -357,8 +361,9 @@ void TestModelOutline::remove_takes_the_subtree()
 {
     ModelOutlineWidget outline;
     OutlineSpies spies(&outline);
-    outline.on_shape_created(QStringLiteral("f"), record(QStringLiteral("f"), ShapeType::FILLET, QStringLiteral("Fillet"),
-                                                         {record(QStringLiteral("box"), ShapeType::BOX, QStringLiteral("Box"))}));
+    outline.on_shape_created(QStringLiteral("f"),
+                             record(QStringLiteral("f"), ShapeType::FILLET, QStringLiteral("Fillet"),
+                                    {record(QStringLiteral("box"), ShapeType::BOX, QStringLiteral("Box"))}));
     outline.add_shape(QStringLiteral("s"), QStringLiteral("Sphere"));
     top(outline, 0)->setSelected(true);
     spies.clear();
@@ -382,10 +387,12 @@ void TestModelOutline::created_twice_updates_the_row()
 {
     ModelOutlineWidget outline;
     const QString id = QStringLiteral("u");
-    outline.on_shape_created(id, record(id, ShapeType::UNION, QStringLiteral("First"),
-                                        {record(QStringLiteral("a"), ShapeType::BOX, QStringLiteral("A"))}));
-    outline.on_shape_created(id, record(id, ShapeType::UNION, QStringLiteral("Second"),
-                                        {record(QStringLiteral("b"), ShapeType::BOX, QStringLiteral("B"))}));
+    outline.on_shape_created(id,
+                             record(id, ShapeType::UNION, QStringLiteral("First"),
+                                    {record(QStringLiteral("a"), ShapeType::BOX, QStringLiteral("A"))}));
+    outline.on_shape_created(id,
+                             record(id, ShapeType::UNION, QStringLiteral("Second"),
+                                    {record(QStringLiteral("b"), ShapeType::BOX, QStringLiteral("B"))}));
     QCOMPARE(outline.tree()->topLevelItemCount(), 1);
     QCOMPARE(top(outline, 0)->text(0), QStringLiteral("Second"));
     QCOMPARE(top(outline, 0)->childCount(), 1);
@@ -398,8 +405,9 @@ void TestModelOutline::created_twice_updates_the_row()
 void TestModelOutline::removing_a_component_id_changes_nothing()
 {
     ModelOutlineWidget outline;
-    outline.on_shape_created(QStringLiteral("f"), record(QStringLiteral("f"), ShapeType::FILLET, QStringLiteral("Fillet"),
-                                                         {record(QStringLiteral("box"), ShapeType::BOX, QStringLiteral("Box"))}));
+    outline.on_shape_created(QStringLiteral("f"),
+                             record(QStringLiteral("f"), ShapeType::FILLET, QStringLiteral("Fillet"),
+                                    {record(QStringLiteral("box"), ShapeType::BOX, QStringLiteral("Box"))}));
     outline.on_shape_removed(QStringLiteral("box"));
     QTreeWidgetItem *row = top(outline, 0);
     QCOMPARE(row->childCount(), 1);
@@ -430,8 +438,9 @@ void TestModelOutline::check_box_reports_visibility()
 {
     ModelOutlineWidget outline;
     OutlineSpies spies(&outline);
-    outline.on_shape_created(QStringLiteral("u"), record(QStringLiteral("u"), ShapeType::UNION, QStringLiteral("U"),
-                                                         {record(QStringLiteral("c"), ShapeType::BOX, QStringLiteral("C"))}));
+    outline.on_shape_created(QStringLiteral("u"),
+                             record(QStringLiteral("u"), ShapeType::UNION, QStringLiteral("U"),
+                                    {record(QStringLiteral("c"), ShapeType::BOX, QStringLiteral("C"))}));
     QTreeWidgetItem *row = top(outline, 0);
     row->setCheckState(0, Qt::Unchecked);
     row->setCheckState(0, Qt::Checked);
@@ -556,8 +565,9 @@ void TestModelOutline::check_box_with_blank_padded_name()
 void TestModelOutline::f2_opens_editor_on_top_level_rows_only()
 {
     ModelOutlineWidget outline;
-    outline.on_shape_created(QStringLiteral("u"), record(QStringLiteral("u"), ShapeType::UNION, QStringLiteral("U"),
-                                                         {record(QStringLiteral("c"), ShapeType::BOX, QStringLiteral("C"))}));
+    outline.on_shape_created(QStringLiteral("u"),
+                             record(QStringLiteral("u"), ShapeType::UNION, QStringLiteral("U"),
+                                    {record(QStringLiteral("c"), ShapeType::BOX, QStringLiteral("C"))}));
     outline.show();
     QVERIFY(QTest::qWaitForWindowExposed(&outline));
     QTreeWidget *tree = outline.tree();
@@ -578,8 +588,9 @@ void TestModelOutline::delete_key_requests_top_level_ids()
     ModelOutlineWidget outline;
     OutlineSpies spies(&outline);
     outline.add_shape(QStringLiteral("a"), QStringLiteral("Box"));
-    outline.on_shape_created(QStringLiteral("u"), record(QStringLiteral("u"), ShapeType::UNION, QStringLiteral("U"),
-                                                         {record(QStringLiteral("c"), ShapeType::BOX, QStringLiteral("C"))}));
+    outline.on_shape_created(QStringLiteral("u"),
+                             record(QStringLiteral("u"), ShapeType::UNION, QStringLiteral("U"),
+                                    {record(QStringLiteral("c"), ShapeType::BOX, QStringLiteral("C"))}));
     QTreeWidget *tree = outline.tree();
     tree->setCurrentItem(nullptr);
     QTreeWidgetItem *component = top(outline, 1)->child(0);
@@ -610,9 +621,10 @@ void TestModelOutline::delete_key_requests_top_level_ids()
 void TestModelOutline::selection_reports_ids()
 {
     ModelOutlineWidget outline;
-    outline.on_shape_created(QStringLiteral("e"), record(QStringLiteral("e"), ShapeType::EXTRUDE, QStringLiteral("Extrude"),
-                                                         {record(QStringLiteral("k"), ShapeType::SKETCH, QStringLiteral("Sketch")),
-                                                          record(QStringLiteral("f"), ShapeType::FACE, QStringLiteral("Face"))}));
+    outline.on_shape_created(QStringLiteral("e"),
+                             record(QStringLiteral("e"), ShapeType::EXTRUDE, QStringLiteral("Extrude"),
+                                    {record(QStringLiteral("k"), ShapeType::SKETCH, QStringLiteral("Sketch")),
+                                     record(QStringLiteral("f"), ShapeType::FACE, QStringLiteral("Face"))}));
     OutlineSpies spies(&outline);
     QTreeWidget *tree = outline.tree();
     QTreeWidgetItem *extrude = top(outline, 0);
@@ -672,8 +684,9 @@ void TestModelOutline::select_shape_emits()
 void TestModelOutline::set_shape_visible_is_silent()
 {
     ModelOutlineWidget outline;
-    outline.on_shape_created(QStringLiteral("u"), record(QStringLiteral("u"), ShapeType::UNION, QStringLiteral("U"),
-                                                         {record(QStringLiteral("c"), ShapeType::BOX, QStringLiteral("C"))}));
+    outline.on_shape_created(QStringLiteral("u"),
+                             record(QStringLiteral("u"), ShapeType::UNION, QStringLiteral("U"),
+                                    {record(QStringLiteral("c"), ShapeType::BOX, QStringLiteral("C"))}));
     OutlineSpies spies(&outline);
     QVERIFY(outline.is_shape_visible(QStringLiteral("u")));
     outline.set_shape_visible(QStringLiteral("u"), false);

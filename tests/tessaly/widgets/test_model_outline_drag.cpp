@@ -73,7 +73,8 @@ void TestModelOutlineDrag::drop_between_top_level_rows_moves_silently()
 {
     row(QStringLiteral("d"))->setSelected(true);
     OutlineSpies spies(_outline.get());
-    drag_and_drop(_tree, _tree->visualItemRect(row(QStringLiteral("d"))).center(), above(_tree, row(QStringLiteral("a"))));
+    drag_and_drop(_tree, _tree->visualItemRect(row(QStringLiteral("d"))).center(),
+                  above(_tree, row(QStringLiteral("a"))));
     QTRY_COMPARE(_outline->get_shape_ids(), (QStringList{"d", "a", "u", "b"}));
     QCOMPARE(spies.total(), 0);
     QCOMPARE(selected_ids(_tree), QStringList{"d"});
@@ -98,7 +99,8 @@ void TestModelOutlineDrag::selected_component_rows_keep_their_place()
     row(QStringLiteral("c1"))->setSelected(true);
     row(QStringLiteral("b"))->setSelected(true);
     OutlineSpies spies(_outline.get());
-    drag_and_drop(_tree, _tree->visualItemRect(row(QStringLiteral("b"))).center(), above(_tree, row(QStringLiteral("a"))));
+    drag_and_drop(_tree, _tree->visualItemRect(row(QStringLiteral("b"))).center(),
+                  above(_tree, row(QStringLiteral("a"))));
     QTRY_COMPARE(_outline->get_shape_ids(), (QStringList{"b", "a", "u", "d"}));
     QCOMPARE(child_ids(row(QStringLiteral("u"))), (QStringList{"c1", "c2"}));
     QCOMPARE(selected_ids(_tree), (QStringList{"b", "c1"}));
@@ -109,7 +111,8 @@ void TestModelOutlineDrag::drop_next_to_a_component_row_is_ignored()
 {
     row(QStringLiteral("d"))->setSelected(true);
     OutlineSpies spies(_outline.get());
-    drag_and_drop(_tree, _tree->visualItemRect(row(QStringLiteral("d"))).center(), above(_tree, row(QStringLiteral("c2"))));
+    drag_and_drop(_tree, _tree->visualItemRect(row(QStringLiteral("d"))).center(),
+                  above(_tree, row(QStringLiteral("c2"))));
     // The drag loop has ended when drag_and_drop() returns.
     QCOMPARE(_outline->get_shape_ids(), (QStringList{"a", "u", "b", "d"}));
     QCOMPARE(child_ids(row(QStringLiteral("u"))), (QStringList{"c1", "c2"}));

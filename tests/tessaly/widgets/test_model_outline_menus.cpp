@@ -47,20 +47,11 @@ const QStringList CREATE_LINES = {
 };
 
 const QStringList TAIL_LINES = {
-    "-",
-    "Export Shape>",
-    "  Export as STEP...",
-    "  Export as IGES...",
-    "-",
-    "Delete Shape",
+    "-", "Export Shape>", "  Export as STEP...", "  Export as IGES...", "-", "Delete Shape",
 };
 
 const QStringList VOLUME_MODIFY_LINES = {
-    "-",
-    "Modify Shape>",
-    "  Split to Surfaces",
-    "  Create Array",
-    "  Apply Fillet...",
+    "-", "Modify Shape>", "  Split to Surfaces", "  Create Array", "  Apply Fillet...",
 };
 
 const QStringList VIEWPORT_PLANE_LINES = {
@@ -73,8 +64,7 @@ const QPoint MENU_POS(40, 30);
 
 using SpyOf = std::function<QSignalSpy &(OutlineSpies &)>;
 
-struct EntryCase
-{
+struct EntryCase {
     const char *path;
     SpyOf spy;
     QVariantList arguments;
@@ -135,8 +125,8 @@ void TestModelOutlineMenus::single_shape_form_data()
     QTest::newRow("polyline") << T(ShapeType::POLYLINE)
                               << QStringList{"-", "Modify Shape>", "  Apply Polyline Round...", "  Extrude..."};
     QTest::newRow("circle") << T(ShapeType::CIRCLE) << QStringList{"-", "Modify Shape>", "  Extrude..."};
-    QTest::newRow("face") << T(ShapeType::FACE)
-                          << QStringList{"-", "Modify Shape>", "  Extrude...", "-", "Create Plane>", "  From This Face"};
+    QTest::newRow("face") << T(ShapeType::FACE) << QStringList{"-", "Modify Shape>", "  Extrude...",
+                                                               "-", "Create Plane>", "  From This Face"};
     QTest::newRow("plane") << T(ShapeType::PLANE) << QStringList{"-", "Open Sketch"};
     QTest::newRow("sketch") << T(ShapeType::SKETCH)
                             << QStringList{"-", "Modify Shape>", "  Extrude...", "-", "Edit Sketch"};
@@ -158,8 +148,9 @@ void TestModelOutlineMenus::no_id_form()
     QCOMPARE(menu_lines([this] { open({}); }), CREATE_LINES + import_lines);
 
     // An id without a row, or the id of a component row, has no type.
-    _outline->on_shape_created(QStringLiteral("u"), record(QStringLiteral("u"), ShapeType::UNION, QStringLiteral("U"),
-                                                           {record(QStringLiteral("c"), ShapeType::BOX, QStringLiteral("C"))}));
+    _outline->on_shape_created(QStringLiteral("u"),
+                               record(QStringLiteral("u"), ShapeType::UNION, QStringLiteral("U"),
+                                      {record(QStringLiteral("c"), ShapeType::BOX, QStringLiteral("C"))}));
     QCOMPARE(menu_lines([this] { open({QStringLiteral("ghost")}); }), CREATE_LINES + TAIL_LINES);
     QCOMPARE(menu_lines([this] { open({QStringLiteral("c")}); }), CREATE_LINES + TAIL_LINES);
 }
@@ -168,15 +159,16 @@ void TestModelOutlineMenus::many_ids_form()
 {
     _outline->add_shape(QStringLiteral("a"), QStringLiteral("Box"));
     const QStringList three{"a", "ghost", "a"};
-    QCOMPARE(menu_lines([&] { open(three); }),
-             (QStringList{"Boolean Operations>", "  Union (3 shapes)", "  Subtract (3 shapes)", "-", "Delete 3 Shapes"}));
+    QCOMPARE(
+        menu_lines([&] { open(three); }),
+        (QStringList{"Boolean Operations>", "  Union (3 shapes)", "  Subtract (3 shapes)", "-", "Delete 3 Shapes"}));
     QStringList twelve;
     for (int i = 0; i < 12; ++i) {
         twelve.append(QStringLiteral("id%1").arg(i));
     }
-    QCOMPARE(menu_lines([&] { open(twelve); }),
-             (QStringList{"Boolean Operations>", "  Union (12 shapes)", "  Subtract (12 shapes)", "-",
-                          "Delete 12 Shapes"}));
+    QCOMPARE(
+        menu_lines([&] { open(twelve); }),
+        (QStringList{"Boolean Operations>", "  Union (12 shapes)", "  Subtract (12 shapes)", "-", "Delete 12 Shapes"}));
 }
 
 void TestModelOutlineMenus::expect_each_entry(const QStringList &shape_ids, const QList<EntryCase> &cases)
@@ -210,7 +202,8 @@ void TestModelOutlineMenus::create_entries_emit_their_values()
         {"Create Shape>Reference Planes>Front Plane (XY)", plane, standard(StandardPlane::XY)},
         {"Create Shape>Reference Planes>Right Plane (YZ)", plane, standard(StandardPlane::YZ)},
         {"Create Shape>Reference Planes>Custom Plane...",
-         [](OutlineSpies &s) -> QSignalSpy & { return s.arbitrary_plane; }, {}},
+         [](OutlineSpies &s) -> QSignalSpy & { return s.arbitrary_plane; },
+         {}},
     };
     expect_each_entry({}, cases);
     // The same entries in a one-id menu, built anew, emit the same values.
@@ -226,47 +219,61 @@ void TestModelOutlineMenus::single_shape_entries_emit_the_id()
         _outline->on_shape_created(QStringLiteral("s"), record(QStringLiteral("s"), type, QStringLiteral("S")));
     };
     cases_for(ShapeType::UNION);
-    expect_each_entry({QStringLiteral("s")}, {
-        {"Modify Shape>Split to Surfaces", [](OutlineSpies &s) -> QSignalSpy & { return s.split; }, id},
-        {"Modify Shape>Create Array", [](OutlineSpies &s) -> QSignalSpy & { return s.array; }, id},
-        {"Modify Shape>Apply Fillet...", [](OutlineSpies &s) -> QSignalSpy & { return s.fillet; }, id},
-        {"Create Plane>From Viewport Selection...",
-         [](OutlineSpies &s) -> QSignalSpy & { return s.plane_from_viewport; }, id},
-        {"Decompose / Unbox", [](OutlineSpies &s) -> QSignalSpy & { return s.decompose; }, id},
-        {"Export Shape>Export as STEP...", [](OutlineSpies &s) -> QSignalSpy & { return s.export_step; }, id},
-        {"Export Shape>Export as IGES...", [](OutlineSpies &s) -> QSignalSpy & { return s.export_iges; }, id},
-        {"Delete Shape", [](OutlineSpies &s) -> QSignalSpy & { return s.deleted; }, id},
-    });
+    expect_each_entry(
+        {QStringLiteral("s")},
+        {
+            {"Modify Shape>Split to Surfaces", [](OutlineSpies &s) -> QSignalSpy & { return s.split; }, id},
+            {"Modify Shape>Create Array", [](OutlineSpies &s) -> QSignalSpy & { return s.array; }, id},
+            {"Modify Shape>Apply Fillet...", [](OutlineSpies &s) -> QSignalSpy & { return s.fillet; }, id},
+            {"Create Plane>From Viewport Selection...",
+             [](OutlineSpies &s) -> QSignalSpy & { return s.plane_from_viewport; }, id},
+            {"Decompose / Unbox", [](OutlineSpies &s) -> QSignalSpy & { return s.decompose; }, id},
+            {"Export Shape>Export as STEP...", [](OutlineSpies &s) -> QSignalSpy & { return s.export_step; }, id},
+            {"Export Shape>Export as IGES...", [](OutlineSpies &s) -> QSignalSpy & { return s.export_iges; }, id},
+            {"Delete Shape", [](OutlineSpies &s) -> QSignalSpy & { return s.deleted; }, id},
+        });
     cases_for(ShapeType::RECTANGLE);
-    expect_each_entry({QStringLiteral("s")}, {
-        {"Modify Shape>Apply Corner Round...", [](OutlineSpies &s) -> QSignalSpy & { return s.corner_round; }, id},
-        {"Modify Shape>Extrude...", [](OutlineSpies &s) -> QSignalSpy & { return s.extrude; }, id},
-    });
+    expect_each_entry(
+        {QStringLiteral("s")},
+        {
+            {"Modify Shape>Apply Corner Round...", [](OutlineSpies &s) -> QSignalSpy & { return s.corner_round; }, id},
+            {"Modify Shape>Extrude...", [](OutlineSpies &s) -> QSignalSpy & { return s.extrude; }, id},
+        });
     cases_for(ShapeType::POLYLINE);
-    expect_each_entry({QStringLiteral("s")}, {
-        {"Modify Shape>Apply Polyline Round...", [](OutlineSpies &s) -> QSignalSpy & { return s.polyline_round; }, id},
-    });
+    expect_each_entry({QStringLiteral("s")},
+                      {
+                          {"Modify Shape>Apply Polyline Round...",
+                           [](OutlineSpies &s) -> QSignalSpy & { return s.polyline_round; }, id},
+                      });
     cases_for(ShapeType::FACE);
-    expect_each_entry({QStringLiteral("s")}, {
-        {"Create Plane>From This Face", [](OutlineSpies &s) -> QSignalSpy & { return s.plane_from_face; }, id},
-    });
+    expect_each_entry(
+        {QStringLiteral("s")},
+        {
+            {"Create Plane>From This Face", [](OutlineSpies &s) -> QSignalSpy & { return s.plane_from_face; }, id},
+        });
     cases_for(ShapeType::PLANE);
-    expect_each_entry({QStringLiteral("s")}, {
-        {"Open Sketch", [](OutlineSpies &s) -> QSignalSpy & { return s.open_sketch; }, id},
-    });
+    expect_each_entry({QStringLiteral("s")},
+                      {
+                          {"Open Sketch", [](OutlineSpies &s) -> QSignalSpy & { return s.open_sketch; }, id},
+                      });
     cases_for(ShapeType::SKETCH);
-    expect_each_entry({QStringLiteral("s")}, {
-        {"Edit Sketch", [](OutlineSpies &s) -> QSignalSpy & { return s.open_sketch; }, id},
-    });
+    expect_each_entry({QStringLiteral("s")},
+                      {
+                          {"Edit Sketch", [](OutlineSpies &s) -> QSignalSpy & { return s.open_sketch; }, id},
+                      });
 }
 
 void TestModelOutlineMenus::many_ids_entries_carry_the_list()
 {
     const QStringList ids{"b", "a", "b"};
-    expect_each_entry(ids, {
-        {"Boolean Operations>Union (3 shapes)", [](OutlineSpies &s) -> QSignalSpy & { return s.union_; }, {ids}},
-        {"Boolean Operations>Subtract (3 shapes)", [](OutlineSpies &s) -> QSignalSpy & { return s.subtract; }, {ids}},
-    });
+    expect_each_entry(
+        ids,
+        {
+            {"Boolean Operations>Union (3 shapes)", [](OutlineSpies &s) -> QSignalSpy & { return s.union_; }, {ids}},
+            {"Boolean Operations>Subtract (3 shapes)",
+             [](OutlineSpies &s) -> QSignalSpy & { return s.subtract; },
+             {ids}},
+        });
 
     QStringList twelve;
     for (int i = 0; i < 12; ++i) {
@@ -346,8 +353,9 @@ void TestModelOutlineMenus::dismissing_emits_nothing()
 void TestModelOutlineMenus::tree_right_click_uses_top_level_selection()
 {
     _outline->add_shape(QStringLiteral("a"), QStringLiteral("Box"));
-    _outline->on_shape_created(QStringLiteral("u"), record(QStringLiteral("u"), ShapeType::UNION, QStringLiteral("U"),
-                                                           {record(QStringLiteral("c"), ShapeType::BOX, QStringLiteral("C"))}));
+    _outline->on_shape_created(QStringLiteral("u"),
+                               record(QStringLiteral("u"), ShapeType::UNION, QStringLiteral("U"),
+                                      {record(QStringLiteral("c"), ShapeType::BOX, QStringLiteral("C"))}));
     _outline->show();
     QVERIFY(QTest::qWaitForWindowExposed(_outline.get()));
     QTreeWidget *tree = _outline->tree();
@@ -376,9 +384,10 @@ void TestModelOutlineMenus::tree_right_click_uses_top_level_selection()
 
 void TestModelOutlineMenus::sketch_component_menu()
 {
-    _outline->on_shape_created(QStringLiteral("e"), record(QStringLiteral("e"), ShapeType::EXTRUDE, QStringLiteral("E"),
-                                                           {record(QStringLiteral("k"), ShapeType::SKETCH, QStringLiteral("K")),
-                                                            record(QString(), ShapeType::SKETCH, QStringLiteral("No id"))}));
+    _outline->on_shape_created(QStringLiteral("e"),
+                               record(QStringLiteral("e"), ShapeType::EXTRUDE, QStringLiteral("E"),
+                                      {record(QStringLiteral("k"), ShapeType::SKETCH, QStringLiteral("K")),
+                                       record(QString(), ShapeType::SKETCH, QStringLiteral("No id"))}));
     _outline->show();
     QVERIFY(QTest::qWaitForWindowExposed(_outline.get()));
     QTreeWidget *tree = _outline->tree();
@@ -403,8 +412,9 @@ void TestModelOutlineMenus::sketch_component_menu()
 void TestModelOutlineMenus::menus_are_deleted_after_use()
 {
     _outline->add_shape(QStringLiteral("a"), QStringLiteral("Box"));
-    _outline->on_shape_created(QStringLiteral("e"), record(QStringLiteral("e"), ShapeType::EXTRUDE, QStringLiteral("E"),
-                                                           {record(QStringLiteral("k"), ShapeType::SKETCH, QStringLiteral("K"))}));
+    _outline->on_shape_created(QStringLiteral("e"),
+                               record(QStringLiteral("e"), ShapeType::EXTRUDE, QStringLiteral("E"),
+                                      {record(QStringLiteral("k"), ShapeType::SKETCH, QStringLiteral("K"))}));
     _outline->show();
     QVERIFY(QTest::qWaitForWindowExposed(_outline.get()));
     QTreeWidget *tree = _outline->tree();

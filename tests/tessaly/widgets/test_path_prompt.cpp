@@ -58,18 +58,15 @@ void TestPathPrompt::point_text_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("plain") << QPointF(12.5, -3.0) << QStringLiteral("(12.500,  -3.000)");
-    QTest::newRow("rounded to three decimals") << QPointF(1.23456, 987.6543)
-                                               << QStringLiteral("(1.235,  987.654)");
-    QTest::newRow("negative keeps its sign") << QPointF(-0.0004, 2.0)
-                                             << QStringLiteral("(-0.000,  2.000)");
+    QTest::newRow("rounded to three decimals") << QPointF(1.23456, 987.6543) << QStringLiteral("(1.235,  987.654)");
+    QTest::newRow("negative keeps its sign") << QPointF(-0.0004, 2.0) << QStringLiteral("(-0.000,  2.000)");
     QTest::newRow("origin") << QPointF(0.0, 0.0) << QStringLiteral("(0.000,  0.000)");
     // 2.0625 is an exact binary tie: it rounds to the even digit.
     QTest::newRow("exact tie to even") << QPointF(2.0625, -2.0625) << QStringLiteral("(2.062,  -2.062)");
     // 0.0005 lies a little above the tie in binary.
     QTest::newRow("binary above tie") << QPointF(0.0005, 1.0) << QStringLiteral("(0.001,  1.000)");
     QTest::newRow("negative rounding to zero") << QPointF(-0.0001, 0.0004) << QStringLiteral("(-0.000,  0.000)");
-    QTest::newRow("no grouping") << QPointF(1234567.25, -98765.4321)
-                                 << QStringLiteral("(1234567.250,  -98765.432)");
+    QTest::newRow("no grouping") << QPointF(1234567.25, -98765.4321) << QStringLiteral("(1234567.250,  -98765.432)");
 }
 
 void TestPathPrompt::point_text()
@@ -137,8 +134,7 @@ void TestPathPrompt::update_points_keeps_choices()
     prompt.chk_fill()->setChecked(true);
 
     prompt.update_points({{3.0, 4.0}, {-5.5, 6.25}});
-    QCOMPARE(item_texts(prompt),
-             QStringList({QStringLiteral("(3.000,  4.000)"), QStringLiteral("(-5.500,  6.250)")}));
+    QCOMPARE(item_texts(prompt), QStringList({QStringLiteral("(3.000,  4.000)"), QStringLiteral("(-5.500,  6.250)")}));
     QVERIFY(prompt.is_closed());
     QVERIFY(prompt.is_filled());
 

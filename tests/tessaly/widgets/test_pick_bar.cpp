@@ -100,12 +100,9 @@ void TestPickBar::modes_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("value");
 
-    QTest::newRow("surfaces") << SelectionMode::SURFACE << 1 << QStringLiteral("Surfaces")
-                              << QStringLiteral("surface");
-    QTest::newRow("edges") << SelectionMode::EDGE << 2 << QStringLiteral("Edges")
-                           << QStringLiteral("edge");
-    QTest::newRow("vertices") << SelectionMode::VERTEX << 3 << QStringLiteral("Vertices")
-                              << QStringLiteral("vertex");
+    QTest::newRow("surfaces") << SelectionMode::SURFACE << 1 << QStringLiteral("Surfaces") << QStringLiteral("surface");
+    QTest::newRow("edges") << SelectionMode::EDGE << 2 << QStringLiteral("Edges") << QStringLiteral("edge");
+    QTest::newRow("vertices") << SelectionMode::VERTEX << 3 << QStringLiteral("Vertices") << QStringLiteral("vertex");
 }
 
 // The user's choice and set_mode give the same state and the same single emission; the

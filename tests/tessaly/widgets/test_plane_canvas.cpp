@@ -21,10 +21,10 @@
 #include <limits>
 
 using namespace canvas_test;
-using viewport_test::ViewImage;
-using viewport_test::pixel_of;
 using tessaly::PlaneCanvas;
 using tessaly::SketchOverlayWidget;
+using viewport_test::pixel_of;
+using viewport_test::ViewImage;
 
 namespace {
 
@@ -92,8 +92,8 @@ void TestPlaneCanvas::constructionState()
     QCOMPARE(canvas.minimumSize(), QSize(400, 300));
     QVERIFY(canvas.hasMouseTracking());
     QCOMPARE(canvas.focusPolicy(), Qt::StrongFocus);
-    for (const Qt::WidgetAttribute attribute : {Qt::WA_NativeWindow, Qt::WA_NoSystemBackground,
-                                                Qt::WA_OpaquePaintEvent, Qt::WA_PaintOnScreen}) {
+    for (const Qt::WidgetAttribute attribute :
+         {Qt::WA_NativeWindow, Qt::WA_NoSystemBackground, Qt::WA_OpaquePaintEvent, Qt::WA_PaintOnScreen}) {
         QVERIFY(canvas.testAttribute(attribute));
     }
     QCOMPARE(canvas.paintEngine(), nullptr);
@@ -188,8 +188,12 @@ void TestPlaneCanvas::viewLooksHeadOnAtThePlane()
     QVERIFY2(!area.isEmpty(), "the marker is drawn");
     QVERIFY2(std::abs(area.left() - origin.x()) <= 6 && std::abs(area.bottom() - origin.y()) <= 6,
              qPrintable(QStringLiteral("drawn over (%1, %2)-(%3, %4), origin at (%5, %6)")
-                            .arg(area.left()).arg(area.top()).arg(area.right()).arg(area.bottom())
-                            .arg(origin.x()).arg(origin.y())));
+                            .arg(area.left())
+                            .arg(area.top())
+                            .arg(area.right())
+                            .arg(area.bottom())
+                            .arg(origin.x())
+                            .arg(origin.y())));
     QVERIFY(area.width() >= 45 && area.height() >= 45);
 }
 
@@ -276,8 +280,8 @@ void TestPlaneCanvas::pillPlacement_data()
     QTest::newRow("middle, three lines") << three << QPoint(300, 300) << QStringLiteral("free");
     QTest::newRow("near the right edge") << one << QPoint(790, 300) << QStringLiteral("right");
     QTest::newRow("near the top edge") << three << QPoint(300, 3) << QStringLiteral("top");
-    QTest::newRow("wider than the canvas") << QStringList{QString(200, QLatin1Char('W'))} << QPoint(300, 300)
-                                           << QStringLiteral("left");
+    QTest::newRow("wider than the canvas")
+        << QStringList{QString(200, QLatin1Char('W'))} << QPoint(300, 300) << QStringLiteral("left");
 }
 
 void TestPlaneCanvas::pillPlacement()
@@ -395,8 +399,8 @@ void TestPlaneCanvas::paintDrawsAnewOnlyWhatChanged()
     QCOMPARE(frames.count(), 0);
     // A shape shown without an update makes the next paint draw the scene.
     QVERIFY(host.registry.create_circle(0, 0, 20));
-    canvas.display_shape(host.d()->sketch_service->create_circle_on_plane(*host.plane, 5, 5, 10), "extra",
-                         std::nullopt, false);
+    canvas.display_shape(host.d()->sketch_service->create_circle_on_plane(*host.plane, 5, 5, 10), "extra", std::nullopt,
+                         false);
     frames.reset();
     canvas.repaint();
     QCOMPARE(frames.count(), 1);

@@ -115,14 +115,13 @@ void TestPlaneCanvasMove::dragMovesTheFigure_data()
     QTest::addColumn<QPointF>("offset");
     QTest::addColumn<QList<QPointF>>("moved");
 
-    QTest::newRow("line") << "line" << QPointF(-10, 0) << QPointF(15, -10)
-                          << QList<QPointF>{{-5, -10}, {35, -10}};
-    QTest::newRow("rectangle by its edge") << "rectangle" << QPointF(0, 10) << QPointF(-10, 5)
-                                           << QList<QPointF>{{-30, -5}, {40, 20}};
-    QTest::newRow("rectangle by its corner") << "rectangle" << QPointF(20, 10) << QPointF(10, 0)
-                                             << QList<QPointF>{{-10, -10}, {40, 20}};
-    QTest::newRow("snapped corner, sizes kept") << "odd rectangle" << QPointF(0, -10) << QPointF(10, 5)
-                                                << QList<QPointF>{{-10, -5}, {40.3, 19.6}};
+    QTest::newRow("line") << "line" << QPointF(-10, 0) << QPointF(15, -10) << QList<QPointF>{{-5, -10}, {35, -10}};
+    QTest::newRow("rectangle by its edge")
+        << "rectangle" << QPointF(0, 10) << QPointF(-10, 5) << QList<QPointF>{{-30, -5}, {40, 20}};
+    QTest::newRow("rectangle by its corner")
+        << "rectangle" << QPointF(20, 10) << QPointF(10, 0) << QList<QPointF>{{-10, -10}, {40, 20}};
+    QTest::newRow("snapped corner, sizes kept")
+        << "odd rectangle" << QPointF(0, -10) << QPointF(10, 5) << QList<QPointF>{{-10, -5}, {40.3, 19.6}};
     QTest::newRow("circle by its rim") << "circle" << QPointF(20, 0) << QPointF(5, 5)
                                        << QList<QPointF>{{5, 5}, {20, 0}};
     QTest::newRow("arc") << "arc" << QPointF(-14.142, 14.142) << QPointF(0, -10)
@@ -194,8 +193,8 @@ void TestPlaneCanvasMove::controlPointDrag_data()
                              << QList<QPointF>{{-20, 0}, {0, 20}, {30, -5}};
     QTest::newRow("polyline vertex") << "polyline" << QPointF(0, 0) << QPointF(10, -10) << 1
                                      << QList<QPointF>{{-20, 0}, {10, -10}, {0, 20}};
-    QTest::newRow("polyline last vertex") << "polyline" << QPointF(0, 20) << QPointF(-10, 25) << 2
-                                          << QList<QPointF>{{-20, 0}, {0, 0}, {-10, 25}};
+    QTest::newRow("polyline last vertex")
+        << "polyline" << QPointF(0, 20) << QPointF(-10, 25) << 2 << QList<QPointF>{{-20, 0}, {0, 0}, {-10, 25}};
     // Both vertices lie within the pick distance: the first in list order is taken,
     // although the other is nearer.
     QTest::newRow("first vertex within reach") << "close vertices" << QPointF(1.5, 0) << QPointF(5, -10) << 1
@@ -332,7 +331,9 @@ void TestPlaneCanvasMove::markersFollowTheHoveredPolyline()
     const auto polyline = create_figure(_host->registry, QStringLiteral("polyline"));
     const auto two_points = _host->registry.create_sketch_polyline({QPointF(30, 30), QPointF(50, 30)});
     const auto line = _host->registry.create_line(QPointF(-40, -30), QPointF(40, -30));
-    const auto marker = [this](int i) { return d->view_service->get_shape_info(cv::VERTEX_MARKER_PREFIX + QString::number(i)); };
+    const auto marker = [this](int i) {
+        return d->view_service->get_shape_info(cv::VERTEX_MARKER_PREFIX + QString::number(i));
+    };
 
     hover(pixel(-10, 0));
     QCOMPARE(d->hovered_polyline_id, polyline);

@@ -282,7 +282,8 @@ void TestPlaneCanvasOffscreen::repeatedPolylinePoint_data()
     QTest::addColumn<QPointF>("last");
     QTest::addColumn<QPointF>("point");
     QTest::addColumn<bool>("repeats");
-    QTest::newRow("large, within the relative tolerance") << QPointF(1000.0, 5.0) << QPointF(1000.0 + 5e-7, 5.0) << true;
+    QTest::newRow("large, within the relative tolerance")
+        << QPointF(1000.0, 5.0) << QPointF(1000.0 + 5e-7, 5.0) << true;
     QTest::newRow("large, beyond it") << QPointF(1000.0, 5.0) << QPointF(1000.0 + 2e-6, 5.0) << false;
     QTest::newRow("small, beyond the floor") << QPointF(0.5, 0.5) << QPointF(0.5 + 2e-9, 0.5) << false;
     QTest::newRow("zero, within the floor") << QPointF(0.0, 0.0) << QPointF(5e-10, 0.0) << true;
@@ -342,18 +343,18 @@ void TestPlaneCanvasOffscreen::readoutLines_data()
     line->p2 = QPointF(3, 4);
     const auto tool = [](DrawingTool t) { return int(t); };
 
-    QTest::newRow("rectangle, zero height") << tool(DrawingTool::RECTANGLE) << std::optional(QPointF(0, 0)) << 0 << 0
-                                            << nothing << QPointF(3, 0)
-                                            << QStringList{"U: 3.00  V: 0.00", "W: 3.00  H: 0.00"};
-    QTest::newRow("rectangle, cursor below left") << tool(DrawingTool::RECTANGLE) << std::optional(QPointF(5, 5)) << 0
-                                                  << 0 << nothing << QPointF(2, 1)
-                                                  << QStringList{"U: 2.00  V: 1.00", "W: 3.00  H: 4.00"};
+    QTest::newRow("rectangle, zero height")
+        << tool(DrawingTool::RECTANGLE) << std::optional(QPointF(0, 0)) << 0 << 0 << nothing << QPointF(3, 0)
+        << QStringList{"U: 3.00  V: 0.00", "W: 3.00  H: 0.00"};
+    QTest::newRow("rectangle, cursor below left")
+        << tool(DrawingTool::RECTANGLE) << std::optional(QPointF(5, 5)) << 0 << 0 << nothing << QPointF(2, 1)
+        << QStringList{"U: 2.00  V: 1.00", "W: 3.00  H: 4.00"};
     QTest::newRow("circle on its centre") << tool(DrawingTool::CIRCLE) << std::optional(QPointF(2, 2)) << 0 << 0
                                           << nothing << QPointF(2, 2) << QStringList{"U: 2.00  V: 2.00", "R: 0.00"};
     QTest::newRow("line 3-4-5") << tool(DrawingTool::LINE) << std::optional(QPointF(0, 0)) << 0 << 0 << nothing
                                 << QPointF(3, 4) << QStringList{"U: 3.00  V: 4.00", "L: 5.00"};
-    QTest::newRow("arc, one point") << tool(DrawingTool::ARC) << none << 1 << 0 << ormund::ShapePropertiesPtr(circle) << QPointF(0, 0)
-                                    << QStringList{"U: 0.00  V: 0.00", "Arc pts: 1/2 set"};
+    QTest::newRow("arc, one point") << tool(DrawingTool::ARC) << none << 1 << 0 << ormund::ShapePropertiesPtr(circle)
+                                    << QPointF(0, 0) << QStringList{"U: 0.00  V: 0.00", "Arc pts: 1/2 set"};
     QTest::newRow("arc, two points") << tool(DrawingTool::ARC) << none << 2 << 0 << nothing << QPointF(0, 0)
                                      << QStringList{"U: 0.00  V: 0.00", "Arc pts: 2/2 set"};
     QTest::newRow("arc, none placed") << tool(DrawingTool::ARC) << none << 0 << 0 << nothing << QPointF(0, 0)
@@ -364,18 +365,18 @@ void TestPlaneCanvasOffscreen::readoutLines_data()
     QTest::newRow("line tool before its first click, circle hovered")
         << tool(DrawingTool::LINE) << none << 0 << 0 << ormund::ShapePropertiesPtr(circle) << QPointF(0, 0)
         << QStringList{"U: 0.00  V: 0.00", "R: 12.50"};
-    QTest::newRow("select, polyline hovered") << tool(DrawingTool::SELECT) << none << 0 << 0
-                                              << ormund::ShapePropertiesPtr(polyline) << QPointF(0, 0)
-                                              << QStringList{"U: 0.00  V: 0.00", "Pts: 4"};
+    QTest::newRow("select, polyline hovered")
+        << tool(DrawingTool::SELECT) << none << 0 << 0 << ormund::ShapePropertiesPtr(polyline) << QPointF(0, 0)
+        << QStringList{"U: 0.00  V: 0.00", "Pts: 4"};
     QTest::newRow("select, arc hovered") << tool(DrawingTool::SELECT) << none << 0 << 0
                                          << ormund::ShapePropertiesPtr(arc) << QPointF(0, 0)
                                          << QStringList{"U: 0.00  V: 0.00", "Chord: 2.00"};
-    QTest::newRow("select, line hovered") << tool(DrawingTool::SELECT) << none << 0 << 0
-                                          << ormund::ShapePropertiesPtr(line) << QPointF(0, 0)
-                                          << QStringList{"U: 0.00  V: 0.00", "L: 5.00"};
-    QTest::newRow("select, rectangle hovered, stored sizes") << tool(DrawingTool::SELECT) << none << 0 << 0
-                                                             << ormund::ShapePropertiesPtr(rectangle) << QPointF(0, 0)
-                                                             << QStringList{"U: 0.00  V: 0.00", "W: 30.00  H: -4.00"};
+    QTest::newRow("select, line hovered")
+        << tool(DrawingTool::SELECT) << none << 0 << 0 << ormund::ShapePropertiesPtr(line) << QPointF(0, 0)
+        << QStringList{"U: 0.00  V: 0.00", "L: 5.00"};
+    QTest::newRow("select, rectangle hovered, stored sizes")
+        << tool(DrawingTool::SELECT) << none << 0 << 0 << ormund::ShapePropertiesPtr(rectangle) << QPointF(0, 0)
+        << QStringList{"U: 0.00  V: 0.00", "W: 30.00  H: -4.00"};
     QTest::newRow("select, nothing hovered") << tool(DrawingTool::SELECT) << none << 0 << 0 << nothing
                                              << QPointF(-3.254, 0.0) << QStringList{"U: -3.25  V: 0.00"};
 }
@@ -507,8 +508,7 @@ void TestPlaneCanvasOffscreen::vertexMove_data()
     QTest::newRow("arc, no point 3") << an_arc() << 3 << false << QList<QPointF>{{0, 0}, {1, 1}, {2, 0}};
     QTest::newRow("polyline last") << a_polyline() << 2 << true << QList<QPointF>{{0, 0}, {1, 0}, {4, 3}};
     QTest::newRow("polyline, past the end") << a_polyline() << 3 << true << QList<QPointF>{{0, 0}, {1, 0}, {1, 1}};
-    QTest::newRow("polyline, -1 is no index") << a_polyline() << -1 << true
-                                               << QList<QPointF>{{0, 0}, {1, 0}, {1, 1}};
+    QTest::newRow("polyline, -1 is no index") << a_polyline() << -1 << true << QList<QPointF>{{0, 0}, {1, 0}, {1, 1}};
     QTest::newRow("rectangle") << a_rectangle() << 0 << false << QList<QPointF>{{1, 2}, {3, 4}};
     QTest::newRow("circle") << a_circle() << 0 << false << QList<QPointF>{{-1, 5}, {2.5, 0}};
 }
@@ -542,8 +542,8 @@ void TestPlaneCanvasOffscreen::mappedPoints()
     QCOMPARE(defining_points(cv::with_mapped_points(a_circle(), shift)), (QList<QPointF>{{9, 4}, {2.5, 0}}));
     QCOMPARE(defining_points(cv::with_mapped_points(a_line(), shift)), (QList<QPointF>{{10, -1}, {14, -1}}));
     QCOMPARE(defining_points(cv::with_mapped_points(an_arc(), shift)), (QList<QPointF>{{10, -1}, {11, 0}, {12, -1}}));
-    const auto polyline = std::dynamic_pointer_cast<const ormund::SketchPolylineProperties>(
-        cv::with_mapped_points(a_polyline(), shift));
+    const auto polyline =
+        std::dynamic_pointer_cast<const ormund::SketchPolylineProperties>(cv::with_mapped_points(a_polyline(), shift));
     QCOMPARE(polyline->points_uv, (QList<QPointF>{{10, -1}, {11, -1}, {11, 0}}));
     QVERIFY(polyline->closed && polyline->filled);
 

@@ -14,8 +14,7 @@ using tessaly::RasterBar;
 
 namespace {
 
-struct Spies
-{
+struct Spies {
     explicit Spies(RasterBar *bar)
         : show_grid(bar, &RasterBar::show_grid_changed)
         , snap(bar, &RasterBar::snap_to_grid_changed)
@@ -202,14 +201,12 @@ void TestRasterBar::set_spacing_data()
     QTest::newRow("above maximum at maximum") << 100.0 << 250.0 << 100.0 << false;
     QTest::newRow("inf") << 10.0 << std::numeric_limits<double>::infinity() << 100.0 << true;
     QTest::newRow("-inf") << 10.0 << -std::numeric_limits<double>::infinity() << 0.1 << true;
-    QTest::newRow("nan ignored") << 10.0 << std::numeric_limits<double>::quiet_NaN() << 10.0
-                                 << false;
+    QTest::newRow("nan ignored") << 10.0 << std::numeric_limits<double>::quiet_NaN() << 10.0 << false;
     QTest::newRow("largest double") << 10.0 << std::numeric_limits<double>::max() << 100.0 << true;
     QTest::newRow("lowest double") << 10.0 << std::numeric_limits<double>::lowest() << 0.1 << true;
     QTest::newRow("denormal") << 10.0 << std::numeric_limits<double>::denorm_min() << 0.1 << true;
     QTest::newRow("negative zero") << 10.0 << -0.0 << 0.1 << true;
-    QTest::newRow("nan at the minimum") << 0.1 << std::numeric_limits<double>::quiet_NaN() << 0.1
-                                        << false;
+    QTest::newRow("nan at the minimum") << 0.1 << std::numeric_limits<double>::quiet_NaN() << 0.1 << false;
 }
 
 void TestRasterBar::set_spacing()

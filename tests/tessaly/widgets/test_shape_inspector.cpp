@@ -36,7 +36,8 @@ QVariantMap xyz(double x, double y, double z)
     return {{QStringLiteral("x"), x}, {QStringLiteral("y"), y}, {QStringLiteral("z"), z}};
 }
 
-QVariantMap placement(const QVariantMap &sizes, const QVariantMap &t = xyz(0, 0, 0), const QVariantMap &r = xyz(0, 0, 0))
+QVariantMap placement(const QVariantMap &sizes, const QVariantMap &t = xyz(0, 0, 0),
+                      const QVariantMap &r = xyz(0, 0, 0))
 {
     QVariantMap dict = sizes;
     dict.insert(QStringLiteral("translation"), t);
@@ -143,11 +144,12 @@ QStringList TestShapeInspector::point_labels() const
 void TestShapeInspector::new_form()
 {
     QVERIFY(!_inspector->current_shape_id());
-    QCOMPARE(shown_groups(), (QStringList{QStringLiteral("Size Parameters"), QStringLiteral("Translation"),
-                                          QStringLiteral("Rotation"), QStringLiteral("Appearance")}));
+    QCOMPARE(shown_groups(),
+             (QStringList{QStringLiteral("Size Parameters"), QStringLiteral("Translation"), QStringLiteral("Rotation"),
+                          QStringLiteral("Appearance")}));
     QCOMPARE(groups().size(), 11);
-    QVERIFY(_inspector->findChild<QLabel *>() && _inspector->findChildren<QLabel *>().first()->text()
-                                                      == QStringLiteral("Shape Inspector"));
+    QVERIFY(_inspector->findChild<QLabel *>()
+            && _inspector->findChildren<QLabel *>().first()->text() == QStringLiteral("Shape Inspector"));
     auto *name = control<QLineEdit>(QStringLiteral("name_edit"));
     QCOMPARE(name->placeholderText(), QStringLiteral("Shape name"));
     QVERIFY(!name->isEnabled());
@@ -214,8 +216,9 @@ void TestShapeInspector::array_rows()
     QStringList labels;
     for (int row = 0; row < form->rowCount(); ++row)
         labels << qobject_cast<QLabel *>(form->itemAt(row, QFormLayout::LabelRole)->widget())->text();
-    QCOMPARE(labels, (QStringList{QStringLiteral("Count X:"), QStringLiteral("Spacing X:"), QStringLiteral("Count Y:"),
-                                  QStringLiteral("Spacing Y:"), QStringLiteral("Count Z:"), QStringLiteral("Spacing Z:")}));
+    QCOMPARE(labels,
+             (QStringList{QStringLiteral("Count X:"), QStringLiteral("Spacing X:"), QStringLiteral("Count Y:"),
+                          QStringLiteral("Spacing Y:"), QStringLiteral("Count Z:"), QStringLiteral("Spacing Z:")}));
     auto *count = control<QSpinBox>(QStringLiteral("count_y"));
     QCOMPARE(count->minimum(), 1);
     QCOMPARE(count->maximum(), 1000);
@@ -308,55 +311,61 @@ void TestShapeInspector::load_and_emit_data()
     const QString radius = QStringLiteral("radius");
 
     QTest::newRow("sphere, no dictionary") << ShapeType::SPHERE << QVariantMap() << placement({{radius, 1.0}});
-    QTest::newRow("box, height as text")
-        << ShapeType::BOX << QVariantMap{{width, 20}, {height, QStringLiteral("5")}}
-        << placement({{width, 20.0}, {height, 5.0}, {depth, 1.0}});
+    QTest::newRow("box, height as text") << ShapeType::BOX << QVariantMap{{width, 20}, {height, QStringLiteral("5")}}
+                                         << placement({{width, 20.0}, {height, 5.0}, {depth, 1.0}});
     QTest::newRow("box, translation with x only")
         << ShapeType::BOX << QVariantMap{{QStringLiteral("translation"), QVariantMap{{QStringLiteral("x"), 5}}}}
         << placement({{width, 1.0}, {height, 1.0}, {depth, 1.0}}, xyz(5, 0, 0));
-    QTest::newRow("cone") << ShapeType::CONE
-                          << placement({{QStringLiteral("base_radius"), 4.0}, {QStringLiteral("top_radius"), 0.0},
-                                        {height, 7.5}},
-                                       xyz(1, 2, 3), xyz(10, 20, 30))
-                          << placement({{QStringLiteral("base_radius"), 4.0}, {QStringLiteral("top_radius"), 0.0},
-                                        {height, 7.5}},
-                                       xyz(1, 2, 3), xyz(10, 20, 30));
+    QTest::newRow("cone")
+        << ShapeType::CONE
+        << placement({{QStringLiteral("base_radius"), 4.0}, {QStringLiteral("top_radius"), 0.0}, {height, 7.5}},
+                     xyz(1, 2, 3), xyz(10, 20, 30))
+        << placement({{QStringLiteral("base_radius"), 4.0}, {QStringLiteral("top_radius"), 0.0}, {height, 7.5}},
+                     xyz(1, 2, 3), xyz(10, 20, 30));
     QTest::newRow("array") << ShapeType::ARRAY
-                           << QVariantMap{{QStringLiteral("count_x"), 2.9}, {QStringLiteral("spacing_y"), 12.5},
+                           << QVariantMap{{QStringLiteral("count_x"), 2.9},
+                                          {QStringLiteral("spacing_y"), 12.5},
                                           {width, 3.0}}
-                           << placement({{QStringLiteral("count_x"), 2}, {QStringLiteral("count_y"), 1},
-                                         {QStringLiteral("count_z"), 1}, {QStringLiteral("spacing_x"), 100.0},
-                                         {QStringLiteral("spacing_y"), 12.5}, {QStringLiteral("spacing_z"), 100.0}});
+                           << placement({{QStringLiteral("count_x"), 2},
+                                         {QStringLiteral("count_y"), 1},
+                                         {QStringLiteral("count_z"), 1},
+                                         {QStringLiteral("spacing_x"), 100.0},
+                                         {QStringLiteral("spacing_y"), 12.5},
+                                         {QStringLiteral("spacing_z"), 100.0}});
     QTest::newRow("fillet") << ShapeType::FILLET
                             << QVariantMap{{QStringLiteral("fillet_radius"), 0.5},
                                            {QStringLiteral("edge_indices"), QVariantList{7, 2, 5, 2}}}
-                            << placement({{QStringLiteral("fillet_radius"), 0.5},
-                                          {QStringLiteral("edge_indices"), QVariant::fromValue(QList<int>{7, 2, 5, 2})}});
+                            << placement(
+                                   {{QStringLiteral("fillet_radius"), 0.5},
+                                    {QStringLiteral("edge_indices"), QVariant::fromValue(QList<int>{7, 2, 5, 2})}});
     QTest::newRow("corner round") << ShapeType::CORNER_ROUND
                                   << QVariantMap{{QStringLiteral("vertex_indices"), QVariantList{0, 2}}}
-                                  << placement({{QStringLiteral("corner_radius"), 1.0},
-                                                {QStringLiteral("vertex_indices"), QVariant::fromValue(QList<int>{0, 2})}});
+                                  << placement(
+                                         {{QStringLiteral("corner_radius"), 1.0},
+                                          {QStringLiteral("vertex_indices"), QVariant::fromValue(QList<int>{0, 2})}});
     QTest::newRow("polyline round") << ShapeType::POLYLINE_ROUND
                                     << QVariantMap{{QStringLiteral("corner_radius"), 2.0},
                                                    {QStringLiteral("vertex_indices"), QVariantList{4}}}
-                                    << placement({{QStringLiteral("corner_radius"), 2.0},
-                                                  {QStringLiteral("vertex_indices"), QVariant::fromValue(QList<int>{4})}});
+                                    << placement(
+                                           {{QStringLiteral("corner_radius"), 2.0},
+                                            {QStringLiteral("vertex_indices"), QVariant::fromValue(QList<int>{4})}});
     QTest::newRow("union drops the hidden boolean option")
         << ShapeType::UNION << QVariantMap{{QStringLiteral("remove_internal_edges"), false}, {width, 9.0}}
         << placement({});
     QTest::newRow("imported") << ShapeType::IMPORTED << placement({}, xyz(1, 1, 1)) << placement({}, xyz(1, 1, 1));
-    QTest::newRow("custom plane")
-        << ShapeType::PLANE
-        << placement({{QStringLiteral("source"), QStringLiteral("custom")}, {QStringLiteral("normal_x"), 1.0}},
-                     xyz(0, 0, 4))
-        << placement({{QStringLiteral("source"), QStringLiteral("custom")}}, xyz(0, 0, 4));
-    QTest::newRow("polyline")
-        << ShapeType::POLYLINE
-        << QVariantMap{{QStringLiteral("points"), QVariantList{QVariantList{0, 0, 0}, QVariantList{1, 2, 3, 4}}},
-                       {QStringLiteral("closed"), true},
-                       {QStringLiteral("translation"), xyz(9, 9, 9)}}
-        << QVariantMap{{QStringLiteral("points"), QVariantList{QVariantList{0.0, 0.0, 0.0}, QVariantList{1.0, 2.0, 3.0}}},
-                       {QStringLiteral("closed"), true}};
+    QTest::newRow("custom plane") << ShapeType::PLANE
+                                  << placement({{QStringLiteral("source"), QStringLiteral("custom")},
+                                                {QStringLiteral("normal_x"), 1.0}},
+                                               xyz(0, 0, 4))
+                                  << placement({{QStringLiteral("source"), QStringLiteral("custom")}}, xyz(0, 0, 4));
+    QTest::newRow("polyline") << ShapeType::POLYLINE
+                              << QVariantMap{{QStringLiteral("points"),
+                                              QVariantList{QVariantList{0, 0, 0}, QVariantList{1, 2, 3, 4}}},
+                                             {QStringLiteral("closed"), true},
+                                             {QStringLiteral("translation"), xyz(9, 9, 9)}}
+                              << QVariantMap{{QStringLiteral("points"),
+                                              QVariantList{QVariantList{0.0, 0.0, 0.0}, QVariantList{1.0, 2.0, 3.0}}},
+                                             {QStringLiteral("closed"), true}};
 }
 
 void TestShapeInspector::load_and_emit()
@@ -378,8 +387,10 @@ void TestShapeInspector::plane_labels()
     QVERIFY(_inspector->set_shape(QStringLiteral("box"), ShapeType::BOX, QStringLiteral("Box"),
                                   placement({}, xyz(3, 4, 5))));
     QVERIFY(_inspector->set_shape(ID, ShapeType::PLANE, QStringLiteral("Plane"),
-                                  QVariantMap{{QStringLiteral("normal_y"), 0.6}, {QStringLiteral("normal_z"), 0.8},
-                                              {QStringLiteral("origin_x"), 12.3456}, {QStringLiteral("origin_y"), -1},
+                                  QVariantMap{{QStringLiteral("normal_y"), 0.6},
+                                              {QStringLiteral("normal_z"), 0.8},
+                                              {QStringLiteral("origin_x"), 12.3456},
+                                              {QStringLiteral("origin_y"), -1},
                                               {QStringLiteral("translation"), xyz(7, 7, 7)}}));
     const QList<QLabel *> labels = group(QStringLiteral("Reference Plane"))->findChildren<QLabel *>();
     QStringList texts;
@@ -406,8 +417,8 @@ void TestShapeInspector::polyline_rows()
         }
         return QVariantMap{{QStringLiteral("points"), list}};
     };
-    QVERIFY(_inspector->set_shape(ID, ShapeType::BOX, QStringLiteral("B"), placement({{QStringLiteral("width"), 6}},
-                                                                                     xyz(4, 0, 0))));
+    QVERIFY(_inspector->set_shape(ID, ShapeType::BOX, QStringLiteral("B"),
+                                  placement({{QStringLiteral("width"), 6}}, xyz(4, 0, 0))));
     QVERIFY(_inspector->set_shape(ID, ShapeType::POLYLINE, QStringLiteral("P"), points({0, 0, 0, 1, 1, 1, 2, 2, 2})));
     // The polyline path leaves sizes and placement as they were.
     QCOMPARE(control(QStringLiteral("width"))->value(), 6.0);
@@ -478,7 +489,8 @@ void TestShapeInspector::index_lists_and_requests()
     QCOMPARE(props.count(), 0);
     commit(control(QStringLiteral("fillet_radius")));
     QCOMPARE(props.count(), 1);
-    QCOMPARE(props.at(0).at(1).toMap().value(QStringLiteral("edge_indices")).value<QList<int>>(), (QList<int>{3, 1, 2}));
+    QCOMPARE(props.at(0).at(1).toMap().value(QStringLiteral("edge_indices")).value<QList<int>>(),
+             (QList<int>{3, 1, 2}));
 
     QTest::mouseClick(fillet_group->findChild<QPushButton *>(), Qt::LeftButton);
     QTest::mouseClick(vertex_buttons.at(0), Qt::LeftButton);
@@ -576,8 +588,8 @@ void TestShapeInspector::revert_and_clear()
     QVERIFY(_inspector->revert_properties());
     QCOMPARE(props.count(), 0);
 
-    QVERIFY(_inspector->set_shape(ID, ShapeType::BOX, QStringLiteral("Box"),
-                                  QVariantMap{{QStringLiteral("width"), 20.0}}));
+    QVERIFY(
+        _inspector->set_shape(ID, ShapeType::BOX, QStringLiteral("Box"), QVariantMap{{QStringLiteral("width"), 20.0}}));
     QDoubleSpinBox *width = control(QStringLiteral("width"));
     width->setValue(30.0);
     commit(width);
@@ -619,12 +631,13 @@ void TestShapeInspector::refused_load_keeps_previous_shape_data()
         << QStringLiteral("Cannot load the sphere properties: \"radius\" is not a finite number");
     QTest::newRow("later key fails after earlier ones read")
         << ShapeType::BOX
-        << QVariantMap{{QStringLiteral("width"), 99.0}, {QStringLiteral("edge_indices"), QStringLiteral("1,2")}}
-        << grey << QStringLiteral("Cannot load the box properties: \"edge_indices\" is not a list");
+        << QVariantMap{{QStringLiteral("width"), 99.0}, {QStringLiteral("edge_indices"), QStringLiteral("1,2")}} << grey
+        << QStringLiteral("Cannot load the box properties: \"edge_indices\" is not a list");
     QTest::newRow("point with two components")
         << ShapeType::POLYLINE
         << QVariantMap{{QStringLiteral("points"), QVariantList{QVariantList{0, 0, 0}, QVariantList{1, 1}}}} << grey
-        << QStringLiteral("Cannot load the polyline properties: \"points\" item 1 is not a point of three finite numbers");
+        << QStringLiteral(
+               "Cannot load the polyline properties: \"points\" item 1 is not a point of three finite numbers");
     QTest::newRow("colour that is not finite")
         << ShapeType::BOX << QVariantMap() << ormund::Color{0.5, std::numeric_limits<double>::quiet_NaN(), 0.5}
         << QStringLiteral("Cannot show the colour (0.5, nan, 0.5): a component is not finite or too large");
@@ -637,9 +650,9 @@ void TestShapeInspector::refused_load_keeps_previous_shape()
     QFETCH(ormund::Color, color);
     QFETCH(QString, warning);
 
-    const QVariantMap box = placement({{QStringLiteral("width"), 20.0}, {QStringLiteral("height"), 2.0},
-                                       {QStringLiteral("depth"), 3.0}},
-                                      xyz(1, 2, 3));
+    const QVariantMap box =
+        placement({{QStringLiteral("width"), 20.0}, {QStringLiteral("height"), 2.0}, {QStringLiteral("depth"), 3.0}},
+                  xyz(1, 2, 3));
     QVERIFY(_inspector->set_shape(ID, ShapeType::BOX, QStringLiteral("Box"), box, {0.2, 0.4, 0.6}));
     auto *button = control<QPushButton>(QStringLiteral("color_button"));
     const QString swatch = button->styleSheet();
@@ -651,8 +664,9 @@ void TestShapeInspector::refused_load_keeps_previous_shape()
     QCOMPARE(_inspector->current_shape_id(), std::optional<QString>(ID));
     QCOMPARE(control<QLineEdit>(QStringLiteral("name_edit"))->text(), QStringLiteral("Box"));
     QCOMPARE(button->styleSheet(), swatch);
-    QCOMPARE(shown_groups(), (QStringList{QStringLiteral("Size Parameters"), QStringLiteral("Translation"),
-                                          QStringLiteral("Rotation"), QStringLiteral("Appearance")}));
+    QCOMPARE(shown_groups(),
+             (QStringList{QStringLiteral("Size Parameters"), QStringLiteral("Translation"), QStringLiteral("Rotation"),
+                          QStringLiteral("Appearance")}));
     // Signals stay live and carry the previous shape unchanged.
     commit(control(QStringLiteral("width")));
     QCOMPARE(spy.count(), 1);
@@ -665,10 +679,10 @@ void TestShapeInspector::refused_load_keeps_previous_shape()
 void TestShapeInspector::untouched_values_are_emitted_as_loaded()
 {
     QSignalSpy spy(_inspector.get(), &ShapeInspectorWidget::properties_changed);
-    QVERIFY(_inspector->set_shape(ID, ShapeType::BOX, QStringLiteral("Box"),
-                                  placement({{QStringLiteral("width"), 1.23456}, {QStringLiteral("height"), 2.0},
-                                             {QStringLiteral("depth"), 3.0}},
-                                            xyz(20000, 0, 0), xyz(0, 400, 0))));
+    QVERIFY(_inspector->set_shape(
+        ID, ShapeType::BOX, QStringLiteral("Box"),
+        placement({{QStringLiteral("width"), 1.23456}, {QStringLiteral("height"), 2.0}, {QStringLiteral("depth"), 3.0}},
+                  xyz(20000, 0, 0), xyz(0, 400, 0))));
     QCOMPARE(control(QStringLiteral("trans_x"))->value(), 10000.0);
     // Tabbing through the form commits each box without a change.
     commit(control(QStringLiteral("trans_x")));
@@ -691,13 +705,15 @@ void TestShapeInspector::untouched_values_are_emitted_as_loaded()
     QCOMPARE(spy.last().at(1).toMap().value(QStringLiteral("width")).toDouble(), 7.0);
 
     // Counts and points too.
-    QVERIFY(_inspector->set_shape(ID, ShapeType::ARRAY, QStringLiteral("Array"),
-                                  QVariantMap{{QStringLiteral("count_x"), 5000}, {QStringLiteral("spacing_x"), 0.001}}));
+    QVERIFY(
+        _inspector->set_shape(ID, ShapeType::ARRAY, QStringLiteral("Array"),
+                              QVariantMap{{QStringLiteral("count_x"), 5000}, {QStringLiteral("spacing_x"), 0.001}}));
     commit(control(QStringLiteral("trans_x")));
     QCOMPARE(spy.last().at(1).toMap().value(QStringLiteral("count_x")), QVariant(5000));
     QCOMPARE(spy.last().at(1).toMap().value(QStringLiteral("spacing_x")).toDouble(), 0.001);
-    QVERIFY(_inspector->set_shape(ID, ShapeType::POLYLINE, QStringLiteral("P"),
-                                  QVariantMap{{QStringLiteral("points"), QVariantList{QVariantList{1.23456, 0, 250000}}}}));
+    QVERIFY(
+        _inspector->set_shape(ID, ShapeType::POLYLINE, QStringLiteral("P"),
+                              QVariantMap{{QStringLiteral("points"), QVariantList{QVariantList{1.23456, 0, 250000}}}}));
     commit(point_spins().constFirst());
     QCOMPARE(variant_text(spy.last().at(1)),
              variant_text(QVariantMap{{QStringLiteral("points"), QVariantList{QVariantList{1.23456, 0.0, 250000.0}}},
@@ -713,8 +729,8 @@ void TestShapeInspector::keys_follow_the_type_off_screen()
     Q_EMIT width->editingFinished();
     QCOMPARE(spy.count(), 1);
     QCOMPARE(variant_text(spy.at(0).at(1)),
-             variant_text(placement({{QStringLiteral("width"), 1.0}, {QStringLiteral("height"), 1.0},
-                                     {QStringLiteral("depth"), 1.0}})));
+             variant_text(placement(
+                 {{QStringLiteral("width"), 1.0}, {QStringLiteral("height"), 1.0}, {QStringLiteral("depth"), 1.0}})));
 
     QVERIFY(hidden.set_shape(ID, ShapeType::ARRAY, QStringLiteral("Array")));
     Q_EMIT width->editingFinished();
@@ -728,8 +744,8 @@ void TestShapeInspector::keys_follow_the_type_off_screen()
 void TestShapeInspector::point_rows_replaced_inside_their_own_commit()
 {
     const QVariantMap two{{QStringLiteral("points"), QVariantList{QVariantList{0, 0, 0}, QVariantList{1, 1, 1}}}};
-    const QVariantMap three{{QStringLiteral("points"),
-                             QVariantList{QVariantList{0, 0, 0}, QVariantList{1, 1, 1}, QVariantList{2, 2, 2}}}};
+    const QVariantMap three{
+        {QStringLiteral("points"), QVariantList{QVariantList{0, 0, 0}, QVariantList{1, 1, 1}, QVariantList{2, 2, 2}}}};
     QVERIFY(_inspector->set_shape(ID, ShapeType::POLYLINE, QStringLiteral("P"), two));
     QPointer<QDoubleSpinBox> committed = point_spins().constFirst();
     bool alive_after_reload = false;

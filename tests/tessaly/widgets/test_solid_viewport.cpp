@@ -165,8 +165,8 @@ void TestSolidViewport::constructionState()
     QCOMPARE(viewport.minimumSize(), QSize(640, 480));
     QVERIFY(viewport.hasMouseTracking());
     QCOMPARE(viewport.focusPolicy(), Qt::ClickFocus);
-    for (const auto attribute : {Qt::WA_NativeWindow, Qt::WA_NoSystemBackground, Qt::WA_OpaquePaintEvent,
-                                 Qt::WA_PaintOnScreen}) {
+    for (const auto attribute :
+         {Qt::WA_NativeWindow, Qt::WA_NoSystemBackground, Qt::WA_OpaquePaintEvent, Qt::WA_PaintOnScreen}) {
         QVERIFY2(viewport.testAttribute(attribute), qPrintable(QString::number(attribute)));
     }
     QCOMPARE(viewport.paintEngine(), nullptr);
@@ -198,8 +198,9 @@ void TestSolidViewport::constructionState()
         QVERIFY(label->testAttribute(Qt::WA_TransparentForMouseEvents));
         QVERIFY(label->testAttribute(Qt::WA_ShowWithoutActivating));
         QVERIFY(label->testAttribute(Qt::WA_TranslucentBackground));
-        QCOMPARE(label->styleSheet(), QStringLiteral("QLabel { background: rgb(255,255,255); color: black; "
-                                                     "border-radius: 6px; padding: 4px 8px; font-family: monospace; }"));
+        QCOMPARE(label->styleSheet(),
+                 QStringLiteral("QLabel { background: rgb(255,255,255); color: black; "
+                                "border-radius: 6px; padding: 4px 8px; font-family: monospace; }"));
     }
 }
 
@@ -282,7 +283,8 @@ void TestSolidViewport::contextMenuEventIsSwallowed()
     host.window.installEventFilter(&parent_watcher);
     QSignalSpy requests(host.viewport, &SolidViewport::context_menu_requested);
 
-    QContextMenuEvent event(QContextMenuEvent::Reason(reason), QPoint(100, 100), host.viewport->mapToGlobal(QPoint(100, 100)));
+    QContextMenuEvent event(QContextMenuEvent::Reason(reason), QPoint(100, 100),
+                            host.viewport->mapToGlobal(QPoint(100, 100)));
     event.ignore();
     QApplication::sendEvent(host.viewport, &event);
 
@@ -297,15 +299,24 @@ void TestSolidViewport::displayCallsReachTheView_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("shape_count");
 
-    QTest::newRow("displayed") << "none" << "box" << 1;
-    QTest::newRow("erased") << "erase_shape" << "background" << 0;
-    QTest::newRow("all erased") << "erase_all" << "background" << 0;
-    QTest::newRow("hidden") << "hide" << "background" << 1;
-    QTest::newRow("hidden and shown") << "hide_show" << "box" << 1;
-    QTest::newRow("wireframe") << "wireframe" << "background" << 1;
-    QTest::newRow("wireframe and shaded") << "wireframe_shaded" << "box" << 1;
-    QTest::newRow("transparent") << "transparency" << "blend" << 1;
-    QTest::newRow("opaque again") << "transparency_back" << "box" << 1;
+    QTest::newRow("displayed") << "none"
+                               << "box" << 1;
+    QTest::newRow("erased") << "erase_shape"
+                            << "background" << 0;
+    QTest::newRow("all erased") << "erase_all"
+                                << "background" << 0;
+    QTest::newRow("hidden") << "hide"
+                            << "background" << 1;
+    QTest::newRow("hidden and shown") << "hide_show"
+                                      << "box" << 1;
+    QTest::newRow("wireframe") << "wireframe"
+                               << "background" << 1;
+    QTest::newRow("wireframe and shaded") << "wireframe_shaded"
+                                          << "box" << 1;
+    QTest::newRow("transparent") << "transparency"
+                                 << "blend" << 1;
+    QTest::newRow("opaque again") << "transparency_back"
+                                  << "box" << 1;
 }
 
 void TestSolidViewport::displayCallsReachTheView()
@@ -449,7 +460,7 @@ void TestSolidViewport::registryFollowsShapes()
         const auto info = vp->get_shape_info(id);
         return info ? Handle(AIS_InteractiveObject)(info->ais_shape) : Handle(AIS_InteractiveObject)();
     };
-    const auto check_pickable = [&](const Handle(AIS_InteractiveObject) &object) {
+    const auto check_pickable = [&](const Handle(AIS_InteractiveObject) & object) {
         QVERIFY(!object.IsNull());
         QVERIFY(is_mode_active(context, object));
         const QList<int> priorities = owner_priorities(object);
@@ -647,13 +658,19 @@ void TestSolidViewport::clickSelection_data()
     const Qt::KeyboardModifiers none = Qt::NoModifier;
     QTest::newRow("box") << "a" << QString() << none << QStringList{"a"};
     QTest::newRow("empty space") << "empty" << QString() << none << QStringList{};
-    QTest::newRow("plain click replaces") << "a" << "b" << none << QStringList{"b"};
-    QTest::newRow("ctrl adds") << "a" << "b" << Qt::KeyboardModifiers(Qt::ControlModifier) << QStringList{"a", "b"};
-    QTest::newRow("shift adds") << "a" << "b" << Qt::KeyboardModifiers(Qt::ShiftModifier) << QStringList{"a", "b"};
-    QTest::newRow("ctrl+shift adds") << "a" << "b" << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier)
+    QTest::newRow("plain click replaces") << "a"
+                                          << "b" << none << QStringList{"b"};
+    QTest::newRow("ctrl adds") << "a"
+                               << "b" << Qt::KeyboardModifiers(Qt::ControlModifier) << QStringList{"a", "b"};
+    QTest::newRow("shift adds") << "a"
+                                << "b" << Qt::KeyboardModifiers(Qt::ShiftModifier) << QStringList{"a", "b"};
+    QTest::newRow("ctrl+shift adds") << "a"
+                                     << "b" << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier)
                                      << QStringList{"a", "b"};
-    QTest::newRow("alt replaces") << "a" << "b" << Qt::KeyboardModifiers(Qt::AltModifier) << QStringList{"b"};
-    QTest::newRow("empty space clears") << "a" << "empty" << none << QStringList{};
+    QTest::newRow("alt replaces") << "a"
+                                  << "b" << Qt::KeyboardModifiers(Qt::AltModifier) << QStringList{"b"};
+    QTest::newRow("empty space clears") << "a"
+                                        << "empty" << none << QStringList{};
 }
 
 void TestSolidViewport::clickSelection()

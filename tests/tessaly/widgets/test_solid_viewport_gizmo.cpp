@@ -246,9 +246,12 @@ void TestSolidViewportGizmo::refusedAttachments_data()
 {
     QTest::addColumn<QString>("case_name");
     QTest::addColumn<QString>("warning");
-    QTest::newRow("unknown id") << "unknown" << "no shape nothing_1 in the registry";
-    QTest::newRow("while drawing") << "drawing" << "a polyline is being drawn or edited";
-    QTest::newRow("not finite") << "nan" << "is not finite";
+    QTest::newRow("unknown id") << "unknown"
+                                << "no shape nothing_1 in the registry";
+    QTest::newRow("while drawing") << "drawing"
+                                   << "a polyline is being drawn or edited";
+    QTest::newRow("not finite") << "nan"
+                                << "is not finite";
 }
 
 void TestSolidViewportGizmo::refusedAttachments()

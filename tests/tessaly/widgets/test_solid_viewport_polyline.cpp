@@ -35,14 +35,16 @@ QString hints(const QList<std::pair<const char *, const char *>> &rows)
     return lines.join(QLatin1Char('\n'));
 }
 
-const QString HINTS_FIRST = hints({{"Left-click", "Place first point"}, {"Double-click", "Finish polyline"}, {"Esc", "Cancel"}});
+const QString HINTS_FIRST =
+    hints({{"Left-click", "Place first point"}, {"Double-click", "Finish polyline"}, {"Esc", "Cancel"}});
 const QString HINTS_NORMAL = hints({{"Drag X/Y/Z arrow", "Move along axis"},
                                     {"Drag XY/YZ/XZ ring", "Rotate around axis"},
                                     {"Double-click", "Finish polyline"},
                                     {"Backspace", "Undo vertex"},
                                     {"R", "Reset gizmo orientation"},
                                     {"Esc", "Cancel"}});
-const QString HINTS_EDIT_SELECT = hints({{"Click vertex", "Select to move"}, {"Double-click", "Confirm edits"}, {"Esc", "Cancel"}});
+const QString HINTS_EDIT_SELECT =
+    hints({{"Click vertex", "Select to move"}, {"Double-click", "Confirm edits"}, {"Esc", "Cancel"}});
 const QString HINTS_EDIT_MOVE = hints({{"Drag X/Y/Z arrow", "Move vertex along axis"},
                                        {"Drag ring", "Rotate gizmo frame"},
                                        {"R", "Reset gizmo orientation"},
@@ -294,20 +296,34 @@ void TestSolidViewportPolyline::waysOut_data()
     QTest::addColumn<int>("edit_cancels");
     QTest::addColumn<bool>("idle_after");
 
-    QTest::newRow("drawing: Escape") << "drawing" << "escape" << 1 << 0 << true;
-    QTest::newRow("drawing: turned off") << "drawing" << "off" << 1 << 0 << true;
-    QTest::newRow("drawing: editing entered") << "drawing" << "edit" << 1 << 0 << false;
-    QTest::newRow("drawing: entered again") << "drawing" << "draw" << 1 << 0 << false;
-    QTest::newRow("drawing: right double-click") << "drawing" << "right double-click" << 0 << 0 << false;
-    QTest::newRow("drawing: editing turned off") << "drawing" << "off edit" << 0 << 0 << false;
-    QTest::newRow("editing: Escape") << "editing" << "escape" << 0 << 1 << true;
-    QTest::newRow("editing: turned off") << "editing" << "off" << 0 << 1 << true;
-    QTest::newRow("editing: drawing entered") << "editing" << "draw" << 0 << 1 << false;
-    QTest::newRow("editing: entered again") << "editing" << "edit" << 0 << 1 << false;
-    QTest::newRow("editing: shape removed") << "editing" << "remove" << 0 << 1 << true;
-    QTest::newRow("editing: registry cleared") << "editing" << "clear" << 0 << 1 << true;
-    QTest::newRow("editing: another shape removed") << "editing" << "remove box" << 0 << 0 << false;
-    QTest::newRow("idle: drawing turned off") << "idle" << "off" << 1 << 0 << true;
+    QTest::newRow("drawing: Escape") << "drawing"
+                                     << "escape" << 1 << 0 << true;
+    QTest::newRow("drawing: turned off") << "drawing"
+                                         << "off" << 1 << 0 << true;
+    QTest::newRow("drawing: editing entered") << "drawing"
+                                              << "edit" << 1 << 0 << false;
+    QTest::newRow("drawing: entered again") << "drawing"
+                                            << "draw" << 1 << 0 << false;
+    QTest::newRow("drawing: right double-click") << "drawing"
+                                                 << "right double-click" << 0 << 0 << false;
+    QTest::newRow("drawing: editing turned off") << "drawing"
+                                                 << "off edit" << 0 << 0 << false;
+    QTest::newRow("editing: Escape") << "editing"
+                                     << "escape" << 0 << 1 << true;
+    QTest::newRow("editing: turned off") << "editing"
+                                         << "off" << 0 << 1 << true;
+    QTest::newRow("editing: drawing entered") << "editing"
+                                              << "draw" << 0 << 1 << false;
+    QTest::newRow("editing: entered again") << "editing"
+                                            << "edit" << 0 << 1 << false;
+    QTest::newRow("editing: shape removed") << "editing"
+                                            << "remove" << 0 << 1 << true;
+    QTest::newRow("editing: registry cleared") << "editing"
+                                               << "clear" << 0 << 1 << true;
+    QTest::newRow("editing: another shape removed") << "editing"
+                                                    << "remove box" << 0 << 0 << false;
+    QTest::newRow("idle: drawing turned off") << "idle"
+                                              << "off" << 1 << 0 << true;
 }
 
 void TestSolidViewportPolyline::waysOut()
@@ -611,8 +627,8 @@ void TestSolidViewportPolyline::refusedEdits()
     QSignalSpy cancelled(vp, &SolidViewport::polyline_edit_cancelled);
     QSignalSpy completed(vp, &SolidViewport::polyline_edit_completed);
     const QString id = target == QLatin1String("box") ? scene.box_id
-                       : target == QLatin1String("polyline") ? scene.polyline_id
-                                                             : target;
+        : target == QLatin1String("polyline")         ? scene.polyline_id
+                                                      : target;
     QList<Vec3> points = scene.polyline_points;
     points[1].z = bad_coordinate;
 

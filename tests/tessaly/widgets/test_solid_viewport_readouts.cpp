@@ -62,18 +62,30 @@ void TestSolidViewportReadouts::numberTexts_data()
     QTest::addColumn<QString>("two");
     QTest::addColumn<QString>("none");
 
-    QTest::newRow("whole") << 12.0 << "12.00" << "12";
-    QTest::newRow("negative whole") << -3.0 << "-3.00" << "-3";
-    QTest::newRow("zero") << 0.0 << "0.00" << "0";
-    QTest::newRow("tie to even below") << 0.125 << "0.12" << "0";
-    QTest::newRow("tie to even above") << 0.375 << "0.38" << "0";
-    QTest::newRow("2.5") << 2.5 << "2.50" << "2";
-    QTest::newRow("3.5") << 3.5 << "3.50" << "4";
-    QTest::newRow("12.4") << 12.4 << "12.40" << "12";
-    QTest::newRow("0.3") << 0.3 << "0.30" << "0";
-    QTest::newRow("small negative keeps its sign") << -0.001 << "-0.00" << "-0";
-    QTest::newRow("negative zero") << -0.0 << "-0.00" << "-0";
-    QTest::newRow("large") << 1234567.891 << "1234567.89" << "1234568";
+    QTest::newRow("whole") << 12.0 << "12.00"
+                           << "12";
+    QTest::newRow("negative whole") << -3.0 << "-3.00"
+                                    << "-3";
+    QTest::newRow("zero") << 0.0 << "0.00"
+                          << "0";
+    QTest::newRow("tie to even below") << 0.125 << "0.12"
+                                       << "0";
+    QTest::newRow("tie to even above") << 0.375 << "0.38"
+                                       << "0";
+    QTest::newRow("2.5") << 2.5 << "2.50"
+                         << "2";
+    QTest::newRow("3.5") << 3.5 << "3.50"
+                         << "4";
+    QTest::newRow("12.4") << 12.4 << "12.40"
+                          << "12";
+    QTest::newRow("0.3") << 0.3 << "0.30"
+                         << "0";
+    QTest::newRow("small negative keeps its sign") << -0.001 << "-0.00"
+                                                   << "-0";
+    QTest::newRow("negative zero") << -0.0 << "-0.00"
+                                   << "-0";
+    QTest::newRow("large") << 1234567.891 << "1234567.89"
+                           << "1234568";
 }
 
 void TestSolidViewportReadouts::numberTexts()
@@ -139,8 +151,8 @@ void TestSolidViewportReadouts::planeHit_data()
     QTest::newRow("parallel") << Vec3{0.0, 0.0, 10.0} << Vec3{1.0, 0.0, 0.0} << zero << up << std::optional<Vec3>();
     QTest::newRow("almost parallel") << Vec3{0.0, 0.0, 0.0} << Vec3{1.0, 0.0, 0.99e-10} << Vec3{0.0, 0.0, 1.0} << up
                                      << std::optional<Vec3>();
-    QTest::newRow("just not parallel") << Vec3{0.0, 0.0, 0.0} << Vec3{1.0, 0.0, 1e-10} << Vec3{0.0, 0.0, 1e-10}
-                                       << up << std::optional<Vec3>(Vec3{1.0, 0.0, 1e-10});
+    QTest::newRow("just not parallel") << Vec3{0.0, 0.0, 0.0} << Vec3{1.0, 0.0, 1e-10} << Vec3{0.0, 0.0, 1e-10} << up
+                                       << std::optional<Vec3>(Vec3{1.0, 0.0, 1e-10});
 }
 
 void TestSolidViewportReadouts::planeHit()

@@ -27,22 +27,22 @@ constexpr int INT_MAX_ = std::numeric_limits<int>::max();
 constexpr int INT_MIN_ = std::numeric_limits<int>::min();
 
 const Qt::MouseButton BUTTONS[] = {Qt::LeftButton, Qt::MiddleButton, Qt::RightButton};
-const Qt::KeyboardModifiers MODIFIERS[] = {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier,
-                                           Qt::AltModifier, Qt::ShiftModifier | Qt::ControlModifier};
+const Qt::KeyboardModifiers MODIFIERS[] = {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier,
+                                           Qt::ShiftModifier | Qt::ControlModifier};
 const int KEYS[] = {Qt::Key_Escape, Qt::Key_Backspace, Qt::Key_Return, Qt::Key_Enter,
                     Qt::Key_Delete, Qt::Key_Space,     Qt::Key_A,      Qt::Key_Z};
 
 /// Every presentation in @p context, shown or hidden.
-QList<Handle(AIS_InteractiveObject)> context_objects(const Handle(AIS_InteractiveContext) &context)
+QList<Handle(AIS_InteractiveObject)> context_objects(const Handle(AIS_InteractiveContext) & context)
 {
     AIS_ListOfInteractive displayed;
     AIS_ListOfInteractive erased;
     context->DisplayedObjects(displayed);
     context->ErasedObjects(erased);
     QList<Handle(AIS_InteractiveObject)> objects;
-    for (const Handle(AIS_InteractiveObject) &object : displayed)
+    for (const Handle(AIS_InteractiveObject) & object : displayed)
         objects.append(object);
-    for (const Handle(AIS_InteractiveObject) &object : erased)
+    for (const Handle(AIS_InteractiveObject) & object : erased)
         objects.append(object);
     return objects;
 }
@@ -58,8 +58,8 @@ QPoint storm_point(QRandomGenerator &random, const QSize &size)
     return {random.bounded(std::max(1, size.width())), random.bounded(std::max(1, size.height()))};
 }
 
-void send_mouse(QWidget *target, QEvent::Type type, const QPoint &pos, Qt::MouseButton button,
-                Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+void send_mouse(QWidget *target, QEvent::Type type, const QPoint &pos, Qt::MouseButton button, Qt::MouseButtons buttons,
+                Qt::KeyboardModifiers modifiers)
 {
     QMouseEvent event(type, QPointF(pos), target->mapToGlobal(QPointF(pos)), button, buttons, modifiers);
     QApplication::sendEvent(target, &event);
@@ -116,7 +116,8 @@ void TestSolidViewportStorm::storm()
 
     // Failures inside the widgets are logged and swallowed: the storm checks that nothing
     // escapes, not that every hostile event is quiet.
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
 
     Qt::MouseButtons held;
     for (int i = 0; i < 2500; ++i) {
@@ -211,7 +212,7 @@ void TestSolidViewportStorm::storm()
         owned.insert(info->ais_shape.get());
     }
     const QList<Handle(AIS_InteractiveObject)> objects = context_objects(viewport->get_context());
-    for (const Handle(AIS_InteractiveObject) &object : objects)
+    for (const Handle(AIS_InteractiveObject) & object : objects)
         QVERIFY2(owned.contains(object.get()), object->DynamicType()->Name());
     QCOMPARE(objects.size(), owned.size());
 }

@@ -17,7 +17,6 @@
 using namespace triad_test;
 using tessaly::TriadManipulator;
 
-
 namespace {
 
 const double STEEP_ANGLE = 43.0 * 3.14159265358979323846 / 180.0;
@@ -79,7 +78,7 @@ struct SeenLook {
     double width = 0.0;
 };
 
-SeenLook look_of(const Handle(AIS_Shape) &shape)
+SeenLook look_of(const Handle(AIS_Shape) & shape)
 {
     Quantity_Color color;
     shape->Color(color);
@@ -189,7 +188,7 @@ private Q_SLOTS:
         m.show({-4.0, 0.5, 0.0}, Y_AXIS, {-1.0, 0.0, 0.0}, Z_AXIS);
         const auto second = _tv->displayed();
         QCOMPARE(second.size(), size_t(8));
-        for (const Handle(AIS_InteractiveObject) &object : second)
+        for (const Handle(AIS_InteractiveObject) & object : second)
             QVERIFY(std::find(first.begin(), first.end(), object) != first.end());
         QCOMPARE(m.origin(), (Vec3{-4.0, 0.5, 0.0}));
         QCOMPARE(m.x_dir(), Y_AXIS);
@@ -210,7 +209,7 @@ private Q_SLOTS:
         QCOMPARE(_tv->displayed().size(), size_t(1));
 
         m.show(m.origin(), X_AXIS, Y_AXIS, Z_AXIS);
-        for (const Handle(AIS_InteractiveObject) &object : _tv->displayed()) {
+        for (const Handle(AIS_InteractiveObject) & object : _tv->displayed()) {
             if (object != box)
                 QVERIFY(std::find(first.begin(), first.end(), object) == first.end());
         }
@@ -293,19 +292,19 @@ private Q_SLOTS:
         QVERIFY(_tv->displayed().empty());
 
         m.show({}, X_AXIS, Y_AXIS, Z_AXIS);
-        for (const Handle(AIS_InteractiveObject) &object : _tv->displayed())
+        for (const Handle(AIS_InteractiveObject) & object : _tv->displayed())
             QCOMPARE(object->ZLayer(), Graphic3d_ZLayerId_Default);
         m.set_z_layer(Graphic3d_ZLayerId_Top);
-        for (const Handle(AIS_InteractiveObject) &object : _tv->displayed())
+        for (const Handle(AIS_InteractiveObject) & object : _tv->displayed())
             QCOMPARE(object->ZLayer(), Graphic3d_ZLayerId_Top);
         m.move({1.0, 0.0, 0.0});
-        for (const Handle(AIS_InteractiveObject) &object : _tv->displayed())
+        for (const Handle(AIS_InteractiveObject) & object : _tv->displayed())
             QCOMPARE(object->ZLayer(), Graphic3d_ZLayerId_Top);
 
         m.hide();
         m.show({}, X_AXIS, Y_AXIS, Z_AXIS);
         QCOMPARE(_tv->displayed().size(), size_t(7));
-        for (const Handle(AIS_InteractiveObject) &object : _tv->displayed())
+        for (const Handle(AIS_InteractiveObject) & object : _tv->displayed())
             QCOMPARE(object->ZLayer(), Graphic3d_ZLayerId_Default);
     }
 
@@ -398,8 +397,7 @@ private Q_SLOTS:
         const Vec3 o{5.0, -3.0, 2.0};
         m.show(o, X_AXIS, Y_AXIS, Z_AXIS);
         if (fit_box) {
-            _tv->context->Display(new AIS_Shape(BRepPrimAPI_MakeBox(gp_Pnt(-20, -20, -20), 40, 40, 40).Shape()),
-                                  false);
+            _tv->context->Display(new AIS_Shape(BRepPrimAPI_MakeBox(gp_Pnt(-20, -20, -20), 40, 40, 40).Shape()), false);
             _tv->view->FitAll(0.01, false);
         }
         _tv->view->SetZoom(zoom);
@@ -437,26 +435,46 @@ private Q_SLOTS:
         QTest::addColumn<QPoint>("offset");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("on the x tip") << false << "world" << "tip_x" << QPoint(0, 0) << "x";
-        QTest::newRow("18 px from the tip") << false << "world" << "tip_x" << QPoint(18, 0) << "x";
-        QTest::newRow("18.03 px from the tip") << false << "world" << "tip_x" << QPoint(18, 1) << "";
-        QTest::newRow("17.72 px from the tip") << false << "world" << "tip_x" << QPoint(17, 5) << "x";
-        QTest::newRow("18 px above the tip") << false << "world" << "tip_x" << QPoint(0, -18) << "x";
-        QTest::newRow("18.38 px diagonal") << false << "world" << "tip_x" << QPoint(-13, -13) << "";
-        QTest::newRow("on the y tip") << false << "world" << "tip_y" << QPoint(0, 0) << "y";
-        QTest::newRow("tip at the eye beats rings there") << false << "world" << "origin" << QPoint(0, 0) << "z";
-        QTest::newRow("middle of a shaft") << false << "world" << "shaft_x" << QPoint(0, 0) << "";
-        QTest::newRow("empty space") << false << "world" << "empty" << QPoint(0, 0) << "";
-        QTest::newRow("first tip wins over a nearer one") << false << "steep" << "tip_y" << QPoint(0, 0) << "x";
-        QTest::newRow("on the z tip") << true << "world" << "tip_z" << QPoint(0, 0) << "z";
-        QTest::newRow("ring xy") << true << "world" << "ring_xy" << QPoint(0, 0) << "ring_xy";
-        QTest::newRow("ring yz") << true << "world" << "ring_yz" << QPoint(0, 0) << "ring_yz";
-        QTest::newRow("ring xz") << true << "world" << "ring_xz" << QPoint(0, 0) << "ring_xz";
-        QTest::newRow("ring within reach") << true << "world" << "ring_yz" << QPoint(0, 17) << "ring_yz";
-        QTest::newRow("ring out of reach") << true << "world" << "ring_yz" << QPoint(20, -12) << "";
-        QTest::newRow("rings meet on x: xy first") << true << "world" << "ring_end_x" << QPoint(0, 0) << "ring_xy";
-        QTest::newRow("rings meet on y: xy first") << true << "world" << "ring_end_y" << QPoint(0, 0) << "ring_xy";
-        QTest::newRow("rings meet on z: yz first") << true << "world" << "ring_end_z" << QPoint(0, 0) << "ring_yz";
+        QTest::newRow("on the x tip") << false << "world"
+                                      << "tip_x" << QPoint(0, 0) << "x";
+        QTest::newRow("18 px from the tip") << false << "world"
+                                            << "tip_x" << QPoint(18, 0) << "x";
+        QTest::newRow("18.03 px from the tip") << false << "world"
+                                               << "tip_x" << QPoint(18, 1) << "";
+        QTest::newRow("17.72 px from the tip") << false << "world"
+                                               << "tip_x" << QPoint(17, 5) << "x";
+        QTest::newRow("18 px above the tip") << false << "world"
+                                             << "tip_x" << QPoint(0, -18) << "x";
+        QTest::newRow("18.38 px diagonal") << false << "world"
+                                           << "tip_x" << QPoint(-13, -13) << "";
+        QTest::newRow("on the y tip") << false << "world"
+                                      << "tip_y" << QPoint(0, 0) << "y";
+        QTest::newRow("tip at the eye beats rings there") << false << "world"
+                                                          << "origin" << QPoint(0, 0) << "z";
+        QTest::newRow("middle of a shaft") << false << "world"
+                                           << "shaft_x" << QPoint(0, 0) << "";
+        QTest::newRow("empty space") << false << "world"
+                                     << "empty" << QPoint(0, 0) << "";
+        QTest::newRow("first tip wins over a nearer one") << false << "steep"
+                                                          << "tip_y" << QPoint(0, 0) << "x";
+        QTest::newRow("on the z tip") << true << "world"
+                                      << "tip_z" << QPoint(0, 0) << "z";
+        QTest::newRow("ring xy") << true << "world"
+                                 << "ring_xy" << QPoint(0, 0) << "ring_xy";
+        QTest::newRow("ring yz") << true << "world"
+                                 << "ring_yz" << QPoint(0, 0) << "ring_yz";
+        QTest::newRow("ring xz") << true << "world"
+                                 << "ring_xz" << QPoint(0, 0) << "ring_xz";
+        QTest::newRow("ring within reach") << true << "world"
+                                           << "ring_yz" << QPoint(0, 17) << "ring_yz";
+        QTest::newRow("ring out of reach") << true << "world"
+                                           << "ring_yz" << QPoint(20, -12) << "";
+        QTest::newRow("rings meet on x: xy first") << true << "world"
+                                                   << "ring_end_x" << QPoint(0, 0) << "ring_xy";
+        QTest::newRow("rings meet on y: xy first") << true << "world"
+                                                   << "ring_end_y" << QPoint(0, 0) << "ring_xy";
+        QTest::newRow("rings meet on z: yz first") << true << "world"
+                                                   << "ring_end_z" << QPoint(0, 0) << "ring_yz";
     }
 
     void pick()
@@ -482,11 +500,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("nothing to x") << "empty" << "tip_x" << "x";
-        QTest::newRow("x to ring yz") << "tip_x" << "ring_yz" << "ring_yz";
-        QTest::newRow("y to nothing") << "tip_y" << "empty" << "";
-        QTest::newRow("ring xz to z") << "ring_xz" << "tip_z" << "z";
-        QTest::newRow("ring xy to ring xz") << "ring_xy" << "ring_xz" << "ring_xz";
+        QTest::newRow("nothing to x") << "empty"
+                                      << "tip_x"
+                                      << "x";
+        QTest::newRow("x to ring yz") << "tip_x"
+                                      << "ring_yz"
+                                      << "ring_yz";
+        QTest::newRow("y to nothing") << "tip_y"
+                                      << "empty"
+                                      << "";
+        QTest::newRow("ring xz to z") << "ring_xz"
+                                      << "tip_z"
+                                      << "z";
+        QTest::newRow("ring xy to ring xz") << "ring_xy"
+                                            << "ring_xz"
+                                            << "ring_xz";
     }
 
     void hover_moves_the_highlight()
@@ -765,7 +793,7 @@ private Q_SLOTS:
         AIS_ListOfInteractive shown;
         context->DisplayedObjects(shown);
         QCOMPARE(shown.Size(), 7);
-        for (const Handle(AIS_InteractiveObject) &object : shown) {
+        for (const Handle(AIS_InteractiveObject) & object : shown) {
             if (const Handle(AIS_Trihedron) arrows = Handle(AIS_Trihedron)::DownCast(object))
                 QCOMPARE(arrows->Size(), 110.0);
         }

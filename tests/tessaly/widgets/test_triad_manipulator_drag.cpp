@@ -9,7 +9,6 @@
 using namespace triad_test;
 using tessaly::TriadManipulator;
 
-
 namespace {
 
 constexpr double PI = 3.14159265358979323846;
@@ -102,24 +101,31 @@ private Q_SLOTS:
         QTest::addColumn<QList<double>>("offsets");
 
         const Vec3 left{-1.0, 0.0, 0.0};
-        QTest::newRow("2.5 ties to 2") << "world" << "tip_x" << X_AXIS << QList<QPoint>{{20, 0}} << QList<double>{2};
-        QTest::newRow("3.5 ties to 4") << "world" << "tip_x" << X_AXIS << QList<QPoint>{{28, 0}} << QList<double>{4};
-        QTest::newRow("-0.375 is +0") << "world" << "tip_x" << X_AXIS << QList<QPoint>{{-3, 0}} << QList<double>{0};
-        QTest::newRow("-0.5 is +0") << "world" << "tip_x" << X_AXIS << QList<QPoint>{{-4, 0}} << QList<double>{0};
-        QTest::newRow("-5.5 ties to -6") << "world" << "tip_x" << X_AXIS << QList<QPoint>{{-44, 7}}
-                                         << QList<double>{-6};
-        QTest::newRow("across the arrow") << "world" << "tip_x" << X_AXIS << QList<QPoint>{{0, 50}, {0, -9}}
-                                          << QList<double>{0, 0};
-        QTest::newRow("totals from the press") << "world" << "tip_x" << X_AXIS
-                                               << QList<QPoint>{{8, 0}, {16, 0}, {16, 0}, {8, 3}}
-                                               << QList<double>{1, 2, 2, 1};
-        QTest::newRow("arrow pointing up") << "world" << "tip_y" << Y_AXIS << QList<QPoint>{{0, -20}, {3, 20}}
-                                           << QList<double>{2, -2};
-        QTest::newRow("arrow pointing left") << "left" << "tip_x" << left << QList<QPoint>{{-40, 0}, {40, 2}}
-                                             << QList<double>{5, -5};
+        QTest::newRow("2.5 ties to 2") << "world"
+                                       << "tip_x" << X_AXIS << QList<QPoint>{{20, 0}} << QList<double>{2};
+        QTest::newRow("3.5 ties to 4") << "world"
+                                       << "tip_x" << X_AXIS << QList<QPoint>{{28, 0}} << QList<double>{4};
+        QTest::newRow("-0.375 is +0") << "world"
+                                      << "tip_x" << X_AXIS << QList<QPoint>{{-3, 0}} << QList<double>{0};
+        QTest::newRow("-0.5 is +0") << "world"
+                                    << "tip_x" << X_AXIS << QList<QPoint>{{-4, 0}} << QList<double>{0};
+        QTest::newRow("-5.5 ties to -6") << "world"
+                                         << "tip_x" << X_AXIS << QList<QPoint>{{-44, 7}} << QList<double>{-6};
+        QTest::newRow("across the arrow")
+            << "world"
+            << "tip_x" << X_AXIS << QList<QPoint>{{0, 50}, {0, -9}} << QList<double>{0, 0};
+        QTest::newRow("totals from the press")
+            << "world"
+            << "tip_x" << X_AXIS << QList<QPoint>{{8, 0}, {16, 0}, {16, 0}, {8, 3}} << QList<double>{1, 2, 2, 1};
+        QTest::newRow("arrow pointing up")
+            << "world"
+            << "tip_y" << Y_AXIS << QList<QPoint>{{0, -20}, {3, 20}} << QList<double>{2, -2};
+        QTest::newRow("arrow pointing left")
+            << "left"
+            << "tip_x" << left << QList<QPoint>{{-40, 0}, {40, 2}} << QList<double>{5, -5};
         QTest::newRow("axis at the eye: horizontal motion only")
-            << "world" << "origin" << Z_AXIS << QList<QPoint>{{20, 37}, {0, 50}, {-12, 0}}
-            << QList<double>{2, 0, -2};
+            << "world"
+            << "origin" << Z_AXIS << QList<QPoint>{{20, 37}, {0, 50}, {-12, 0}} << QList<double>{2, 0, -2};
     }
 
     void axis_drag()
@@ -140,12 +146,10 @@ private Q_SLOTS:
         QSignalSpy updated(&m, &TriadManipulator::axis_drag_updated);
         QSignalSpy committed(&m, &TriadManipulator::axis_drag_committed);
         QList<double> offsets_seen_by_slots;
-        connect(&m, &TriadManipulator::axis_drag_updated, this,
-                [&] { offsets_seen_by_slots << m.drag_offset(); });
+        connect(&m, &TriadManipulator::axis_drag_updated, this, [&] { offsets_seen_by_slots << m.drag_offset(); });
         bool idle_at_commit = false;
-        connect(&m, &TriadManipulator::axis_drag_committed, this, [&] {
-            idle_at_commit = !m.is_dragging_axis() && !m.is_dragging_ring() && m.drag_offset() == 0.0;
-        });
+        connect(&m, &TriadManipulator::axis_drag_committed, this,
+                [&] { idle_at_commit = !m.is_dragging_axis() && !m.is_dragging_ring() && m.drag_offset() == 0.0; });
 
         const QPoint press = _tv->anchor(m, anchor_name);
         QVERIFY(m.handle_press(press.x(), press.y()));
@@ -242,8 +246,7 @@ private Q_SLOTS:
     {
         TriadManipulator m(_tv->context, _tv->view);
         m.show({}, X_AXIS, Y_AXIS, Z_AXIS);
-        connect(&m, &TriadManipulator::axis_drag_committed, this,
-                [&m](const Vec3 &new_origin) { m.move(new_origin); });
+        connect(&m, &TriadManipulator::axis_drag_committed, this, [&m](const Vec3 &new_origin) { m.move(new_origin); });
         const QPoint tip = _tv->anchor(m, "tip_x");
         QVERIFY(m.handle_press(tip.x(), tip.y()));
         m.handle_drag(tip.x() + 24, tip.y());
@@ -263,18 +266,20 @@ private Q_SLOTS:
         QTest::addColumn<QList<QPoint>>("moves");
         QTest::addColumn<QList<double>>("angles");
         QTest::newRow("about z along the tangent")
-            << "quarter" << "ring_xy" << QPoint() << "Z" << QList<QPoint>{{33, 0}, {104, 0}, {0, 0}, {-66, 5}}
+            << "quarter"
+            << "ring_xy" << QPoint() << "Z" << QList<QPoint>{{33, 0}, {104, 0}, {0, 0}, {-66, 5}}
             << QList<double>{29, 90, 0, -57};
         QTest::newRow("about z across the tangent")
-            << "quarter" << "ring_xy" << QPoint() << "Z" << QList<QPoint>{{0, 40}} << QList<double>{0};
+            << "quarter"
+            << "ring_xy" << QPoint() << "Z" << QList<QPoint>{{0, 40}} << QList<double>{0};
         QTest::newRow("about x, tangent at the eye")
-            << "world" << "origin" << QPoint(0, -35) << "X" << QList<QPoint>{{20, 50}, {-7, 0}}
-            << QList<double>{10, -4};
+            << "world"
+            << "origin" << QPoint(0, -35) << "X" << QList<QPoint>{{20, 50}, {-7, 0}} << QList<double>{10, -4};
         QTest::newRow("about y, tangent at the eye")
-            << "world" << "origin" << QPoint(35, 0) << "Y" << QList<QPoint>{{9, -30}, {3, 0}} << QList<double>{4, 2}
-           ;
-        QTest::newRow("press and release") << "tilted" << "ring_xy" << QPoint() << "Z" << QList<QPoint>{}
-                                           << QList<double>{};
+            << "world"
+            << "origin" << QPoint(35, 0) << "Y" << QList<QPoint>{{9, -30}, {3, 0}} << QList<double>{4, 2};
+        QTest::newRow("press and release") << "tilted"
+                                           << "ring_xy" << QPoint() << "Z" << QList<QPoint>{} << QList<double>{};
     }
 
     void ring_drag()
@@ -296,9 +301,8 @@ private Q_SLOTS:
         QSignalSpy updated(&m, &TriadManipulator::ring_drag_updated);
         QSignalSpy committed(&m, &TriadManipulator::ring_drag_committed);
         bool idle_at_commit = false;
-        connect(&m, &TriadManipulator::ring_drag_committed, this, [&] {
-            idle_at_commit = !m.is_dragging_axis() && !m.is_dragging_ring() && _tv->sector().IsNull();
-        });
+        connect(&m, &TriadManipulator::ring_drag_committed, this,
+                [&] { idle_at_commit = !m.is_dragging_axis() && !m.is_dragging_ring() && _tv->sector().IsNull(); });
 
         const QPoint press = _tv->anchor(m, anchor_name) + offset;
         QVERIFY(m.handle_press(press.x(), press.y()));
@@ -374,8 +378,8 @@ private Q_SLOTS:
                 has_start = has_start || near(curve.Value(t), start, 1e-9);
                 has_end = has_end || near(curve.Value(t), end, 1e-9);
             }
-            has_middle = has_middle
-                || near(curve.Value((curve.FirstParameter() + curve.LastParameter()) / 2), middle, 1e-9);
+            has_middle =
+                has_middle || near(curve.Value((curve.FirstParameter() + curve.LastParameter()) / 2), middle, 1e-9);
         }
         QVERIFY(has_start && has_end && has_middle);
 
@@ -458,8 +462,8 @@ private Q_SLOTS:
                                                   "ring_drag_committed"};
         QTest::newRow("ring cancel") << "quarter" << QStringList{"press ring_xy", "drag 10 0", "cancel", "cancel"}
                                      << QStringList{"ring_drag_started", "ring_drag_updated", "drag_cancelled"};
-        QTest::newRow("press on nothing") << "world" << QStringList{"press empty", "drag 5 5", "release"}
-                                          << QStringList{};
+        QTest::newRow("press on nothing")
+            << "world" << QStringList{"press empty", "drag 5 5", "release"} << QStringList{};
         QTest::newRow("idle") << "world" << QStringList{"drag 5 5", "release", "cancel"} << QStringList{};
         QTest::newRow("hide ends an axis drag silently")
             << "world" << QStringList{"press tip_x", "drag 9 0", "hide", "drag 20 0", "release", "cancel"}

@@ -14,7 +14,6 @@ namespace triad = tessaly::triad;
 using triad::to_vec3;
 using triad::to_xyz;
 
-
 namespace {
 
 constexpr double PI = 3.14159265358979323846;
@@ -66,7 +65,8 @@ private Q_SLOTS:
         QTest::newRow("against") << -30.0 << 0.0 << 110.0 << 0.0 << std::optional<double>(-30.0);
         QTest::newRow("across") << 0.0 << 40.0 << 110.0 << 0.0 << std::optional<double>(0.0);
         QTest::newRow("arrow pointing up, motion up") << 5.0 << -20.0 << 0.0 << -110.0 << std::optional<double>(20.0);
-        QTest::newRow("arrow pointing left, motion left") << -12.0 << 3.0 << -60.0 << 0.0 << std::optional<double>(12.0);
+        QTest::newRow("arrow pointing left, motion left")
+            << -12.0 << 3.0 << -60.0 << 0.0 << std::optional<double>(12.0);
         QTest::newRow("diagonal") << 3.0 << 4.0 << 3.0 << 4.0 << std::optional<double>(5.0);
         QTest::newRow("same pixel") << 10.0 << 10.0 << 0.0 << 0.0 << std::optional<double>();
         QTest::newRow("below 0.001 px") << 10.0 << 10.0 << 0.0009 << 0.0 << std::optional<double>();
@@ -95,8 +95,8 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<double>>("expected");
 
         QTest::newRow("no motion") << 0.0 << 0.0 << 66.0 << 0.0 << std::optional<double>(0.0);
-        QTest::newRow("one radius is one radian") << 66.0 << 0.0 << 66.0 << 0.0
-                                                  << std::optional<double>(DEGREES_PER_RADIAN);
+        QTest::newRow("one radius is one radian")
+            << 66.0 << 0.0 << 66.0 << 0.0 << std::optional<double>(DEGREES_PER_RADIAN);
         QTest::newRow("backwards") << 0.0 << 33.0 << 0.0 << -66.0 << std::optional<double>(-DEGREES_PER_RADIAN / 2);
         QTest::newRow("across the tangent") << 0.0 << 50.0 << 66.0 << 0.0 << std::optional<double>(0.0);
         QTest::newRow("full turn, no wrap") << 2 * PI * 66.0 << 0.0 << 66.0 << 0.0 << std::optional<double>(360.0);
@@ -152,8 +152,8 @@ private Q_SLOTS:
     {
         QFETCH(int, index);
         QFETCH(Vec3, expected);
-        const Vec3 p = to_vec3(triad::ring_sample(gp_XYZ(1.0, 2.0, 3.0), 0.9, gp_XYZ(1.0, 0.0, 0.0),
-                                                  gp_XYZ(0.0, 1.0, 0.0), index, 24));
+        const Vec3 p = to_vec3(
+            triad::ring_sample(gp_XYZ(1.0, 2.0, 3.0), 0.9, gp_XYZ(1.0, 0.0, 0.0), gp_XYZ(0.0, 1.0, 0.0), index, 24));
         QVERIFY(std::abs(p.x - expected.x) < 1e-12);
         QVERIFY(std::abs(p.y - expected.y) < 1e-12);
         QVERIFY(std::abs(p.z - expected.z) < 1e-12);
@@ -189,8 +189,11 @@ private Q_SLOTS:
         QFETCH(std::optional<Vec3>, second);
         QFETCH(std::optional<Vec3>, third);
         QFETCH(std::optional<Vec3>, expected);
-        const auto xyz = [](const std::optional<Vec3> &v) { return v ? std::optional<gp_XYZ>(to_xyz(*v)) : std::nullopt; };
-        const std::optional<gp_XYZ> found = triad::ring_reference_direction(to_xyz(axis), xyz(first), xyz(second), xyz(third));
+        const auto xyz = [](const std::optional<Vec3> &v) {
+            return v ? std::optional<gp_XYZ>(to_xyz(*v)) : std::nullopt;
+        };
+        const std::optional<gp_XYZ> found =
+            triad::ring_reference_direction(to_xyz(axis), xyz(first), xyz(second), xyz(third));
         QCOMPARE(found ? std::optional<Vec3>(to_vec3(*found)) : std::nullopt, expected);
     }
 

@@ -8,16 +8,15 @@
 using ormund::SelectionMode;
 using tessaly::VertexBlendPrompt;
 
-using VertexCases =
-    blend_test::BlendPromptCasesFor<VertexBlendPrompt, ormund::CornerRoundProperties>;
+using VertexCases = blend_test::BlendPromptCasesFor<VertexBlendPrompt, ormund::CornerRoundProperties>;
 
 namespace {
 
 // A planar rectangle face in the XY plane from (@p x, 0) with sides of 10.
 TopoDS_Shape rectangle(double x)
 {
-    BRepBuilderAPI_MakePolygon polygon(gp_Pnt(x, 0, 0), gp_Pnt(x + 10, 0, 0), gp_Pnt(x + 10, 10, 0),
-                                       gp_Pnt(x, 10, 0), Standard_True);
+    BRepBuilderAPI_MakePolygon polygon(gp_Pnt(x, 0, 0), gp_Pnt(x + 10, 0, 0), gp_Pnt(x + 10, 10, 0), gp_Pnt(x, 10, 0),
+                                       Standard_True);
     return BRepBuilderAPI_MakeFace(polygon.Wire(), Standard_True).Shape();
 }
 
@@ -29,10 +28,9 @@ class TestVertexBlendPrompt : public VertexCases
 
 public:
     TestVertexBlendPrompt()
-        : VertexCases(facts(), {&VertexBlendPrompt::vertex_status_label,
-                                &VertexBlendPrompt::refresh_vertex_count,
-                                &ormund::CornerRoundProperties::corner_radius,
-                                &ormund::CornerRoundProperties::vertex_indices})
+        : VertexCases(facts(),
+                      {&VertexBlendPrompt::vertex_status_label, &VertexBlendPrompt::refresh_vertex_count,
+                       &ormund::CornerRoundProperties::corner_radius, &ormund::CornerRoundProperties::vertex_indices})
     {
     }
 
@@ -44,8 +42,7 @@ private:
         facts.base = rectangle(0.0);
         facts.other = rectangle(20.0);
         // Corners of the base rectangle, then one of the other rectangle.
-        facts.pick_points = {gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0), gp_Pnt(10, 10, 0), gp_Pnt(0, 10, 0),
-                             gp_Pnt(30, 10, 0)};
+        facts.pick_points = {gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0), gp_Pnt(10, 10, 0), gp_Pnt(0, 10, 0), gp_Pnt(30, 10, 0)};
         facts.face_point = gp_Pnt(5.0, 5.0, 0.0);
         facts.index_at = &blend_test::vertex_index_at;
         facts.pick_mode = SelectionMode::VERTEX;
@@ -54,8 +51,7 @@ private:
         facts.title = QStringLiteral("Apply Corner Round");
         facts.radius_label = QStringLiteral("Corner Radius:");
         facts.group_title = QStringLiteral("Vertex Selection");
-        facts.status_initial =
-            QStringLiteral("0 vertices selected — click corners in the 3D viewer");
+        facts.status_initial = QStringLiteral("0 vertices selected — click corners in the 3D viewer");
         facts.tip = QStringLiteral("Tip: click a corner vertex to select it. Hold Ctrl/Shift to "
                                    "select multiple. Leave empty to round all corners.");
         facts.no_service_warning = "No corner round record built: the selection service is gone";

@@ -43,7 +43,8 @@ inline char *toString(const std::optional<QString> &tag)
 namespace ormund {
 inline char *toString(const Vec3 &v)
 {
-    return QTest::toString(QStringLiteral("(%1, %2, %3)").arg(v.x, 0, 'g', 17).arg(v.y, 0, 'g', 17).arg(v.z, 0, 'g', 17));
+    return QTest::toString(
+        QStringLiteral("(%1, %2, %3)").arg(v.x, 0, 'g', 17).arg(v.y, 0, 'g', 17).arg(v.z, 0, 'g', 17));
 }
 } // namespace ormund
 
@@ -136,8 +137,7 @@ public:
         const double radius = 0.6 * length;
         const auto ring_mid = [&](const Vec3 &a, const Vec3 &b) {
             const double h = std::sqrt(0.5);
-            return px({o.x + radius * h * (a.x + b.x), o.y + radius * h * (a.y + b.y),
-                            o.z + radius * h * (a.z + b.z)});
+            return px({o.x + radius * h * (a.x + b.x), o.y + radius * h * (a.y + b.y), o.z + radius * h * (a.z + b.z)});
         };
         if (name == QLatin1String("origin"))
             return px(o);
@@ -175,7 +175,7 @@ public:
 
     Handle(AIS_Trihedron) trihedron() const
     {
-        for (const Handle(AIS_InteractiveObject) &object : displayed()) {
+        for (const Handle(AIS_InteractiveObject) & object : displayed()) {
             if (const Handle(AIS_Trihedron) trihedron = Handle(AIS_Trihedron)::DownCast(object))
                 return trihedron;
         }
@@ -193,7 +193,7 @@ public:
     Handle(AIS_Shape) shaft(const Vec3 &origin, const Vec3 &direction) const
     {
         const Vec3 tip = along(origin, direction, arrow_length());
-        for (const Handle(AIS_Shape) &shape : shapes()) {
+        for (const Handle(AIS_Shape) & shape : shapes()) {
             if (shape->Shape().ShapeType() != TopAbs_EDGE)
                 continue;
             TopoDS_Vertex first;
@@ -209,7 +209,7 @@ public:
     Handle(AIS_Shape) ring(const Vec3 &origin, const Vec3 &a, const Vec3 &b) const
     {
         const double radius = 0.6 * arrow_length();
-        for (const Handle(AIS_Shape) &shape : shapes()) {
+        for (const Handle(AIS_Shape) & shape : shapes()) {
             if (shape->Shape().ShapeType() != TopAbs_WIRE || edge_count(shape) != 1)
                 continue;
             TopoDS_Vertex first;
@@ -225,14 +225,14 @@ public:
     /// The displayed rotation sector (a wire of more than one edge), or null.
     Handle(AIS_Shape) sector() const
     {
-        for (const Handle(AIS_Shape) &shape : shapes()) {
+        for (const Handle(AIS_Shape) & shape : shapes()) {
             if (shape->Shape().ShapeType() == TopAbs_WIRE && edge_count(shape) > 1)
                 return shape;
         }
         return {};
     }
 
-    static int edge_count(const Handle(AIS_Shape) &shape)
+    static int edge_count(const Handle(AIS_Shape) & shape)
     {
         int count = 0;
         for (TopExp_Explorer it(shape->Shape(), TopAbs_EDGE); it.More(); it.Next())
@@ -249,7 +249,7 @@ private:
     std::vector<Handle(AIS_Shape)> shapes() const
     {
         std::vector<Handle(AIS_Shape)> result;
-        for (const Handle(AIS_InteractiveObject) &object : displayed()) {
+        for (const Handle(AIS_InteractiveObject) & object : displayed()) {
             if (const Handle(AIS_Shape) shape = Handle(AIS_Shape)::DownCast(object))
                 result.push_back(shape);
         }
@@ -290,12 +290,10 @@ public:
         using M = tessaly::TriadManipulator;
         QObject::connect(&manipulator, &M::axis_drag_started, &_receiver, [this] { names << "axis_drag_started"; });
         QObject::connect(&manipulator, &M::axis_drag_updated, &_receiver, [this] { names << "axis_drag_updated"; });
-        QObject::connect(&manipulator, &M::axis_drag_committed, &_receiver,
-                         [this] { names << "axis_drag_committed"; });
+        QObject::connect(&manipulator, &M::axis_drag_committed, &_receiver, [this] { names << "axis_drag_committed"; });
         QObject::connect(&manipulator, &M::ring_drag_started, &_receiver, [this] { names << "ring_drag_started"; });
         QObject::connect(&manipulator, &M::ring_drag_updated, &_receiver, [this] { names << "ring_drag_updated"; });
-        QObject::connect(&manipulator, &M::ring_drag_committed, &_receiver,
-                         [this] { names << "ring_drag_committed"; });
+        QObject::connect(&manipulator, &M::ring_drag_committed, &_receiver, [this] { names << "ring_drag_committed"; });
         QObject::connect(&manipulator, &M::drag_cancelled, &_receiver, [this] { names << "drag_cancelled"; });
         QObject::connect(&manipulator, &M::hover_changed, &_receiver, [this] { names << "hover_changed"; });
     }

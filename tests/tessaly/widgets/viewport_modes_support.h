@@ -134,7 +134,8 @@ public:
     {
         const ormund::Vec3 x = gizmo->x_dir();
         const ormund::Vec3 y = gizmo->y_dir();
-        const ormund::Vec3 bisector{(x.x + y.x) / std::sqrt(2.0), (x.y + y.y) / std::sqrt(2.0), (x.z + y.z) / std::sqrt(2.0)};
+        const ormund::Vec3 bisector{(x.x + y.x) / std::sqrt(2.0), (x.y + y.y) / std::sqrt(2.0),
+                                    (x.z + y.z) / std::sqrt(2.0)};
         const QPoint from = pixel(gizmo->origin());
         QPoint ring;
         for (int t = 20; t < 200 && ring.isNull(); ++t) {
@@ -170,7 +171,7 @@ public:
     int own_wires(double width) const
     {
         int count = 0;
-        for (const Handle(AIS_Shape) &shape : own_shapes()) {
+        for (const Handle(AIS_Shape) & shape : own_shapes()) {
             if (shape->Shape().ShapeType() == TopAbs_WIRE && shape->Width() == width) {
                 ++count;
             }
@@ -182,7 +183,7 @@ public:
     int own_markers() const
     {
         int count = 0;
-        for (const Handle(AIS_Shape) &shape : own_shapes()) {
+        for (const Handle(AIS_Shape) & shape : own_shapes()) {
             if (shape->Shape().ShapeType() == TopAbs_COMPOUND) {
                 ++count;
             }
@@ -207,7 +208,7 @@ private:
         const auto service = viewport->get_view_service();
         AIS_ListOfInteractive displayed;
         viewport->get_context()->DisplayedObjects(displayed);
-        for (const Handle(AIS_InteractiveObject) &object : displayed) {
+        for (const Handle(AIS_InteractiveObject) & object : displayed) {
             const Handle(AIS_Shape) shape = Handle(AIS_Shape)::DownCast(object);
             if (!shape.IsNull() && !service->get_shape_id_for_ais_shape(object)) {
                 shapes.append(shape);

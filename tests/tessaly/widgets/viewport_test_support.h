@@ -29,13 +29,13 @@
 
 namespace viewport_test {
 
+using tessaly::SolidViewport;
 using tessaly::testing::close_to;
 using tessaly::testing::has_window;
 using tessaly::testing::is_reddish;
 using tessaly::testing::LogCapture;
 using tessaly::testing::pixel_of;
 using tessaly::testing::ViewImage;
-using tessaly::SolidViewport;
 
 /// An axis-aligned box centred on @p centre with edge length @p size.
 inline TopoDS_Shape make_box(double size = 20.0, const gp_Pnt &centre = gp_Pnt(0.0, 0.0, 0.0))
@@ -46,13 +46,13 @@ inline TopoDS_Shape make_box(double size = 20.0, const gp_Pnt &centre = gp_Pnt(0
 
 /// Pick priorities of the owners of @p object's selection in @p mode; empty when that
 /// selection was never computed.
-inline QList<int> owner_priorities(const Handle(AIS_InteractiveObject) &object, int mode = 0)
+inline QList<int> owner_priorities(const Handle(AIS_InteractiveObject) & object, int mode = 0)
 {
     QList<int> priorities;
     if (object.IsNull() || !object->HasSelection(mode)) {
         return priorities;
     }
-    for (const Handle(SelectMgr_SensitiveEntity) &entity : object->Selection(mode)->Entities()) {
+    for (const Handle(SelectMgr_SensitiveEntity) & entity : object->Selection(mode)->Entities()) {
         const Handle(SelectMgr_EntityOwner) owner = entity->BaseSensitive()->OwnerId();
         if (!owner.IsNull()) {
             priorities.append(owner->Priority());
@@ -62,7 +62,7 @@ inline QList<int> owner_priorities(const Handle(AIS_InteractiveObject) &object, 
 }
 
 /// Whether the pick mode @p mode is active on @p object in @p context.
-inline bool is_mode_active(const Handle(AIS_InteractiveContext) &context, const Handle(AIS_InteractiveObject) &object,
+inline bool is_mode_active(const Handle(AIS_InteractiveContext) & context, const Handle(AIS_InteractiveObject) & object,
                            int mode = 0)
 {
     TColStd_ListOfInteger modes;
