@@ -215,6 +215,8 @@ void WorkbenchWindow::_open_fillet_prompt()
     if (!shape || shape->shape.IsNull())
         return;
 
+    // Edges are picked in the viewport: a shape manipulator shown there would take the clicks.
+    _viewport->hide_shape_gizmo();
     _fillet_prompt = new tessaly::EdgeBlendPrompt(shape->shape, _viewport->get_selection_service(),
                                                   _viewport->get_selection_mode(), this);
     connect(_viewport, &tessaly::SolidViewport::shape_selection_changed, _fillet_prompt.data(),

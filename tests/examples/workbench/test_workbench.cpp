@@ -114,6 +114,10 @@ void TestWorkbench::fillet_prompt_applies_to_the_selected_shape()
         tessaly::testing::pixel_of(viewport->get_view(), gp_Pnt(box.width / 2, box.depth / 2, box.height));
     QTest::mouseMove(viewport, top);
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, top);
+    // The shape manipulator shown on the box gives way to the edge picks.
+    _window->findChild<QAction *>(QStringLiteral("move_rotate"))->trigger();
+    auto *gizmo = viewport->findChild<tessaly::TriadManipulator *>();
+    QVERIFY(gizmo && gizmo->is_visible());
 
     auto *action = _window->findChild<QAction *>(QStringLiteral("apply_fillet"));
     QVERIFY(action);
@@ -121,6 +125,7 @@ void TestWorkbench::fillet_prompt_applies_to_the_selected_shape()
     auto *prompt = _window->findChild<tessaly::EdgeBlendPrompt *>();
     QVERIFY2(prompt, "the prompt opens for the selected box");
     QVERIFY(prompt->isVisible());
+    QVERIFY(!gizmo->is_visible());
     QCOMPARE(viewport->get_selection_mode(), ormund::SelectionMode::EDGE);
 
     prompt->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
