@@ -6,6 +6,8 @@
 //   step while editing: 1000 motions each against bare MoveTo plus one V3d_View::Redraw.
 // Needs an X server (xcb platform).
 
+#include "bench_timing.h"
+
 #include <tessaly/widgets/solid_viewport.h>
 #include <tessaly/widgets/triad_manipulator.h>
 
@@ -26,7 +28,6 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -36,36 +37,6 @@ constexpr int GRID = 10; // 10 x 10 x 10 boxes
 constexpr int MOTION_EVENTS = 1000;
 constexpr int WARM_UP_EVENTS = 100;
 constexpr int BLOCK = 100;
-
-struct Figures {
-    double mean_us = 0.0;
-    double p99_us = 0.0;
-};
-
-Figures figures_of(std::vector<double> samples_us)
-{
-    std::sort(samples_us.begin(), samples_us.end());
-    const double sum = std::accumulate(samples_us.begin(), samples_us.end(), 0.0);
-    const auto p99_index = std::size_t(std::ceil(0.99 * double(samples_us.size()))) - 1;
-    return {sum / double(samples_us.size()), samples_us[std::min(p99_index, samples_us.size() - 1)]};
-}
-
-/// A pointer path that sweeps the widget back and forth in rows, one pixel list per run.
-std::vector<QPoint> pointer_path(const QSize &size, int count)
-{
-    std::vector<QPoint> path;
-    path.reserve(std::size_t(count));
-    const int rows = 20;
-    const int per_row = count / rows;
-    for (int i = 0; i < count; ++i) {
-        const int row = (i / per_row) % rows;
-        const int column = i % per_row;
-        const double fx = (row % 2 == 0 ? column : per_row - 1 - column) / double(per_row - 1);
-        const double fy = (row + 0.5) / rows;
-        path.emplace_back(int(20 + fx * (size.width() - 40)), int(20 + fy * (size.height() - 40)));
-    }
-    return path;
-}
 
 using Run = std::function<void(int first, int count, std::vector<double> &samples)>;
 
@@ -82,8 +53,8 @@ void compare(const char *what, const char *bare_what, int total, const Run &widg
         widget(first, BLOCK, widget_samples);
         bare(first, BLOCK, bare_samples);
     }
-    const Figures w = figures_of(widget_samples);
-    const Figures b = figures_of(bare_samples);
+    const bench::Figures w = bench::figures_of(widget_samples);
+    const bench::Figures b = bench::figures_of(bare_samples);
     std::printf("%s: mean %.1f us, p99 %.1f us\n", what, w.mean_us, w.p99_us);
     std::printf("%s: mean %.1f us, p99 %.1f us\n", bare_what, b.mean_us, b.p99_us);
     std::printf("ratio viewport / bare: mean %.2f, p99 %.2f\n\n", w.mean_us / b.mean_us, w.p99_us / b.p99_us);
@@ -173,7 +144,7 @@ int main(int argc, char **argv)
     viewport.fit_all();
 
     QWindow *window = viewport.windowHandle();
-    const std::vector<QPoint> path = pointer_path(viewport.size(), MOTION_EVENTS);
+    const std::vector<QPoint> path = bench::pointer_path(viewport.size(), MOTION_EVENTS);
     const Handle(AIS_InteractiveContext) context = viewport.get_context();
     const Handle(V3d_View) view = viewport.get_view();
 
