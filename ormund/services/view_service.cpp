@@ -244,7 +244,7 @@ void ViewService::_apply_look(const Handle(AIS_Shape) & ais) const
 
 std::optional<QString> ViewService::display_shape(const TopoDS_Shape &shape, const QString &shape_id,
                                                   const std::optional<Color> &color, bool update,
-                                                  std::optional<double> width)
+                                                  std::optional<double> width, Graphic3d_ZLayerId layer)
 {
     if (_context.IsNull() || shape.IsNull() || shape_id.isEmpty()) {
         return std::nullopt;
@@ -261,9 +261,9 @@ std::optional<QString> ViewService::display_shape(const TopoDS_Shape &shape, con
         }
         _apply_look(ais);
         ais->SetDisplayMode(ais_display_mode(_display_mode));
+        ais->SetZLayer(layer);
+        // Not pickable until the next activation sweep loads it into the selector.
         _context->Display(ais, ais_display_mode(_display_mode), -1, Standard_False);
-        // Registered with the selector, with no mode active until the next activation.
-        _context->SelectionManager()->Load(ais);
     } catch (const Standard_Failure &failure) {
         qCWarning(lcViewService, "Cannot display shape %s: %s", qPrintable(shape_id), failure.GetMessageString());
         if (_context->DisplayStatus(ais) != PrsMgr_DisplayStatus_None) {

@@ -8,6 +8,7 @@
 #include <AIS_InteractiveContext.hxx>
 #include <AIS_InteractiveObject.hxx>
 #include <Aspect_GradientFillMethod.hxx>
+#include <Graphic3d_ZLayerId.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_Dir.hxx>
 #include <gp_Pnt.hxx>
@@ -88,9 +89,13 @@ public:
     /// Returns the id, or none when nothing was shown (a null shape, an empty id, no
     /// context, a colour with a non-finite component); the presentation already shown
     /// under the id is then left as it was.
+    /// The presentation is drawn in the Z layer @p layer: presentations replaced at every
+    /// pointer move (previews) go to a layer of their own, so that replacing them leaves the
+    /// default layer's culling tree over the scene as it is.
     std::optional<QString> display_shape(const TopoDS_Shape &shape, const QString &shape_id,
                                          const std::optional<Color> &color = std::nullopt, bool update = true,
-                                         std::optional<double> width = std::nullopt);
+                                         std::optional<double> width = std::nullopt,
+                                         Graphic3d_ZLayerId layer = Graphic3d_ZLayerId_Default);
     /// Shows a reference plane under @p shape_id through @p origin with the normal
     /// @p normal: a translucent square face centred on the origin, sized to the view
     /// (see `update_plane_display_sizes`) and ignored by `fit_all`. A plane already shown

@@ -4,6 +4,8 @@ tessaly_add_library(plane_canvas OCCT
   HEADERS
     plane_canvas.h
   SOURCES
+    overlay_exposures_p.h
+    overlay_exposures.cpp
     plane_canvas_p.h
     plane_canvas.cpp
     plane_canvas_viewer.cpp
@@ -24,3 +26,8 @@ tessaly_add_library(plane_canvas OCCT
   PRIVATE_LINKS
     TKG3d TKOpenGl
 )
+if(UNIX AND NOT APPLE)
+  # The overlay exposures settle the X server's queue of window moves (XSync).
+  find_package(X11 REQUIRED)
+  target_link_libraries(plane_canvas PRIVATE X11::X11)
+endif()

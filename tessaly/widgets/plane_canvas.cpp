@@ -100,6 +100,8 @@ PlaneCanvas::PlaneCanvas(const QString &plane_id, std::shared_ptr<const ormund::
 
     d->_sketch_plane();
     d->_init_viewer();
+    d->overlay_exposures = std::make_unique<OverlayExposures>(this, d->view);
+    d->overlay_exposures->watch(d->overlay);
 
     if (FigureRegistry *registry = d->figure_registry) {
         connect(registry, &FigureRegistry::shape_created, this,

@@ -10,13 +10,23 @@
 
 namespace tessaly {
 
+namespace canvas {
+
+Graphic3d_ZLayerId display_layer(const QString &id)
+{
+    return id == PREVIEW_SHAPE_ID || id.startsWith(VERTEX_MARKER_PREFIX) ? Graphic3d_ZLayerId_Top
+                                                                         : Graphic3d_ZLayerId_Default;
+}
+
+} // namespace canvas
+
 std::optional<QString> PlaneCanvas::display_shape(const TopoDS_Shape &shape, const QString &shape_id,
                                                   const std::optional<ormund::Color> &color, bool update, double width)
 {
     if (!d->view_service) {
         return std::nullopt;
     }
-    return d->view_service->display_shape(shape, shape_id, color, update, width);
+    return d->view_service->display_shape(shape, shape_id, color, update, width, canvas::display_layer(shape_id));
 }
 
 void PlaneCanvas::erase_shape(const QString &shape_id)

@@ -5,6 +5,7 @@
 #include <tessaly/widgets/plane_canvas.h>
 #include <tessaly/widgets/plane_canvas_export.h>
 #include <tessaly/widgets/path_prompt.h>
+#include <tessaly/widgets/overlay_exposures_p.h>
 
 #include <ormund/enums.h>
 #include <ormund/models/managed_shape.h>
@@ -14,6 +15,7 @@
 
 #include <AIS_InteractiveObject.hxx>
 #include <Aspect_DisplayConnection.hxx>
+#include <Graphic3d_ZLayerId.hxx>
 #include <TopoDS_Shape.hxx>
 #include <V3d_View.hxx>
 
@@ -107,6 +109,10 @@ PLANE_CANVAS_EXPORT ormund::ShapePropertiesPtr with_mapped_points(const ormund::
 /// Whether @p id is one of the canvas's reserved display ids (previews, vertex markers,
 /// grid): ids beginning with two underscores, which registry ids never take.
 PLANE_CANVAS_EXPORT bool is_reserved_id(const QString &id);
+
+/// The Z layer a presentation under @p id is drawn in: the top layer for the previews and
+/// vertex markers, which follow the pointer, the default layer for the rest.
+PLANE_CANVAS_EXPORT Graphic3d_ZLayerId display_layer(const QString &id);
 
 /// A number as readouts show it: "%.2f", ties to even, "-0.00" kept.
 PLANE_CANVAS_EXPORT QString readout_number(double value);
@@ -310,6 +316,8 @@ public:
     Handle(Aspect_DisplayConnection) display_connection;
     /// The origin markers shown straight into the context, under no display id.
     QList<Handle(AIS_InteractiveObject)> origin_markers;
+    /// Spares the frames of the exposes the pill causes; goes before the view.
+    std::unique_ptr<OverlayExposures> overlay_exposures;
 };
 
 } // namespace tessaly

@@ -65,6 +65,7 @@ void PlaneCanvasPrivate::_setup_view()
     ormund::catching(
         [this] {
             _create_occ_window();
+            overlay_exposures->follow_frames();
             view_service->must_be_resized();
             _lock_view_to_plane();
             view_service->set_background_color(ormund::Color{0.96, 0.97, 0.98});
@@ -168,12 +169,13 @@ void PlaneCanvas::resizeEvent(QResizeEvent *event)
     canvas::guarded("resizeEvent", [this] { d->_sync_viewport(); });
 }
 
-void PlaneCanvas::paintEvent(QPaintEvent *)
+void PlaneCanvas::paintEvent(QPaintEvent *event)
 {
-    canvas::guarded("paintEvent", [this] {
+    canvas::guarded("paintEvent", [this, event] {
         // Most paints are exposes (the information pill follows the pointer and uncovers
-        // the canvas): showing OCCT's last frame again is enough while nothing changed.
-        if (d->view_service) {
+        // the canvas): nothing to do when a frame presented since the pill moved shows the
+        // area, and showing OCCT's last frame again is enough while nothing changed.
+        if (d->view_service && !d->overlay_exposures->already_shown(event->region())) {
             d->view_service->show_exposed();
         }
     });

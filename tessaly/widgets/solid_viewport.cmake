@@ -4,6 +4,8 @@ tessaly_add_library(solid_viewport OCCT
   HEADERS
     solid_viewport.h
   SOURCES
+    overlay_exposures_p.h
+    overlay_exposures.cpp
     solid_viewport_p.h
     solid_viewport_maths.h
     solid_viewport.cpp
@@ -23,3 +25,8 @@ tessaly_add_library(solid_viewport OCCT
   PRIVATE_LINKS
     TKOpenGl
 )
+if(UNIX AND NOT APPLE)
+  # The overlay exposures settle the X server's queue of window moves (XSync).
+  find_package(X11 REQUIRED)
+  target_link_libraries(solid_viewport PRIVATE X11::X11)
+endif()

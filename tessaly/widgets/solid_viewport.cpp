@@ -86,6 +86,7 @@ void SolidViewportPrivate::build()
 
 void SolidViewportPrivate::teardown() noexcept
 {
+    overlay_exposures.reset();
     ormund::guarded(lcSolidViewport(), "~SolidViewport", [this] {
         // The manipulator takes its own presentations out of the context as it goes.
         delete gizmo;
@@ -113,14 +114,15 @@ QPaintEngine *SolidViewport::paintEngine() const
     return nullptr;
 }
 
-void SolidViewport::paintEvent(QPaintEvent *)
+void SolidViewport::paintEvent(QPaintEvent *event)
 {
-    guarded("paintEvent", [this] {
+    guarded("paintEvent", [this, event] {
         // Most paints are exposes (the readouts and hints are windows of their own that
-        // follow the pointer): showing OCCT's last frame again is enough while nothing changed.
+        // follow the pointer): nothing to do when a frame presented since they moved shows
+        // the area, and showing OCCT's last frame again is enough while nothing changed.
         if (d->follow_widget_size()) {
             d->view_service->redraw();
-        } else {
+        } else if (!d->overlay_exposures || !d->overlay_exposures->already_shown(event->region())) {
             d->view_service->show_exposed();
         }
     });
@@ -181,6 +183,7 @@ void SolidViewportPrivate::setup_view()
     ormund::catching(
         [this] {
             create_occ_window();
+            overlay_exposures->follow_frames();
             view_service->must_be_resized();
             view_service->setup_initial_view();
             selection_service->configure_selection_colors();

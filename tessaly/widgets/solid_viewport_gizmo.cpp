@@ -147,28 +147,31 @@ void SolidViewportPrivate::reset_shape_gizmo_preview()
 
 void SolidViewportPrivate::on_gizmo_axis_drag(double, const ormund::Vec3 &preview_pt)
 {
+    // The readouts move first: the frame that shows the preview then also fills what they
+    // uncovered.
     const ormund::Vec3 origin = gizmo->origin();
     switch (mode) {
     case Mode::ShapeGizmo:
+        // Beside the pointer: where the release would put the shape.
+        show_preview_info(preview_pt, origin, pointer.last_pos);
         if (const auto info = view_service->get_shape_info(shape_gizmo.shape_id)) {
             gp_Trsf trsf;
             trsf.SetTranslation(gp_Vec(preview_pt.x - origin.x, preview_pt.y - origin.y, preview_pt.z - origin.z));
             context->SetLocation(info->ais_shape, TopLoc_Location(trsf));
             context->Redisplay(info->ais_shape, true);
         }
-        // Beside the pointer: where the release would put the shape.
-        show_preview_info(preview_pt, origin, pointer.last_pos);
         return;
     case Mode::EditingPolyline:
+        show_preview_info(preview_pt, origin);
         update_edit_drag_preview(preview_pt);
-        break;
+        return;
     case Mode::DrawingPolyline:
+        show_preview_info(preview_pt, origin);
         update_drag_preview(preview_pt);
-        break;
+        return;
     case Mode::Idle:
         return;
     }
-    show_preview_info(preview_pt, origin);
 }
 
 void SolidViewportPrivate::on_gizmo_axis_committed(const ormund::Vec3 &new_origin)

@@ -50,6 +50,10 @@ void SolidViewportPrivate::make_overlays()
     overlays.preview_info = make_overlay(q);
     overlays.segment_length = make_overlay(q);
     overlays.hints = make_overlay(q);
+    overlay_exposures = std::make_unique<OverlayExposures>(q, view);
+    for (QWidget *overlay : {overlays.rotation, overlays.preview_info, overlays.segment_length, overlays.hints}) {
+        overlay_exposures->watch(overlay);
+    }
 }
 
 void SolidViewportPrivate::reposition_overlays()

@@ -4,6 +4,7 @@
 
 #include <tessaly/widgets/solid_viewport.h>
 #include <tessaly/widgets/triad_manipulator.h>
+#include <tessaly/widgets/overlay_exposures_p.h>
 
 #include <ormund/enums.h>
 #include <ormund/models/value_types.h>
@@ -249,6 +250,8 @@ public:
     /// The one manipulator, a Qt child of the viewport, shared by every mode that moves things.
     TriadManipulator *gizmo = nullptr;
     Overlays overlays;
+    /// Spares the frames of the exposes the overlays cause.
+    std::unique_ptr<OverlayExposures> overlay_exposures;
     bool setup_done = false;
 
     PointerState pointer;

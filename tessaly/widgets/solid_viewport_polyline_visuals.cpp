@@ -99,7 +99,10 @@ void show_or_refresh(const Handle(AIS_InteractiveContext) & context, Handle(AIS_
                 new Prs3d_PointAspect(Aspect_TOM_POINT, look.color, look.marker_scale));
         }
         created->SetZLayer(look.layer);
-        context->Display(created, false);
+        // Drawn only: vertex picks are made on screen, and a presentation known to the
+        // selector would make the next detection rebuild its tree over the whole scene.
+        const int display_mode = created->AcceptDisplayMode(context->DisplayMode()) ? context->DisplayMode() : 0;
+        context->Display(created, display_mode, -1, false);
         presentation = created;
     } else {
         presentation->Set(shape);

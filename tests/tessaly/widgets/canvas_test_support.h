@@ -1,13 +1,14 @@
 #pragma once
 
 // Shared helpers of the sketch canvas's tests: a canvas on a plane over its own
-// registry, the points that define a figure and a count of rendered frames, beside the
-// shared log capture and pointer events.
+// registry and the points that define a figure, beside the shared frame count, log
+// capture and pointer events.
 
 #include <tessaly/managers/figure_registry.h>
 #include <tessaly/widgets/plane_canvas.h>
 #include <tessaly/widgets/plane_canvas_p.h>
 
+#include <support/frame_count.h>
 #include <support/log_capture.h>
 #include <support/pixels.h>
 #include <support/pointer_events.h>
@@ -15,10 +16,6 @@
 #include <ormund/models/shape_properties.h>
 
 #include <Aspect_DisplayConnection.hxx>
-#include <OpenGl_Context.hxx>
-#include <OpenGl_FrameStats.hxx>
-#include <OpenGl_View.hxx>
-#include <OpenGl_Window.hxx>
 #include <Standard_Failure.hxx>
 #include <V3d_View.hxx>
 
@@ -32,6 +29,7 @@
 
 namespace canvas_test {
 
+using tessaly::testing::FrameCount;
 using tessaly::testing::LogCapture;
 using tessaly::testing::send_motion;
 using tessaly::testing::turn_wheel;
@@ -69,59 +67,6 @@ inline std::shared_ptr<ormund::PlaneProperties> make_plane(double ox, double oy,
     plane->normal_z = nz;
     return plane;
 }
-
-/// Counts the full (not immediate-only) frames the OpenGL driver renders for a view
-/// while alive.
-class FrameCount
-{
-public:
-    explicit FrameCount(const Handle(V3d_View) & view)
-    {
-        const auto gl_view = Handle(OpenGl_View)::DownCast(view->View());
-        if (!gl_view.IsNull() && !gl_view->GlWindow().IsNull()) {
-            _context = gl_view->GlWindow()->GetGlContext();
-            _previous = _context->FrameStats();
-            _counter = new Counter();
-            _context->SetFrameStats(_counter);
-        }
-    }
-    ~FrameCount()
-    {
-        if (!_context.IsNull()) {
-            _context->SetFrameStats(_previous);
-        }
-    }
-    FrameCount(const FrameCount &) = delete;
-    FrameCount &operator=(const FrameCount &) = delete;
-
-    /// Whether the view has a window whose frames can be counted.
-    bool installed() const { return !_counter.IsNull(); }
-    int count() const { return _counter.IsNull() ? 0 : _counter->frames; }
-    void reset()
-    {
-        if (!_counter.IsNull()) {
-            _counter->frames = 0;
-        }
-    }
-
-private:
-    class Counter : public OpenGl_FrameStats
-    {
-    public:
-        void FrameStart(const Handle(Graphic3d_CView) & view, bool immediate_only) override
-        {
-            if (!immediate_only) {
-                ++frames;
-            }
-            OpenGl_FrameStats::FrameStart(view, immediate_only);
-        }
-        int frames = 0;
-    };
-
-    Handle(OpenGl_Context) _context;
-    Handle(OpenGl_FrameStats) _previous;
-    Handle(Counter) _counter;
-};
 
 /// The plane points that define a figure's record, in a fixed order per kind: the
 /// points of a line, arc or polyline; the corner and (width, height) of a rectangle; the

@@ -18,3 +18,9 @@ tessaly_add_test(test_plane_canvas_tools DISPLAY OCCT
 tessaly_add_test(test_plane_canvas_move DISPLAY OCCT
   SOURCES widgets/test_plane_canvas_move.cpp widgets/canvas_test_support.h
   LINKS Tessaly::plane_canvas tessaly_test_support)
+
+# Reads the screen back from the X server and moves the pill, a window of its own: runs alone.
+tessaly_add_test(test_plane_canvas_screen DISPLAY OCCT
+  SOURCES widgets/test_plane_canvas_screen.cpp widgets/canvas_test_support.h
+  LINKS Tessaly::plane_canvas tessaly_test_support)
+set_tests_properties(test_plane_canvas_screen PROPERTIES RUN_SERIAL TRUE)

@@ -4,6 +4,8 @@
 
 #include "viewport_modes_support.h"
 
+#include <support/frame_count.h>
+
 #include <tessaly/widgets/solid_viewport_maths.h>
 
 #include <Graphic3d_Camera.hxx>
@@ -142,6 +144,7 @@ private Q_SLOTS:
     void refusedEdits();
     void nothingBehindTheEyeIsPicked();
     void pixelPicksNeedAWindow();
+    void readoutMovesCostNoFrameDuringADrag();
 };
 
 void TestSolidViewportPolyline::drawingRoad()
@@ -708,6 +711,36 @@ void TestSolidViewportPolyline::pixelPicksNeedAWindow()
     send_mouse(&viewport, QEvent::MouseButtonDblClick, p, Qt::LeftButton, Qt::LeftButton);
     QCOMPARE(completed.count(), 0);
     QVERIFY(viewport.is_selection_enabled());
+}
+
+void TestSolidViewportPolyline::readoutMovesCostNoFrameDuringADrag()
+{
+    PolylineScene scene;
+    QVERIFY(scene.ready());
+    SolidViewport *vp = scene.viewport;
+    vp->set_polyline_drawing(true);
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, scene.top_face());
+    const QPoint tip = scene.arrow_tip(QStringLiteral("x"), X_AXIS);
+    QVERIFY(!tip.isNull());
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, tip);
+    const QPoint step = scene.along_screen(X_AXIS, 12);
+    QTest::mouseMove(vp, tip + step);
+    QTest::qWait(50);
+
+    tessaly::testing::FrameCount frames(scene.view());
+    QVERIFY(frames.installed());
+    const int moves = 6;
+    for (int i = 2; i < 2 + moves; ++i) {
+        QTest::mouseMove(vp, tip + step * i);
+        // The exposes of the areas the readouts left arrive and are handled.
+        QTest::qWait(30);
+    }
+    QVERIFY(scene.info_label()->isVisible());
+    QVERIFY(scene.segment_label()->isVisible());
+    // One frame per step shows the preview; the readouts' exposes need none of their own.
+    QCOMPARE(frames.count(), moves);
+    QCOMPARE(frames.immediate_count(), 0);
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, tip + step * (moves + 1));
 }
 
 QTEST_MAIN(TestSolidViewportPolyline)

@@ -1,0 +1,163 @@
+#include "overlay_exposures_p.h"
+
+#include <OpenGl_Context.hxx>
+#include <OpenGl_FrameStats.hxx>
+#include <OpenGl_View.hxx>
+#include <OpenGl_Window.hxx>
+#include <V3d_View.hxx>
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QWidget>
+
+#if !defined(_WIN32) && !defined(__APPLE__)
+#include <X11/Xlib.h>
+#endif
+
+
+namespace tessaly {
+
+namespace {
+
+/// Carries out the requests sent to the X server on the application's connection (window
+/// moves among them) before what follows: the viewers draw through a connection of their own.
+void settle_window_system()
+{
+#if !defined(_WIN32) && !defined(__APPLE__)
+    if (const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
+        if (Display *display = x11->display()) {
+            XSync(display, False);
+        }
+    }
+#endif
+}
+
+/// Frame statistics that also tell the exposure follower when a full frame starts and ends.
+class FrameHook : public OpenGl_FrameStats
+{
+public:
+    explicit FrameHook(OverlayExposures *owner)
+        : _owner(owner)
+    {
+    }
+
+    void FrameStart(const Handle(Graphic3d_CView) & view, bool immediate_only) override
+    {
+        if (!immediate_only && _owner) {
+            _owner->frame_starting();
+        }
+        OpenGl_FrameStats::FrameStart(view, immediate_only);
+    }
+
+    void FrameEnd(const Handle(Graphic3d_CView) & view, bool immediate_only) override
+    {
+        OpenGl_FrameStats::FrameEnd(view, immediate_only);
+        if (!immediate_only && _owner) {
+            _owner->frame_presented();
+        }
+    }
+
+private:
+    QPointer<OverlayExposures> _owner;
+};
+
+} // namespace
+
+OverlayExposures::OverlayExposures(QWidget *viewer, const Handle(V3d_View) & view)
+    : _viewer(viewer)
+    , _view(view)
+{
+}
+
+OverlayExposures::~OverlayExposures() = default;
+
+void OverlayExposures::watch(QWidget *overlay)
+{
+    if (!overlay) {
+        return;
+    }
+    overlay->installEventFilter(this);
+    _watched.push_back({overlay, overlay->isVisible() ? overlay->geometry() : QRect()});
+}
+
+bool OverlayExposures::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        break;
+    default:
+        return false;
+    }
+    for (Watched &entry : _watched) {
+        if (entry.overlay != watched) {
+            continue;
+        }
+        const QRect now = entry.overlay->isVisible() ? entry.overlay->geometry() : QRect();
+        if (!entry.shown.isNull() && entry.shown != now && _viewer) {
+            const QRegion left = QRegion(entry.shown).subtracted(QRegion(now));
+            _uncovered(left.translated(-_viewer->mapToGlobal(QPoint(0, 0))));
+        }
+        entry.shown = now;
+        break;
+    }
+    return false;
+}
+
+void OverlayExposures::_uncovered(const QRegion &area)
+{
+    follow_frames();
+    _pending += area;
+    // Uncovered again: no frame fills it until the next one.
+    _presented -= area;
+}
+
+void OverlayExposures::follow_frames()
+{
+    if (!_hook.IsNull() || _view.IsNull()) {
+        return;
+    }
+    const auto gl_view = Handle(OpenGl_View)::DownCast(_view->View());
+    if (gl_view.IsNull() || gl_view->GlWindow().IsNull() || gl_view->GlWindow()->GetGlContext().IsNull()) {
+        return;
+    }
+    const Handle(FrameHook) hook = new FrameHook(this);
+    gl_view->GlWindow()->GetGlContext()->SetFrameStats(hook);
+    _hook = hook;
+}
+
+void OverlayExposures::frame_starting()
+{
+    if (_pending.isEmpty()) {
+        return;
+    }
+    settle_window_system();
+    _in_frame = _pending;
+    _pending = QRegion();
+}
+
+void OverlayExposures::frame_presented()
+{
+    if (_in_frame.isEmpty()) {
+        return;
+    }
+    // Only the latest frame counts: the exposes of what it filled come before the next one,
+    // and an older area might since have been covered and uncovered by another window.
+    _presented = _in_frame;
+    _in_frame = QRegion();
+}
+
+bool OverlayExposures::already_shown(const QRegion &exposed)
+{
+    if (_presented.isEmpty() || _view.IsNull() || _view->IsInvalidated() || !exposed.subtracted(_presented).isEmpty()) {
+        // The caller shows the last frame there: no later frame needs to fill it.
+        _pending -= exposed;
+        return false;
+    }
+    _presented -= exposed;
+    return true;
+}
+
+} // namespace tessaly
