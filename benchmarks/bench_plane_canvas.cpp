@@ -4,10 +4,12 @@
 //   BRepBuilderAPI and AIS directly;
 // - hover motion over 1000 figures, sent through Qt's window-system event path, against
 //   bare AIS_InteractiveContext::MoveTo on the same pixels. Each hover also moves the
-//   information pill, a top-level window; on an X server without a compositor (Xvfb)
-//   moving it exposes the canvas below, which then shows OCCT's last frame again (one
-//   present of the whole window, not a redraw of the scene);
-// - motion with the rubber-band preview of each tool against MoveTo plus one redraw.
+//   information pill, a top-level window; on an X server without a compositing manager
+//   (plain Xvfb) moving it exposes the canvas below, which shows OCCT's last frame again:
+//   one present of the whole window that bare MoveTo does not make. Under a compositing
+//   manager the move exposes nothing (scripts/run-benchmarks.sh runs both);
+// - motion with the rubber-band preview of each tool against MoveTo plus one redraw; the
+//   frame that shows the preview also fills what the pill uncovered.
 // Needs an X server (xcb platform).
 
 #include "bench_timing.h"

@@ -4,6 +4,8 @@
 // - hover: 1000 motions against bare AIS_InteractiveContext::MoveTo;
 // - a polyline drawing's arrow drag (the preview follows the pointer) and a vertex drag
 //   step while editing: 1000 motions each against bare MoveTo plus one V3d_View::Redraw.
+//   The readouts follow the pointer in windows of their own; the frame that shows the
+//   preview also fills what their moves uncovered.
 // Needs an X server (xcb platform).
 
 #include "bench_timing.h"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs everything needed to build, test and run Tessaly on Debian bookworm (as root).
+# Installs everything needed to build, test and run Tessaly on Debian bookworm (as root),
+# and the further Debian packages named as arguments.
 set -euo pipefail
 
 PACKAGES=(
@@ -12,6 +13,8 @@ PACKAGES=(
   libxcb-randr0 libxcb-render-util0 libxcb-shape0 libxcb-xinerama0 libxcb-xkb1
   xvfb xauth
 )
+
+PACKAGES+=("$@")
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs, builds and runs the benchmarks on an Xvfb server started for the run.
+#
+# The two viewer benchmarks run twice. On the bare X server (no compositing manager, as in
+# CI) each move of a readout window or of the canvas's information pill exposes the viewer
+# beneath it, which then presents its last frame again: a cost that bare OCCT calls never
+# pay. Under a compositing manager (xcompmgr), as on a desktop, such moves expose nothing.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${TESSALY_BUILD_DIR:-$root/build}
+
+bash "$root/scripts/install-deps.sh" xcompmgr
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
+cmake --build "$build" --parallel "$(nproc)"
+cd "$build/benchmarks"
+
+on_x() { xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
+
+for bench in bench_services bench_glyph_source bench_triad_manipulator bench_model_outline; do
+  echo "== $bench"
+  on_x "./$bench"
+done
+for bench in bench_solid_viewport bench_plane_canvas; do
+  echo "== $bench, X server without a compositing manager"
+  on_x "./$bench"
+  echo "== $bench, under a compositing manager (xcompmgr)"
+  on_x sh -c 'xcompmgr -n & manager=$!; sleep 1; "$0"; status=$?; kill $manager; exit $status' "./$bench"
+done
