@@ -1,21 +1,33 @@
 #include "registry_history_p.h"
 
+#include <algorithm>
+
 #include <QSet>
 
 namespace ormund::detail {
 namespace {
 
-ManagedShapePtr find_in(const QList<ManagedShapePtr> &records, const QString &shape_id)
+/// Indexes @p record under its id and its components at every depth under theirs; a
+/// component id already indexed keeps its record.
+void index_tree(QHash<QString, ManagedShapePtr> &index, const ManagedShapePtr &record)
 {
-    for (const ManagedShapePtr &record : records) {
-        if (record->shape_id == shape_id)
-            return record;
+    index.insert(record->shape_id, record);
+    for (const ManagedShapePtr &component : record->components) {
+        if (!index.contains(component->shape_id))
+            index_tree(index, component);
     }
-    for (const ManagedShapePtr &record : records) {
-        if (ManagedShapePtr found = find_in(record->components, shape_id))
-            return found;
-    }
-    return {};
+}
+
+/// Takes @p record and its components out of @p index, where they are indexed.
+void unindex_tree(QHash<QString, ManagedShapePtr> &index, const ManagedShapePtr &record)
+{
+    if (!record)
+        return;
+    const auto found = index.constFind(record->shape_id);
+    if (found != index.cend() && found.value() == record)
+        index.erase(found);
+    for (const ManagedShapePtr &component : record->components)
+        unindex_tree(index, component);
 }
 
 } // namespace
@@ -55,13 +67,27 @@ QStringList RegistryHistory::ids() const
 
 ManagedShapePtr RegistryHistory::find(const QString &shape_id) const
 {
-    const int index = index_of(shape_id);
-    return index < 0 ? ManagedShapePtr() : _shapes.at(index);
+    return _top_level.value(shape_id);
 }
 
 ManagedShapePtr RegistryHistory::find_any(const QString &shape_id) const
 {
-    return find_in(_shapes, shape_id);
+    return _any_depth.value(shape_id);
+}
+
+QList<ManagedShapePtr> RegistryHistory::_replace(QList<ManagedShapePtr> shapes, const RegistryDiff &diff)
+{
+    // Records are immutable: only what the diff names changes in the indexes.
+    for (const QString &shape_id : diff.removed)
+        unindex_tree(_any_depth, _top_level.take(shape_id));
+    for (const QList<ManagedShapePtr> *changed : {&diff.updated, &diff.created}) {
+        for (const ManagedShapePtr &record : *changed) {
+            unindex_tree(_any_depth, _top_level.value(record->shape_id));
+            _top_level.insert(record->shape_id, record);
+            index_tree(_any_depth, record);
+        }
+    }
+    return std::exchange(_shapes, std::move(shapes));
 }
 
 int RegistryHistory::index_of(const QString &shape_id) const
@@ -73,10 +99,25 @@ int RegistryHistory::index_of(const QString &shape_id) const
     return -1;
 }
 
+RegistryDiff RegistryHistory::_diff_to(const QList<ManagedShapePtr> &next) const
+{
+    // Appending new records, the commonest change, is found without hashing every id.
+    if (next.size() >= _shapes.size() && std::equal(_shapes.cbegin(), _shapes.cend(), next.cbegin())) {
+        RegistryDiff diff;
+        for (auto it = next.cbegin() + _shapes.size(); it != next.cend(); ++it) {
+            if (_top_level.contains((*it)->shape_id))
+                return diff_shapes(_shapes, next);
+            diff.created.append(*it);
+        }
+        return diff;
+    }
+    return diff_shapes(_shapes, next);
+}
+
 RegistryDiff RegistryHistory::commit(QList<ManagedShapePtr> next)
 {
-    RegistryDiff diff = diff_shapes(_shapes, next);
-    _undo.append(std::exchange(_shapes, std::move(next)));
+    RegistryDiff diff = _diff_to(next);
+    _undo.append(_replace(std::move(next), diff));
     if (_undo.size() > UNDO_LIMIT)
         _undo.removeFirst();
     _redo.clear();
@@ -86,16 +127,16 @@ RegistryDiff RegistryHistory::commit(QList<ManagedShapePtr> next)
 RegistryDiff RegistryHistory::undo()
 {
     QList<ManagedShapePtr> previous = _undo.takeLast();
-    RegistryDiff diff = diff_shapes(_shapes, previous);
-    _redo.append(std::exchange(_shapes, std::move(previous)));
+    RegistryDiff diff = _diff_to(previous);
+    _redo.append(_replace(std::move(previous), diff));
     return diff;
 }
 
 RegistryDiff RegistryHistory::redo()
 {
     QList<ManagedShapePtr> next = _redo.takeLast();
-    RegistryDiff diff = diff_shapes(_shapes, next);
-    _undo.append(std::exchange(_shapes, std::move(next)));
+    RegistryDiff diff = _diff_to(next);
+    _undo.append(_replace(std::move(next), diff));
     return diff;
 }
 

@@ -57,7 +57,17 @@ public:
     RegistryDiff redo();
 
 private:
+    /// What turns the current list into @p next.
+    RegistryDiff _diff_to(const QList<ManagedShapePtr> &next) const;
+    /// Makes @p shapes, which @p diff leads to from the current list, current and updates
+    /// the indexes; returns the list it replaces.
+    QList<ManagedShapePtr> _replace(QList<ManagedShapePtr> shapes, const RegistryDiff &diff);
+
     QList<ManagedShapePtr> _shapes;
+    /// The current top-level records by id.
+    QHash<QString, ManagedShapePtr> _top_level;
+    /// The current records at any depth by id, in the precedence of find_any.
+    QHash<QString, ManagedShapePtr> _any_depth;
     QList<QList<ManagedShapePtr>> _undo;
     QList<QList<ManagedShapePtr>> _redo;
 };

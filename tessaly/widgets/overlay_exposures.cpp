@@ -140,9 +140,6 @@ void OverlayExposures::frame_starting()
 
 void OverlayExposures::frame_presented()
 {
-    if (_in_frame.isEmpty()) {
-        return;
-    }
     // Only the latest frame counts: the exposes of what it filled come before the next one,
     // and an older area might since have been covered and uncovered by another window.
     _presented = _in_frame;
