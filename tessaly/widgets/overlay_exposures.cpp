@@ -11,26 +11,24 @@
 #include <QWidget>
 
 #if !defined(_WIN32) && !defined(__APPLE__)
-#include <X11/Xlib.h>
-#endif
+#define TESSALY_X11_OVERLAYS
+#include <xcb/xcb.h>
 
+#include <cstdlib>
+#endif
 
 namespace tessaly {
 
 namespace {
 
-/// Carries out the requests sent to the X server on the application's connection (window
-/// moves among them) before what follows: the viewers draw through a connection of their own.
-void settle_window_system()
+#ifdef TESSALY_X11_OVERLAYS
+/// The application's X connection, which moves the overlay windows; null off X11.
+xcb_connection_t *application_connection()
 {
-#if !defined(_WIN32) && !defined(__APPLE__)
-    if (const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
-        if (Display *display = x11->display()) {
-            XSync(display, False);
-        }
-    }
-#endif
+    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
 }
+#endif
 
 /// Frame statistics that also tell the exposure follower when a full frame starts and ends.
 class FrameHook : public OpenGl_FrameStats
@@ -69,7 +67,41 @@ OverlayExposures::OverlayExposures(QWidget *viewer, const Handle(V3d_View) & vie
 {
 }
 
-OverlayExposures::~OverlayExposures() = default;
+OverlayExposures::~OverlayExposures()
+{
+#ifdef TESSALY_X11_OVERLAYS
+    if (xcb_connection_t *connection = _round_trip ? application_connection() : nullptr) {
+        xcb_discard_reply(connection, *_round_trip);
+    }
+#endif
+}
+
+void OverlayExposures::_ask_round_trip()
+{
+#ifdef TESSALY_X11_OVERLAYS
+    // The viewer draws through an X connection of its own: the frame that fills the
+    // uncovered area must reach the server after the moves, which a reply to a request sent
+    // after them on the application's connection vouches for. Asked for now, waited for at
+    // the next full frame, so the wait is seldom felt.
+    if (xcb_connection_t *connection = application_connection()) {
+        if (_round_trip) {
+            xcb_discard_reply(connection, *_round_trip);
+        }
+        _round_trip = xcb_get_input_focus(connection).sequence;
+        xcb_flush(connection);
+    }
+#endif
+}
+
+void OverlayExposures::_finish_round_trip()
+{
+#ifdef TESSALY_X11_OVERLAYS
+    if (xcb_connection_t *connection = _round_trip ? application_connection() : nullptr) {
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus_cookie_t{*_round_trip}, nullptr));
+    }
+#endif
+    _round_trip.reset();
+}
 
 void OverlayExposures::watch(QWidget *overlay)
 {
@@ -109,6 +141,7 @@ bool OverlayExposures::eventFilter(QObject *watched, QEvent *event)
 void OverlayExposures::_uncovered(const QRegion &area)
 {
     follow_frames();
+    _ask_round_trip();
     _pending += area;
     // Uncovered again: no frame fills it until the next one.
     _presented -= area;
@@ -133,7 +166,7 @@ void OverlayExposures::frame_starting()
     if (_pending.isEmpty()) {
         return;
     }
-    settle_window_system();
+    _finish_round_trip();
     _in_frame = _pending;
     _pending = QRegion();
 }

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QRegion>
 
+#include <optional>
 #include <vector>
 
 class V3d_View;
@@ -22,8 +23,8 @@ namespace tessaly {
 /// On an X server without a compositor each move or hide of such a window exposes the
 /// viewer's window beneath it, and showing the last frame again for it costs a whole
 /// present. During a drag or a preview the viewer presents a new frame at each step anyway:
-/// before a full frame is drawn, the window moves made so far are carried out by the X
-/// server, so the frame fills what they uncovered and their exposes need nothing more.
+/// before a full frame is drawn, the window moves made so far are known to be carried out by
+/// the X server, so the frame fills what they uncovered and their exposes need nothing more.
 class OverlayExposures : public QObject
 {
 public:
@@ -62,10 +63,14 @@ private:
     };
 
     void _uncovered(const QRegion &area);
+    void _ask_round_trip();
+    void _finish_round_trip();
 
     QPointer<QWidget> _viewer;
     Handle(V3d_View) _view;
     Handle(Standard_Transient) _hook;
+    /// Sequence number of the X round trip asked for since the last full frame.
+    std::optional<unsigned int> _round_trip;
     std::vector<Watched> _watched;
     QRegion _pending;   // uncovered, no full frame presented since
     QRegion _in_frame;  // uncovered before the full frame being drawn

@@ -27,7 +27,7 @@ tessaly_add_library(plane_canvas OCCT
     TKG3d TKOpenGl
 )
 if(UNIX AND NOT APPLE)
-  # The overlay exposures settle the X server's queue of window moves (XSync).
+  # The overlay exposures make a round trip on the application's X connection.
   find_package(X11 REQUIRED)
-  target_link_libraries(plane_canvas PRIVATE X11::X11)
+  target_link_libraries(plane_canvas PRIVATE X11::xcb)
 endif()
