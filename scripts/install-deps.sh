@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-svg-dev libqt6svg6 libqt6opengl6-dev
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
   libocct-visualization-dev libocct-data-exchange-dev occt-misc libtbb-dev
-  libgl-dev libglx-mesa0 libgl1-mesa-dri libegl1
+  libgl-dev libglx-mesa0 libgl1-mesa-dri libegl1 libx11-dev libxcb1-dev
   libxkbcommon-x11-0 libxcb-cursor0 libxcb-icccm4 libxcb-image0 libxcb-keysyms1
   libxcb-randr0 libxcb-render-util0 libxcb-shape0 libxcb-xinerama0 libxcb-xkb1
   xvfb xauth
