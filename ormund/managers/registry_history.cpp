@@ -32,30 +32,6 @@ void unindex_tree(QHash<QString, ManagedShapePtr> &index, const ManagedShapePtr 
 
 } // namespace
 
-RegistryDiff diff_shapes(const QList<ManagedShapePtr> &from, const QList<ManagedShapePtr> &to)
-{
-    QHash<QString, ManagedShapePtr> before;
-    for (const ManagedShapePtr &record : from)
-        before.insert(record->shape_id, record);
-    QSet<QString> after;
-    for (const ManagedShapePtr &record : to)
-        after.insert(record->shape_id);
-
-    RegistryDiff diff;
-    for (const ManagedShapePtr &record : from) {
-        if (!after.contains(record->shape_id))
-            diff.removed.append(record->shape_id);
-    }
-    for (const ManagedShapePtr &record : to) {
-        const ManagedShapePtr old = before.value(record->shape_id);
-        if (!old)
-            diff.created.append(record);
-        else if (old != record)
-            diff.updated.append(record);
-    }
-    return diff;
-}
-
 QStringList RegistryHistory::ids() const
 {
     QStringList result;
@@ -101,17 +77,31 @@ int RegistryHistory::index_of(const QString &shape_id) const
 
 RegistryDiff RegistryHistory::_diff_to(const QList<ManagedShapePtr> &next) const
 {
+    RegistryDiff diff;
     // Appending new records, the commonest change, is found without hashing every id.
     if (next.size() >= _shapes.size() && std::equal(_shapes.cbegin(), _shapes.cend(), next.cbegin())) {
-        RegistryDiff diff;
-        for (auto it = next.cbegin() + _shapes.size(); it != next.cend(); ++it) {
-            if (_top_level.contains((*it)->shape_id))
-                return diff_shapes(_shapes, next);
-            diff.created.append(*it);
+        const auto appended = next.cbegin() + _shapes.size();
+        if (std::none_of(appended, next.cend(),
+                         [this](const ManagedShapePtr &r) { return _top_level.contains(r->shape_id); })) {
+            diff.created = QList<ManagedShapePtr>(appended, next.cend());
+            return diff;
         }
-        return diff;
     }
-    return diff_shapes(_shapes, next);
+    QSet<QString> after;
+    for (const ManagedShapePtr &record : next)
+        after.insert(record->shape_id);
+    for (const ManagedShapePtr &record : _shapes) {
+        if (!after.contains(record->shape_id))
+            diff.removed.append(record->shape_id);
+    }
+    for (const ManagedShapePtr &record : next) {
+        const ManagedShapePtr old = _top_level.value(record->shape_id);
+        if (!old)
+            diff.created.append(record);
+        else if (old != record)
+            diff.updated.append(record);
+    }
+    return diff;
 }
 
 RegistryDiff RegistryHistory::commit(QList<ManagedShapePtr> next)

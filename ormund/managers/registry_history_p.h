@@ -25,8 +25,6 @@ struct RegistryDiff {
     QList<ManagedShapePtr> created;
 };
 
-RegistryDiff diff_shapes(const QList<ManagedShapePtr> &from, const QList<ManagedShapePtr> &to);
-
 /// The top-level records of a registry, in order, with snapshot undo and redo. Records
 /// are immutable and shared, so a snapshot is a list of pointers.
 class RegistryHistory
@@ -57,7 +55,8 @@ public:
     RegistryDiff redo();
 
 private:
-    /// What turns the current list into @p next.
+    /// What turns the current list into @p next (removed ids in the current order, updated
+    /// and created records in the order of @p next).
     RegistryDiff _diff_to(const QList<ManagedShapePtr> &next) const;
     /// Makes @p shapes, which @p diff leads to from the current list, current and updates
     /// the indexes; returns the list it replaces.
