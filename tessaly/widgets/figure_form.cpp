@@ -1,6 +1,6 @@
-#include <tessaly/widgets/figure_inspector.h>
-#include <tessaly/widgets/figure_inspector_p.h>
-#include <tessaly/widgets/inspector_form_p.h>
+#include <tessaly/widgets/figure_form.h>
+#include <tessaly/widgets/figure_form_p.h>
+#include <tessaly/widgets/property_form_p.h>
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

@@ -1,8 +1,8 @@
 // The pages of the figure inspector, its spin-box factories and the point-table slots.
 
-#include <tessaly/widgets/figure_inspector.h>
-#include <tessaly/widgets/figure_inspector_p.h>
-#include <tessaly/widgets/inspector_form_p.h>
+#include <tessaly/widgets/figure_form.h>
+#include <tessaly/widgets/figure_form_p.h>
+#include <tessaly/widgets/property_form_p.h>
 
 #include <tessaly/resources/glyph_source.h>
 

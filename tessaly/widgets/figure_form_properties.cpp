@@ -1,7 +1,7 @@
 // Filling the pages from a figure property dictionary and reading one back from them.
 
-#include <tessaly/widgets/figure_inspector.h>
-#include <tessaly/widgets/figure_inspector_p.h>
+#include <tessaly/widgets/figure_form.h>
+#include <tessaly/widgets/figure_form_p.h>
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

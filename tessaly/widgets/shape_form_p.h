@@ -2,7 +2,7 @@
 
 // Internal to the shape_inspector library and its tests; not installed.
 
-#include <tessaly/widgets/shape_inspector.h>
+#include <tessaly/widgets/shape_form.h>
 
 #include <QHash>
 #include <QList>
@@ -112,7 +112,7 @@ class ShapeInspectorWidgetPrivate
 public:
     explicit ShapeInspectorWidgetPrivate(ShapeInspectorWidget *owner);
 
-    // frame (shape_inspector.cpp)
+    // frame (shape_form.cpp)
     void _create_size_parameter(const QString &param_name, const QString &label, QFormLayout *layout);
     QDoubleSpinBox *_create_coordinate_spinbox();
     QDoubleSpinBox *_create_angle_spinbox();
@@ -127,19 +127,19 @@ public:
     bool _update_color_button(const ormund::Color &color);
     void _on_pick_color();
 
-    // form (shape_inspector_form.cpp)
+    // form (shape_form_layout.cpp)
     void _setup_ui();
     void _configure_size_parameters(ormund::ShapeType shape_type);
     void _set_enabled(bool enabled);
     void _rebuild_polyline_rows(const QList<ormund::Vec3> &pts);
 
-    // loading (shape_inspector_load.cpp)
+    // loading (shape_form_load.cpp)
     void _load_properties(const QVariantMap &properties, const shape_inspector::ShapeLoad &load);
     void _load_color(const ormund::Color &color);
     void _set_loaded(QDoubleSpinBox *spin, double value);
     void _set_loaded(QSpinBox *spin, int value);
 
-    // collecting (shape_inspector_collect.cpp)
+    // collecting (shape_form_collect.cpp)
     QVariantMap _get_current_properties() const;
     void _on_value_changed();
     void _on_name_editing_finished();
