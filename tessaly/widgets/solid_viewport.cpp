@@ -8,6 +8,8 @@
 #include <ormund/support/native_window.h>
 
 #include <OpenGl_GraphicDriver.hxx>
+#include <OpenGl_View.hxx>
+#include <OpenGl_Window.hxx>
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -219,10 +221,14 @@ bool SolidViewportPrivate::follow_widget_size()
     if (view.IsNull() || view->Window().IsNull()) {
         return false;
     }
-    int width = 0;
-    int height = 0;
-    view->Window()->Size(width, height);
-    if (QSize(width, height) == q->size() * q->devicePixelRatio()) {
+    // The size the GL window last took, kept by OCCT: asking the native window would cost
+    // an X round trip at every expose.
+    const auto gl_view = Handle(OpenGl_View)::DownCast(view->View());
+    if (gl_view.IsNull() || gl_view->GlWindow().IsNull()) {
+        return false;
+    }
+    const Handle(OpenGl_Window) &gl_window = gl_view->GlWindow();
+    if (QSize(gl_window->Width(), gl_window->Height()) == q->size() * q->devicePixelRatio()) {
         return false;
     }
     view_service->must_be_resized();
