@@ -99,6 +99,9 @@ void show_or_refresh(const Handle(AIS_InteractiveContext) & context, Handle(AIS_
                 new Prs3d_PointAspect(Aspect_TOM_POINT, look.color, look.marker_scale));
         }
         created->SetZLayer(look.layer);
+        // Straight edges and points: drawn from their geometry, with no mesh to build at
+        // each refresh.
+        created->Attributes()->SetAutoTriangulation(false);
         // Drawn only: vertex picks are made on screen, and a presentation known to the
         // selector would make the next detection rebuild its tree over the whole scene.
         const int display_mode = created->AcceptDisplayMode(context->DisplayMode()) ? context->DisplayMode() : 0;

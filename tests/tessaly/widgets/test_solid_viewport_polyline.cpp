@@ -9,6 +9,7 @@
 #include <tessaly/widgets/solid_viewport_maths.h>
 
 #include <Graphic3d_Camera.hxx>
+#include <Quantity_Color.hxx>
 
 #include <QMouseEvent>
 #include <QRegularExpression>
@@ -55,6 +56,25 @@ const QString HINTS_EDIT_MOVE = hints({{"Drag X/Y/Z arrow", "Move vertex along a
                                        {"Esc", "Cancel"}});
 
 const QList<Vec3> POLYLINE{{0.0, 0.0, 0.0}, {10.0, 0.0, 0.0}, {10.0, 10.0, 0.0}};
+
+/// Pixels of @p view drawn in the drag preview's colour.
+int preview_pixels(const Handle(V3d_View) & view)
+{
+    const ViewImage image(view);
+    // The preview's linear RGB colour as shown on screen.
+    double r = 0.0;
+    double g = 0.0;
+    double b = 0.0;
+    Quantity_Color(1.0, 0.85, 0.0, Quantity_TOC_RGB).Values(r, g, b, Quantity_TOC_sRGB);
+    const QColor preview = QColor::fromRgbF(float(r), float(g), float(b));
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            count += close_to(image.at(x, y), preview, 0.05) ? 1 : 0;
+        }
+    }
+    return count;
+}
 
 QList<Vec3> points_of(const QSignalSpy &spy, int call = 0, int argument = 0)
 {
@@ -191,6 +211,8 @@ void TestSolidViewportPolyline::drawingRoad()
     const Vec3 preview = updates.last().at(1).value<Vec3>();
     QVERIFY2(offset >= 1.0, qPrintable(QString::number(offset)));
     QCOMPARE(scene.own_wires(5.0), 1);
+    // The wide preview segment is drawn on screen.
+    QVERIFY2(preview_pixels(scene.view()) >= 40, qPrintable(QString::number(preview_pixels(scene.view()))));
     QVERIFY(scene.info_label()->isVisible());
     QCOMPARE(scene.info_label()->text(), tessaly::viewport::coordinate_text(preview));
     QVERIFY(scene.segment_label()->isVisible());
