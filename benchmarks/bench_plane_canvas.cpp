@@ -135,6 +135,11 @@ int main(int argc, char **argv)
         const QPoint p = pointer_at(i);
         context->MoveTo(p.x(), p.y(), view, Standard_True);
     };
+    // The first hover of a figure builds its highlight presentation, which whichever side
+    // came first would pay for: one sweep of the path before timing leaves both the same scene.
+    for (int i = 0; i < MOTION_EVENTS; ++i) {
+        bare_move(i);
+    }
     std::printf("hover: %d figures, %d motion events over a %dx%d canvas\n", registry.shape_count(), MOTION_EVENTS,
                 canvas.width(), canvas.height());
     bench::compare(

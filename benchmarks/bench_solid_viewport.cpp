@@ -160,6 +160,10 @@ int main(int argc, char **argv)
         });
     };
 
+    // The first hover of a box builds its highlight presentation, which whichever side came
+    // first would pay for: one sweep of the path before timing leaves both the same scene.
+    std::vector<double> sweep;
+    run_bare(0, int(path.size()), sweep);
     std::printf("scene: %d boxes, %d motion events per run over a %dx%d viewport\n\n", GRID * GRID * GRID,
                 MOTION_EVENTS, viewport.width(), viewport.height());
     compare("viewport hover (Qt event path)", "bare AIS_InteractiveContext::MoveTo", MOTION_EVENTS, run_viewport,
