@@ -124,7 +124,7 @@ void SolidViewport::paintEvent(QPaintEvent *event)
         // the area, and showing OCCT's last frame again is enough while nothing changed.
         if (d->follow_widget_size()) {
             d->view_service->redraw();
-        } else if (!d->overlay_exposures || !d->overlay_exposures->already_shown(event->region())) {
+        } else if (!d->overlay_exposures->already_shown(event->region())) {
             d->view_service->show_exposed();
         }
     });
@@ -218,11 +218,11 @@ void SolidViewportPrivate::sync_viewport()
 
 bool SolidViewportPrivate::follow_widget_size()
 {
-    if (view.IsNull() || view->Window().IsNull()) {
+    if (view.IsNull()) {
         return false;
     }
     // The size the GL window last took, kept by OCCT: asking the native window would cost
-    // an X round trip at every expose.
+    // an X round trip at every expose. No GL window yet: no window bound.
     const auto gl_view = Handle(OpenGl_View)::DownCast(view->View());
     if (gl_view.IsNull() || gl_view->GlWindow().IsNull()) {
         return false;

@@ -4,6 +4,7 @@
 // comparisons for reading it.
 
 #include <Image_PixMap.hxx>
+#include <Quantity_Color.hxx>
 #include <V3d_View.hxx>
 #include <gp_Pnt.hxx>
 
@@ -61,6 +62,16 @@ private:
     Image_PixMap _image;
     bool _ok = false;
 };
+
+/// How OCCT shows @p linear, a colour in linear RGB, on screen (sRGB).
+inline QColor shown_color(const Quantity_Color &linear)
+{
+    Standard_Real r = 0.0;
+    Standard_Real g = 0.0;
+    Standard_Real b = 0.0;
+    linear.Values(r, g, b, Quantity_TOC_sRGB);
+    return QColor::fromRgbF(float(r), float(g), float(b));
+}
 
 /// A lit red surface: red clearly above green and blue.
 inline bool is_reddish(const QColor &c)

@@ -29,15 +29,7 @@ using viewport_test::ViewImage;
 namespace {
 
 // Background of the set-up view, (0.96, 0.97, 0.98) in linear RGB, as shown on screen.
-QColor background()
-{
-    Standard_Real r = 0.0;
-    Standard_Real g = 0.0;
-    Standard_Real b = 0.0;
-    Quantity_Color(0.96, 0.97, 0.98, Quantity_TOC_RGB).Values(r, g, b, Quantity_TOC_sRGB);
-    return QColor::fromRgbF(float(r), float(g), float(b));
-}
-const QColor BACKGROUND = background();
+const QColor BACKGROUND = tessaly::testing::shown_color(Quantity_Color(0.96, 0.97, 0.98, Quantity_TOC_RGB));
 
 /// Bounding box of the pixels of @p image that differ from the background.
 QRect drawn_area(const ViewImage &image)

@@ -9,7 +9,6 @@
 #include <tessaly/widgets/solid_viewport_maths.h>
 
 #include <Graphic3d_Camera.hxx>
-#include <Quantity_Color.hxx>
 
 #include <QMouseEvent>
 #include <QRegularExpression>
@@ -61,12 +60,7 @@ const QList<Vec3> POLYLINE{{0.0, 0.0, 0.0}, {10.0, 0.0, 0.0}, {10.0, 10.0, 0.0}}
 int preview_pixels(const Handle(V3d_View) & view)
 {
     const ViewImage image(view);
-    // The preview's linear RGB colour as shown on screen.
-    double r = 0.0;
-    double g = 0.0;
-    double b = 0.0;
-    Quantity_Color(1.0, 0.85, 0.0, Quantity_TOC_RGB).Values(r, g, b, Quantity_TOC_sRGB);
-    const QColor preview = QColor::fromRgbF(float(r), float(g), float(b));
+    const QColor preview = tessaly::testing::shown_color(Quantity_Color(1.0, 0.85, 0.0, Quantity_TOC_RGB));
     int count = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
