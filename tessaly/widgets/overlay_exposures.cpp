@@ -28,6 +28,21 @@ xcb_connection_t *application_connection()
     const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
 }
+
+/// Asks the X server to keep the contents of @p window where other windows cover it
+/// (backing store), so that moving them exposes nothing; returns whether the server keeps
+/// window contents at all.
+bool keep_contents(xcb_connection_t *connection, xcb_window_t window)
+{
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!screen || screen->backing_stores == XCB_BACKING_STORE_NOT_USEFUL) {
+        return false;
+    }
+    const uint32_t when_mapped = XCB_BACKING_STORE_WHEN_MAPPED;
+    xcb_change_window_attributes(connection, window, XCB_CW_BACKING_STORE, &when_mapped);
+    xcb_flush(connection);
+    return true;
+}
 #endif
 
 /// Frame statistics that also tell the exposure follower when a full frame starts and ends.
@@ -141,6 +156,9 @@ bool OverlayExposures::eventFilter(QObject *watched, QEvent *event)
 void OverlayExposures::_uncovered(const QRegion &area)
 {
     follow_frames();
+    if (_contents_kept) {
+        return;
+    }
     _ask_round_trip();
     _pending += area;
     // Uncovered again: no frame fills it until the next one.
@@ -159,6 +177,11 @@ void OverlayExposures::follow_frames()
     const Handle(FrameHook) hook = new FrameHook(this);
     gl_view->GlWindow()->GetGlContext()->SetFrameStats(hook);
     _hook = hook;
+#ifdef TESSALY_X11_OVERLAYS
+    if (xcb_connection_t *connection = application_connection(); connection && _viewer) {
+        _contents_kept = keep_contents(connection, xcb_window_t(_viewer->winId()));
+    }
+#endif
 }
 
 void OverlayExposures::frame_starting()

@@ -22,7 +22,9 @@ namespace tessaly {
 ///
 /// On an X server without a compositor each move or hide of such a window exposes the
 /// viewer's window beneath it, and showing the last frame again for it costs a whole
-/// present. During a drag or a preview the viewer presents a new frame at each step anyway:
+/// present. Once the view is bound, the viewer's window asks the server to keep its
+/// contents (backing store); a server that does sends no such exposes. Where it does not,
+/// during a drag or a preview the viewer presents a new frame at each step anyway:
 /// before a full frame is drawn, the window moves made so far are known to be carried out by
 /// the X server, so the frame fills what they uncovered and their exposes need nothing more.
 class OverlayExposures : public QObject
@@ -39,7 +41,8 @@ public:
     /// Follows the moves, resizes and hides of @p overlay, a top-level window.
     void watch(QWidget *overlay);
 
-    /// Starts following the view's frames; does nothing before the view has a window.
+    /// Starts following the view's frames and asks the X server to keep the viewer's window
+    /// contents; does nothing before the view has a window.
     /// Called once the window is bound (and again at each overlay move until it is).
     void follow_frames();
 
@@ -72,6 +75,7 @@ private:
     /// Sequence number of the X round trip asked for since the last full frame.
     std::optional<unsigned int> _round_trip;
     std::vector<Watched> _watched;
+    bool _contents_kept = false; // the X server keeps what overlays cover: nothing to follow
     QRegion _pending;   // uncovered, no full frame presented since
     QRegion _in_frame;  // uncovered before the full frame being drawn
     QRegion _presented; // uncovered, then filled by the latest full frame, expose not seen yet

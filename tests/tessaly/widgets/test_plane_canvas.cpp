@@ -399,25 +399,12 @@ void TestPlaneCanvas::paintDrawsAnewOnlyWhatChanged()
     canvas.repaint();
     QCOMPARE(frames.count(), 1);
 
-    // The pill moving over the canvas exposes it: repainted, not drawn anew.
-    int paints = 0;
-    struct PaintCounter : QObject {
-        int *count = nullptr;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            if (event->type() == QEvent::Paint) {
-                ++*count;
-            }
-            return false;
-        }
-    } counter;
-    counter.count = &paints;
-    canvas.installEventFilter(&counter);
+    // The pill moving over the canvas draws nothing anew (what it costs on the screen is
+    // followed by test_plane_canvas_screen).
     send_motion(&canvas, QPoint(300, 300));
     send_motion(&canvas, QPoint(100, 200));
     QVERIFY(host.d()->overlay->isVisible());
-    // The expose comes back from the X server, late on a loaded machine.
-    QTRY_VERIFY_WITH_TIMEOUT(paints > 0, 30000);
+    QTest::qWait(100);
     QCOMPARE(frames.count(), 1);
 }
 

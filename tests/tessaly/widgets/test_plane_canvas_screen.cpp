@@ -1,6 +1,7 @@
 // What the sketch canvas shows on the screen while its information pill follows the pointer,
-// read back from the X server, and what the pill's moves cost in frames. Runs alone: a grab
-// of the screen must not see another test's windows.
+// read back from the X server, and what the pill's moves cost in frames, on an X server that
+// keeps window contents and on one that does not. Runs alone: a grab of the screen must not
+// see another test's windows.
 
 #include "canvas_test_support.h"
 
@@ -8,6 +9,8 @@
 #include <QPixmap>
 #include <QRegion>
 #include <QScreen>
+
+#include <xcb/xcb.h>
 
 using namespace canvas_test;
 using ormund::DrawingTool;
@@ -19,6 +22,31 @@ bool is_pill_dark(const QColor &c)
 {
     return c.red() < 45 && c.green() < 45 && c.blue() < 45;
 }
+
+/// Whether the X server keeps the contents of windows that ask for it (backing store): the
+/// canvas does, so that the pill's moves expose nothing. The test also runs on a server
+/// started without (-bs).
+bool server_keeps_contents()
+{
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    const xcb_screen_t *screen = x11 ? xcb_setup_roots_iterator(xcb_get_setup(x11->connection())).data : nullptr;
+    return screen && screen->backing_stores != XCB_BACKING_STORE_NOT_USEFUL;
+}
+
+/// Counts the paint events a widget receives.
+class PaintCount : public QObject
+{
+public:
+    explicit PaintCount(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -32,6 +60,7 @@ private Q_SLOTS:
     void pillLeavesNoTrail_data();
     void pillLeavesNoTrail();
     void pillMovesCostNoFrameDuringAPreview();
+    void pillMovesWhileHoveringDrawNothing();
 
 private:
     tessaly::PlaneCanvas *canvas() const { return &_host->canvas; }
@@ -121,6 +150,32 @@ void TestPlaneCanvasScreen::pillMovesCostNoFrameDuringAPreview()
     // One frame per move shows the preview; the pill's exposes need none of their own.
     QCOMPARE(frames.count(), moves);
     QCOMPARE(frames.immediate_count(), 0);
+}
+
+void TestPlaneCanvasScreen::pillMovesWhileHoveringDrawNothing()
+{
+    send_motion(canvas(), QPoint(100, 100));
+    QTest::qWait(50);
+    FrameCount frames(d->view);
+    QVERIFY(frames.installed());
+    PaintCount paints(canvas());
+    for (int i = 0; i < 10; ++i) {
+        send_motion(canvas(), QPoint(120 + 20 * i, 90 + 9 * i));
+        QVERIFY(d->overlay->isVisible());
+        QTest::qWait(30);
+    }
+    QCOMPARE(frames.count(), 0);
+    if (server_keeps_contents()) {
+        // The server keeps what the pill covers: no expose, no frame shown again.
+        QTest::qWait(100);
+        QCOMPARE(paints.count, 0);
+        QCOMPARE(frames.immediate_count(), 0);
+    } else {
+        // Each expose shows the last frame again; the exposes come back late on a loaded
+        // machine.
+        QTRY_VERIFY_WITH_TIMEOUT(paints.count > 0, 30000);
+        QCOMPARE(frames.count(), 0);
+    }
 }
 
 QTEST_MAIN(TestPlaneCanvasScreen)
