@@ -3,13 +3,14 @@
 //   the old ones removed) against building and displaying the same line set with
 //   BRepBuilderAPI and AIS directly;
 // - hover motion over 1000 figures, sent through Qt's window-system event path, against
-//   bare AIS_InteractiveContext::MoveTo on the same pixels. Each hover also moves the
-//   information pill, a top-level window; on an X server without a compositing manager
-//   (plain Xvfb) moving it exposes the canvas below, which shows OCCT's last frame again:
-//   one present of the whole window that bare MoveTo does not make. Under a compositing
-//   manager the move exposes nothing (scripts/run-benchmarks.sh runs both);
+//   bare AIS_InteractiveContext::MoveTo on the same pixels. Each hover also moves and
+//   repaints the information pill, a top-level window. The canvas asks the X server to keep
+//   its contents, so the move exposes nothing where the server does (Xvfb by default); on
+//   one that keeps none (Xvfb -bs) it exposes the canvas below, which shows OCCT's last
+//   frame again: one present of the whole window that bare MoveTo does not make
+//   (scripts/run-benchmarks.sh runs both, and under a compositing manager);
 // - motion with the rubber-band preview of each tool against MoveTo plus one redraw; the
-//   frame that shows the preview also fills what the pill uncovered.
+//   frame that shows the preview also fills what the pill uncovered, if anything.
 // Needs an X server (xcb platform).
 
 #include "bench_timing.h"
