@@ -138,6 +138,10 @@ bool OverlayExposures::eventFilter(QObject *watched, QEvent *event)
     default:
         return false;
     }
+    if (_contents_kept) {
+        // The server shows what the overlays uncover: nothing to follow.
+        return false;
+    }
     for (Watched &entry : _watched) {
         if (entry.overlay != watched) {
             continue;

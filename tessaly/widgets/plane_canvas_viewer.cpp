@@ -172,9 +172,10 @@ void PlaneCanvas::resizeEvent(QResizeEvent *event)
 void PlaneCanvas::paintEvent(QPaintEvent *event)
 {
     canvas::guarded("paintEvent", [this, event] {
-        // Most paints are exposes (the information pill follows the pointer and uncovers
-        // the canvas): nothing to do when a frame presented since the pill moved shows the
-        // area, and showing OCCT's last frame again is enough while nothing changed.
+        // Where the X server keeps no window contents, most paints are exposes (the
+        // information pill follows the pointer and uncovers the canvas): nothing to do when a
+        // frame presented since the pill moved shows the area, and showing OCCT's last frame
+        // again is enough while nothing changed.
         if (d->view_service && !d->overlay_exposures->already_shown(event->region())) {
             d->view_service->show_exposed();
         }

@@ -119,9 +119,10 @@ QPaintEngine *SolidViewport::paintEngine() const
 void SolidViewport::paintEvent(QPaintEvent *event)
 {
     guarded("paintEvent", [this, event] {
-        // Most paints are exposes (the readouts and hints are windows of their own that
-        // follow the pointer): nothing to do when a frame presented since they moved shows
-        // the area, and showing OCCT's last frame again is enough while nothing changed.
+        // Where the X server keeps no window contents, most paints are exposes (the readouts
+        // and hints are windows of their own that follow the pointer): nothing to do when a
+        // frame presented since they moved shows the area, and showing OCCT's last frame
+        // again is enough while nothing changed.
         if (d->follow_widget_size()) {
             d->view_service->redraw();
         } else if (!d->overlay_exposures->already_shown(event->region())) {
