@@ -3,14 +3,17 @@
 //   the old ones removed) against building and displaying the same line set with
 //   BRepBuilderAPI and AIS directly;
 // - hover motion over 1000 figures, sent through Qt's window-system event path, against
-//   bare AIS_InteractiveContext::MoveTo on the same pixels. Each hover also moves and
-//   repaints the information pill, a top-level window. The canvas asks the X server to keep
-//   its contents, so the move exposes nothing where the server does (Xvfb by default); on
-//   one that keeps none (Xvfb -bs) it exposes the canvas below, which shows OCCT's last
-//   frame again: one present of the whole window that bare MoveTo does not make
-//   (scripts/run-benchmarks.sh runs both, and under a compositing manager);
-// - motion with the rubber-band preview of each tool against MoveTo plus one redraw; the
-//   frame that shows the preview also fills what the pill uncovered, if anything.
+//   bare AIS_InteractiveContext::MoveTo on the same pixels, and against MoveTo plus the
+//   window work the hover wraps: each hover also moves and repaints the information pill, a
+//   top-level tool window, which the second reference does with a bare Qt window of the
+//   same kind. The canvas asks the X server to keep its contents, so the pill's move exposes
+//   nothing where the server does (Xvfb by default); on one that keeps none (Xvfb -bs) it
+//   exposes the canvas below, which shows OCCT's last frame again: one present of the whole
+//   window that neither reference makes (scripts/run-benchmarks.sh runs both, and under a
+//   compositing manager);
+// - motion with the rubber-band preview of each tool against MoveTo plus one redraw, and
+//   against the same plus the bare pill window; the frame that shows the preview also fills
+//   what the pill uncovered, if anything.
 // Needs an X server (xcb platform).
 
 #include "bench_timing.h"
@@ -30,7 +33,9 @@
 #include <V3d_View.hxx>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QTest>
 #include <QWindow>
 
@@ -65,6 +70,64 @@ TopoDS_Compound bare_grid(double step)
 Quantity_Color quantity(const ormund::Color &c)
 {
     return Quantity_Color(c.r, c.g, c.b, Quantity_TOC_RGB);
+}
+
+/// A frameless tool window beside the pointer, showing lines of text in white on a dark
+/// rounded rectangle, moved and repainted with bare Qt: the window work that the canvas's
+/// information pill wraps.
+class BarePill : public QWidget
+{
+public:
+    explicit BarePill(QWidget *owner)
+        : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint)
+        , _font(QStringLiteral("Monospace"), 9)
+        , _fm(_font)
+    {
+        _font.setStyleHint(QFont::TypeWriter);
+        _fm = QFontMetrics(_font);
+        setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        setAttribute(Qt::WA_ShowWithoutActivating, true);
+    }
+
+    /// Shows @p lines just above and right of the pointer at @p global.
+    void show_at(const QStringList &lines, const QPoint &global)
+    {
+        _lines = lines;
+        int width = 0;
+        for (const QString &line : lines) {
+            width = std::max(width, _fm.horizontalAdvance(line));
+        }
+        const int text_height = _fm.height() * int(lines.size());
+        setGeometry(global.x() + 16, global.y() + 6 - text_height, width + 10, text_height + 10);
+        show();
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setFont(_font);
+        painter.setBrush(QColor(20, 20, 20));
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(rect(), 4, 4, Qt::AbsoluteSize);
+        painter.setPen(Qt::white);
+        for (int i = 0; i < _lines.size(); ++i) {
+            painter.drawText(5, 5 + i * _fm.height() + _fm.ascent(), _lines.at(i));
+        }
+    }
+
+private:
+    QFont _font;
+    QFontMetrics _fm;
+    QStringList _lines;
+};
+
+/// A readout line of two plane values in the pill's style.
+QString value_line(const char *first, double a, const char *second, double b)
+{
+    return QLatin1String(first) + QString::number(a, 'f', 2) + QLatin1String(second) + QString::number(b, 'f', 2);
 }
 
 } // namespace
@@ -141,17 +204,38 @@ int main(int argc, char **argv)
     for (int i = 0; i < MOTION_EVENTS; ++i) {
         bare_move(i);
     }
+    // MoveTo, then the pill's window moved and repainted with bare Qt, its paint carried out
+    // as QTest carries out the canvas's.
+    BarePill bare_pill(&canvas);
+    const auto readout_at = [&canvas](const QPoint &p) {
+        return value_line("U: ", (p.x() - canvas.width() / 2) * 0.7, "  V: ", (canvas.height() / 2 - p.y()) * 0.7);
+    };
+    const auto bare_move_and_pill = [&](int i) {
+        bare_move(i);
+        bare_pill.show_at({readout_at(pointer_at(i))}, canvas.mapToGlobal(pointer_at(i)));
+        QCoreApplication::processEvents();
+    };
     std::printf("hover: %d figures, %d motion events over a %dx%d canvas\n", registry.shape_count(), MOTION_EVENTS,
                 canvas.width(), canvas.height());
-    bench::compare(
-        "canvas hover (Qt event path)", [&](int i) { QTest::mouseMove(window, pointer_at(i)); },
-        "bare AIS_InteractiveContext::MoveTo", bare_move, MOTION_EVENTS, 50, 50);
+    bench::compare("canvas hover (Qt event path)", [&](int i) { QTest::mouseMove(window, pointer_at(i)); },
+                   {{"bare AIS_InteractiveContext::MoveTo", bare_move},
+                    {"bare MoveTo + bare pill window", bare_move_and_pill}},
+                   MOTION_EVENTS, 50, 50);
 
     // Motion with a rubber-band preview: the anchor (or first points) at the centre.
     const QPoint centre(canvas.width() / 2, canvas.height() / 2);
     const auto bare_move_and_redraw = [&](int i) {
         bare_move(i);
         view->Redraw();
+    };
+    const auto bare_move_pill_and_redraw = [&](int i) {
+        const QPoint p = pointer_at(i);
+        bare_move(i);
+        const double length = std::hypot(p.x() - centre.x(), p.y() - centre.y()) * 0.7;
+        bare_pill.show_at({readout_at(p), QStringLiteral("L: ") + QString::number(length, 'f', 2)},
+                          canvas.mapToGlobal(p));
+        view->Redraw();
+        QCoreApplication::processEvents();
     };
     const struct {
         ormund::DrawingTool tool;
@@ -168,9 +252,10 @@ int main(int argc, char **argv)
             QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre + QPoint(c * 37, -c * 23));
         }
         const QByteArray name = QByteArray("canvas motion with the ") + preview.name + " preview";
-        bench::compare(
-            name.constData(), [&](int i) { QTest::mouseMove(window, pointer_at(i)); }, "bare MoveTo + one redraw",
-            bare_move_and_redraw, MOTION_EVENTS / 2, 50, 20);
+        bench::compare(name.constData(), [&](int i) { QTest::mouseMove(window, pointer_at(i)); },
+                       {{"bare MoveTo + one redraw", bare_move_and_redraw},
+                        {"bare MoveTo + bare pill window + one redraw", bare_move_pill_and_redraw}},
+                       MOTION_EVENTS / 2, 50, 20);
         canvas.set_drawing_tool(ormund::DrawingTool::SELECT);
     }
     return 0;

@@ -30,12 +30,18 @@ inline Figures figures_of(std::vector<double> samples_us)
     return {sum / double(samples_us.size()), samples_us[std::min(p99_index, samples_us.size() - 1)]};
 }
 
-/// Times @p library and @p bare @p rounds times each, in alternating blocks of @p block
-/// runs after @p warm_up discarded runs of each, so that drift in the machine's load falls
-/// on both alike; prints both figures under their names and the ratio library / bare.
-/// Each body receives the index of its run.
-inline void compare(const char *library_name, const std::function<void(int)> &library, const char *bare_name,
-                    const std::function<void(int)> &bare, int rounds, int block = 10, int warm_up = 5)
+/// A bare reference for compare(): its name and the work it times.
+struct Reference {
+    const char *name;
+    std::function<void(int)> body;
+};
+
+/// Times @p library and each of @p references @p rounds times, in alternating blocks of
+/// @p block runs after @p warm_up discarded runs of each, so that drift in the machine's
+/// load falls on all alike; prints every figure under its name and, for each reference, the
+/// ratio library / reference. Each body receives the index of its run.
+inline void compare(const char *library_name, const std::function<void(int)> &library,
+                    const std::vector<Reference> &references, int rounds, int block = 10, int warm_up = 5)
 {
     const auto run = [](const std::function<void(int)> &body, int first, int count, std::vector<double> &samples) {
         QElapsedTimer timer;
@@ -47,18 +53,33 @@ inline void compare(const char *library_name, const std::function<void(int)> &li
     };
     std::vector<double> discarded;
     run(library, 0, warm_up, discarded);
-    run(bare, 0, warm_up, discarded);
+    for (const Reference &reference : references) {
+        run(reference.body, 0, warm_up, discarded);
+    }
     std::vector<double> library_samples;
-    std::vector<double> bare_samples;
+    std::vector<std::vector<double>> reference_samples(references.size());
     for (int first = 0; first < rounds; first += block) {
         run(library, first, block, library_samples);
-        run(bare, first, block, bare_samples);
+        for (std::size_t r = 0; r < references.size(); ++r) {
+            run(references[r].body, first, block, reference_samples[r]);
+        }
     }
     const Figures lib = figures_of(library_samples);
-    const Figures raw = figures_of(bare_samples);
     std::printf("%s: mean %.1f us, p99 %.1f us\n", library_name, lib.mean_us, lib.p99_us);
-    std::printf("%s: mean %.1f us, p99 %.1f us\n", bare_name, raw.mean_us, raw.p99_us);
-    std::printf("ratio library / bare: mean %.2f, p99 %.2f\n\n", lib.mean_us / raw.mean_us, lib.p99_us / raw.p99_us);
+    for (std::size_t r = 0; r < references.size(); ++r) {
+        const Figures raw = figures_of(reference_samples[r]);
+        std::printf("%s: mean %.1f us, p99 %.1f us\n", references[r].name, raw.mean_us, raw.p99_us);
+        std::printf("ratio library / %s: mean %.2f, p99 %.2f\n", references[r].name, lib.mean_us / raw.mean_us,
+                    lib.p99_us / raw.p99_us);
+    }
+    std::printf("\n");
+}
+
+/// compare() against one bare reference.
+inline void compare(const char *library_name, const std::function<void(int)> &library, const char *bare_name,
+                    const std::function<void(int)> &bare, int rounds, int block = 10, int warm_up = 5)
+{
+    compare(library_name, library, {{bare_name, bare}}, rounds, block, warm_up);
 }
 
 /// @p count pointer positions that sweep a widget of @p size back and forth in 10 rows,
