@@ -12,8 +12,11 @@
 //   window that neither reference makes (scripts/run-benchmarks.sh runs both, and under a
 //   compositing manager);
 // - motion with the rubber-band preview of each tool against MoveTo plus one redraw, and
-//   against the same plus the bare pill window; the frame that shows the preview also fills
-//   what the pill uncovered, if anything.
+//   against the whole bare work the step wraps: MoveTo, the bare pill window, the preview
+//   built with BRepBuilderAPI and shown in place of the previous one, one redraw; the frame
+//   that shows the preview also fills what the pill uncovered, if anything.
+// On a server that keeps no window contents the bare pill's moves expose the canvas as well,
+// whose repaints then fall on the references that move it.
 // Needs an X server (xcb platform).
 
 #include "bench_timing.h"
@@ -27,6 +30,10 @@
 #include <AIS_InteractiveContext.hxx>
 #include <AIS_Shape.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <GC_MakeArcOfCircle.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <gp_Circ.hxx>
 #include <BRep_Builder.hxx>
 #include <Quantity_Color.hxx>
 #include <TopoDS_Compound.hxx>
@@ -123,6 +130,47 @@ private:
     QFontMetrics _fm;
     QStringList _lines;
 };
+
+/// The point of the XY plane under the widget pixel @p p of a view that looks at it head-on.
+gp_Pnt plane_point(const Handle(V3d_View) & view, const QPoint &p)
+{
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    view->Convert(p.x(), p.y(), x, y, z);
+    return gp_Pnt(x, y, 0.0);
+}
+
+/// The rubber band of @p tool through the @p clicked points and @p cursor, built with
+/// BRepBuilderAPI; null where it would be degenerate.
+TopoDS_Shape preview_shape(ormund::DrawingTool tool, const std::vector<gp_Pnt> &clicked, const gp_Pnt &cursor)
+{
+    const gp_Pnt &anchor = clicked.front();
+    try {
+        switch (tool) {
+        case ormund::DrawingTool::LINE:
+            return BRepBuilderAPI_MakeEdge(anchor, cursor).Edge();
+        case ormund::DrawingTool::RECTANGLE:
+            return BRepBuilderAPI_MakePolygon(anchor, gp_Pnt(cursor.X(), anchor.Y(), 0.0), cursor,
+                                              gp_Pnt(anchor.X(), cursor.Y(), 0.0), Standard_True)
+                .Wire();
+        case ormund::DrawingTool::CIRCLE:
+            return BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(anchor, gp::DZ()), anchor.Distance(cursor))).Edge();
+        case ormund::DrawingTool::ARC:
+            return BRepBuilderAPI_MakeEdge(GC_MakeArcOfCircle(clicked[0], clicked[1], cursor).Value()).Edge();
+        default: {
+            BRepBuilderAPI_MakePolygon polygon;
+            for (const gp_Pnt &point : clicked) {
+                polygon.Add(point);
+            }
+            polygon.Add(cursor);
+            return polygon.Wire();
+        }
+        }
+    } catch (const Standard_Failure &) {
+        return {};
+    }
+}
 
 /// A readout line of two plane values in the pill's style.
 QString value_line(const char *first, double a, const char *second, double b)
@@ -228,15 +276,6 @@ int main(int argc, char **argv)
         bare_move(i);
         view->Redraw();
     };
-    const auto bare_move_pill_and_redraw = [&](int i) {
-        const QPoint p = pointer_at(i);
-        bare_move(i);
-        const double length = std::hypot(p.x() - centre.x(), p.y() - centre.y()) * 0.7;
-        bare_pill.show_at({readout_at(p), QStringLiteral("L: ") + QString::number(length, 'f', 2)},
-                          canvas.mapToGlobal(p));
-        view->Redraw();
-        QCoreApplication::processEvents();
-    };
     const struct {
         ormund::DrawingTool tool;
         int clicks;
@@ -246,17 +285,52 @@ int main(int argc, char **argv)
         {ormund::DrawingTool::CIRCLE, 1, "circle"},     {ormund::DrawingTool::ARC, 2, "arc"},
         {ormund::DrawingTool::POLYLINE, 2, "polyline"},
     };
+    const auto click_at = [&centre](int c) { return centre + QPoint(c * 37, -c * 23); };
+    // The bare preview: the tool's shape through the clicked points and the pointer, built
+    // with BRepBuilderAPI and shown in the top layer in place of the previous one.
+    std::vector<gp_Pnt> clicked;
+    Handle(AIS_Shape) bare_preview;
+    ormund::DrawingTool bare_tool = ormund::DrawingTool::SELECT;
+    const auto bare_move_pill_preview_and_redraw = [&](int i) {
+        const QPoint p = pointer_at(i);
+        bare_move(i);
+        const gp_Pnt cursor = plane_point(view, p);
+        const double length = cursor.Distance(clicked.front());
+        bare_pill.show_at({readout_at(p), QStringLiteral("L: ") + QString::number(length, 'f', 2)},
+                          canvas.mapToGlobal(p));
+        if (!bare_preview.IsNull()) {
+            context->Remove(bare_preview, Standard_False);
+            bare_preview.Nullify();
+        }
+        const TopoDS_Shape shape = preview_shape(bare_tool, clicked, cursor);
+        if (!shape.IsNull()) {
+            bare_preview = new AIS_Shape(shape);
+            bare_preview->SetColor(quantity(cv::PREVIEW_COLOR));
+            bare_preview->SetDisplayMode(AIS_Shaded);
+            bare_preview->SetZLayer(Graphic3d_ZLayerId_Top);
+            context->Display(bare_preview, AIS_Shaded, -1, Standard_False);
+        }
+        view->Redraw();
+        QCoreApplication::processEvents();
+    };
     for (const auto &preview : previews) {
         canvas.set_drawing_tool(preview.tool);
+        bare_tool = preview.tool;
+        clicked.clear();
         for (int c = 0; c < preview.clicks; ++c) {
-            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre + QPoint(c * 37, -c * 23));
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, click_at(c));
+            clicked.push_back(plane_point(view, click_at(c)));
         }
         const QByteArray name = QByteArray("canvas motion with the ") + preview.name + " preview";
         bench::compare(name.constData(), [&](int i) { QTest::mouseMove(window, pointer_at(i)); },
                        {{"bare MoveTo + one redraw", bare_move_and_redraw},
-                        {"bare MoveTo + bare pill window + one redraw", bare_move_pill_and_redraw}},
+                        {"bare MoveTo + pill window + preview + one redraw", bare_move_pill_preview_and_redraw}},
                        MOTION_EVENTS / 2, 50, 20);
         canvas.set_drawing_tool(ormund::DrawingTool::SELECT);
+        if (!bare_preview.IsNull()) {
+            context->Remove(bare_preview, Standard_True);
+            bare_preview.Nullify();
+        }
     }
     return 0;
 }
