@@ -31,13 +31,13 @@
 #include <AIS_Shape.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRep_Builder.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <Geom_TrimmedCurve.hxx>
-#include <gp_Circ.hxx>
-#include <BRep_Builder.hxx>
 #include <Quantity_Color.hxx>
 #include <TopoDS_Compound.hxx>
 #include <V3d_View.hxx>
+#include <gp_Circ.hxx>
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -79,6 +79,14 @@ Quantity_Color quantity(const ormund::Color &c)
     return Quantity_Color(c.r, c.g, c.b, Quantity_TOC_RGB);
 }
 
+/// The pill's font: monospace, 9 points.
+QFont pill_font()
+{
+    QFont font(QStringLiteral("Monospace"), 9);
+    font.setStyleHint(QFont::TypeWriter);
+    return font;
+}
+
 /// A frameless tool window beside the pointer, showing lines of text in white on a dark
 /// rounded rectangle, moved and repainted with bare Qt: the window work that the canvas's
 /// information pill wraps.
@@ -87,11 +95,9 @@ class BarePill : public QWidget
 public:
     explicit BarePill(QWidget *owner)
         : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint)
-        , _font(QStringLiteral("Monospace"), 9)
+        , _font(pill_font())
         , _fm(_font)
     {
-        _font.setStyleHint(QFont::TypeWriter);
-        _fm = QFontMetrics(_font);
         setAttribute(Qt::WA_TransparentForMouseEvents, true);
         setAttribute(Qt::WA_ShowWithoutActivating, true);
     }
@@ -172,12 +178,6 @@ TopoDS_Shape preview_shape(ormund::DrawingTool tool, const std::vector<gp_Pnt> &
     }
 }
 
-/// A readout line of two plane values in the pill's style.
-QString value_line(const char *first, double a, const char *second, double b)
-{
-    return QLatin1String(first) + QString::number(a, 'f', 2) + QLatin1String(second) + QString::number(b, 'f', 2);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -231,9 +231,8 @@ int main(int argc, char **argv)
                 cv::grid_line_count(d->grid_spacing, cv::GRID_EXTENT),
                 cv::grid_line_count(d->grid_spacing * cv::GRID_MAJOR_FACTOR, cv::GRID_EXTENT), canvas.width(),
                 canvas.height());
-    bench::compare(
-        "canvas grid rebuild", [d](int) { d->_refresh_grid(); }, "bare BRepBuilderAPI + AIS display",
-        [&](int) { bare_rebuild(); }, ROUNDS);
+    bench::compare("canvas grid rebuild", [d](int) { d->_refresh_grid(); },
+                   {{"bare BRepBuilderAPI + AIS display", [&](int) { bare_rebuild(); }}}, ROUNDS);
     context->Remove(bare_minor, Standard_False);
     context->Remove(bare_major, Standard_False);
     canvas.set_grid_visible(false);
@@ -256,11 +255,14 @@ int main(int argc, char **argv)
     // as QTest carries out the canvas's.
     BarePill bare_pill(&canvas);
     const auto readout_at = [&canvas](const QPoint &p) {
-        return value_line("U: ", (p.x() - canvas.width() / 2) * 0.7, "  V: ", (canvas.height() / 2 - p.y()) * 0.7);
+        return QStringLiteral("U: %1  V: %2")
+            .arg((p.x() - canvas.width() / 2) * 0.7, 0, 'f', 2)
+            .arg((canvas.height() / 2 - p.y()) * 0.7, 0, 'f', 2);
     };
     const auto bare_move_and_pill = [&](int i) {
+        const QPoint p = pointer_at(i);
         bare_move(i);
-        bare_pill.show_at({readout_at(pointer_at(i))}, canvas.mapToGlobal(pointer_at(i)));
+        bare_pill.show_at({readout_at(p)}, canvas.mapToGlobal(p));
         QCoreApplication::processEvents();
     };
     std::printf("hover: %d figures, %d motion events over a %dx%d canvas\n", registry.shape_count(), MOTION_EVENTS,

@@ -75,13 +75,6 @@ inline void compare(const char *library_name, const std::function<void(int)> &li
     std::printf("\n");
 }
 
-/// compare() against one bare reference.
-inline void compare(const char *library_name, const std::function<void(int)> &library, const char *bare_name,
-                    const std::function<void(int)> &bare, int rounds, int block = 10, int warm_up = 5)
-{
-    compare(library_name, library, {{bare_name, bare}}, rounds, block, warm_up);
-}
-
 /// @p count pointer positions that sweep a widget of @p size back and forth in 10 rows,
 /// 20 px inside its edges.
 inline std::vector<QPoint> pointer_path(const QSize &size, int count)

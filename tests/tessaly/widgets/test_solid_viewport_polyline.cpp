@@ -206,7 +206,8 @@ void TestSolidViewportPolyline::drawingRoad()
     QVERIFY2(offset >= 1.0, qPrintable(QString::number(offset)));
     QCOMPARE(scene.own_wires(5.0), 1);
     // The wide preview segment is drawn on screen.
-    QVERIFY2(preview_pixels(scene.view()) >= 40, qPrintable(QString::number(preview_pixels(scene.view()))));
+    const int preview_drawn = preview_pixels(scene.view());
+    QVERIFY2(preview_drawn >= 40, qPrintable(QString::number(preview_drawn)));
     QVERIFY(scene.info_label()->isVisible());
     QCOMPARE(scene.info_label()->text(), tessaly::viewport::coordinate_text(preview));
     QVERIFY(scene.segment_label()->isVisible());
