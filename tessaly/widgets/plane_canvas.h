@@ -31,7 +31,8 @@ class PlaneCanvasPrivate;
  * dark rounded box, placed just above and to the right of the pointer and kept inside
  * its parent widget.
  *
- * A frameless tool window (global screen geometry), transparent for mouse events and
+ * A frameless tool window (global screen geometry), transparent for pointer input (the
+ * pointer over it still belongs to the widget beneath, on X11 too) and
  * shown without activation; hidden until update_info() gives it text.
  */
 class PLANE_CANVAS_EXPORT SketchOverlayWidget : public QWidget

@@ -51,6 +51,9 @@ SketchOverlayWidget::SketchOverlayWidget(QWidget *parent)
     , _text_color(255, 255, 255, 255)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    // On X11 the attribute alone leaves a top-level window in the pointer's way: the canvas
+    // beneath would get a leave event and hide the pill whenever the pill covers the pointer.
+    setWindowFlag(Qt::WindowTransparentForInput, true);
     setAttribute(Qt::WA_ShowWithoutActivating, true);
     hide();
 }

@@ -5,12 +5,15 @@
 
 #include "canvas_test_support.h"
 
+#include <QCursor>
 #include <QImage>
 #include <QPixmap>
 #include <QRegion>
 #include <QScreen>
 
 #include <xcb/xcb.h>
+
+#include <cstdlib>
 
 using namespace canvas_test;
 using ormund::DrawingTool;
@@ -31,6 +34,17 @@ bool server_keeps_contents()
     const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     const xcb_screen_t *screen = x11 ? xcb_setup_roots_iterator(xcb_get_setup(x11->connection())).data : nullptr;
     return screen && screen->backing_stores != XCB_BACKING_STORE_NOT_USEFUL;
+}
+
+/// Lets every event the X server has generated so far reach the widgets: a round trip on
+/// the application's connection (which also sends what Qt has buffered), then the events.
+void settle_x_events()
+{
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    QVERIFY(x11);
+    xcb_connection_t *connection = x11->connection();
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    QCoreApplication::processEvents();
 }
 
 /// Counts the paint events a widget receives.
@@ -61,6 +75,7 @@ private Q_SLOTS:
     void pillLeavesNoTrail();
     void pillMovesCostNoFrameDuringAPreview();
     void pillMovesWhileHoveringDrawNothing();
+    void pillStaysShownWhereItCoversThePointer();
 
 private:
     tessaly::PlaneCanvas *canvas() const { return &_host->canvas; }
@@ -84,6 +99,8 @@ void TestPlaneCanvasScreen::init()
 
 void TestPlaneCanvasScreen::cleanup()
 {
+    // Keeps the real pointer off the next test's canvas.
+    QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
     _host.reset();
     d = nullptr;
 }
@@ -176,6 +193,39 @@ void TestPlaneCanvasScreen::pillMovesWhileHoveringDrawNothing()
         QTRY_VERIFY_WITH_TIMEOUT(paints.count > 0, 30000);
         QCOMPARE(frames.count(), 0);
     }
+}
+
+void TestPlaneCanvasScreen::pillStaysShownWhereItCoversThePointer()
+{
+    canvas()->set_snap_enabled(false);
+    // Near the right edge the pill is kept inside the canvas, so it stands under the pointer.
+    const QPoint first(canvas()->width() - 12, canvas()->height() / 2);
+    QCursor::setPos(canvas()->mapToGlobal(first));
+    QTRY_VERIFY(d->overlay->isVisible() && d->overlay->geometry().contains(QCursor::pos()));
+    settle_x_events();
+    QVERIFY2(d->overlay->isVisible(), "the canvas lost the pointer to the pill");
+    const QStringList first_lines = d->overlay->lines();
+
+    // Real motion over the pill still reaches the canvas: the readout follows it.
+    QCursor::setPos(canvas()->mapToGlobal(first - QPoint(6, 0)));
+    QTRY_VERIFY(d->overlay->lines() != first_lines);
+    settle_x_events();
+    QVERIFY(d->overlay->isVisible());
+    QVERIFY(d->overlay->geometry().contains(QCursor::pos()));
+
+    // The screen shows the pill's dark body around the pointer.
+    const QRect pill = d->overlay->geometry();
+    const QImage shot = QGuiApplication::primaryScreen()
+                            ->grabWindow(0, pill.x(), pill.y(), pill.width(), pill.height())
+                            .toImage();
+    QCOMPARE(shot.size(), pill.size() * d->overlay->devicePixelRatio());
+    int dark = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            dark += is_pill_dark(shot.pixelColor(x, y)) ? 1 : 0;
+        }
+    }
+    QVERIFY2(dark > shot.width() * shot.height() / 2, qPrintable(QString::number(dark)));
 }
 
 QTEST_MAIN(TestPlaneCanvasScreen)
