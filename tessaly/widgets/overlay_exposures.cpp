@@ -1,9 +1,6 @@
-#include "overlay_exposures_p.h"
+#include <tessaly/widgets/overlay_exposures_p.h>
+#include <tessaly/widgets/viewer_frames_p.h>
 
-#include <OpenGl_Context.hxx>
-#include <OpenGl_FrameStats.hxx>
-#include <OpenGl_View.hxx>
-#include <OpenGl_Window.hxx>
 #include <V3d_View.hxx>
 
 #include <QEvent>
@@ -44,35 +41,6 @@ bool keep_contents(xcb_connection_t *connection, xcb_window_t window)
     return true;
 }
 #endif
-
-/// Frame statistics that also tell the exposure follower when a full frame starts and ends.
-class FrameHook : public OpenGl_FrameStats
-{
-public:
-    explicit FrameHook(OverlayExposures *owner)
-        : _owner(owner)
-    {
-    }
-
-    void FrameStart(const Handle(Graphic3d_CView) & view, bool immediate_only) override
-    {
-        if (!immediate_only && _owner) {
-            _owner->frame_starting();
-        }
-        OpenGl_FrameStats::FrameStart(view, immediate_only);
-    }
-
-    void FrameEnd(const Handle(Graphic3d_CView) & view, bool immediate_only) override
-    {
-        OpenGl_FrameStats::FrameEnd(view, immediate_only);
-        if (!immediate_only && _owner) {
-            _owner->frame_presented();
-        }
-    }
-
-private:
-    QPointer<OverlayExposures> _owner;
-};
 
 } // namespace
 
@@ -174,13 +142,23 @@ void OverlayExposures::follow_frames()
     if (!_hook.IsNull() || _view.IsNull()) {
         return;
     }
-    const auto gl_view = Handle(OpenGl_View)::DownCast(_view->View());
-    if (gl_view.IsNull() || gl_view->GlWindow().IsNull() || gl_view->GlWindow()->GetGlContext().IsNull()) {
+    // The view outlives this follower: the hook reaches it through a guarded pointer.
+    const QPointer<OverlayExposures> self(this);
+    _hook = viewer_core::hook_frames(
+        _view,
+        [self](bool immediate_only) {
+            if (self && !immediate_only) {
+                self->frame_starting();
+            }
+        },
+        [self](bool immediate_only) {
+            if (self && !immediate_only) {
+                self->frame_presented();
+            }
+        });
+    if (_hook.IsNull()) {
         return;
     }
-    const Handle(FrameHook) hook = new FrameHook(this);
-    gl_view->GlWindow()->GetGlContext()->SetFrameStats(hook);
-    _hook = hook;
 #ifdef TESSALY_X11_OVERLAYS
     if (xcb_connection_t *connection = application_connection(); connection && _viewer) {
         _contents_kept = keep_contents(connection, xcb_window_t(_viewer->winId()));

@@ -4,8 +4,6 @@ tessaly_add_library(plane_canvas OCCT
   HEADERS
     plane_canvas.h
   SOURCES
-    overlay_exposures_p.h
-    overlay_exposures.cpp
     plane_canvas_p.h
     plane_canvas.cpp
     plane_canvas_viewer.cpp
@@ -24,10 +22,6 @@ tessaly_add_library(plane_canvas OCCT
     Qt6::Widgets
     TKernel TKMath TKBRep TKService TKV3d
   PRIVATE_LINKS
-    TKG3d TKOpenGl
+    viewer_core
+    TKG3d
 )
-if(UNIX AND NOT APPLE)
-  # The overlay exposures make a round trip on the application's X connection.
-  find_package(X11 REQUIRED)
-  target_link_libraries(plane_canvas PRIVATE X11::xcb)
-endif()

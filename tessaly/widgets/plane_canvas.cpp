@@ -44,10 +44,21 @@ bool is_valid_sketch_plane(const ormund::PlaneProperties &plane)
 
 } // namespace canvas
 
+namespace {
+
+const ViewerPrivate::Messages CANVAS_MESSAGES{
+    "Error initialising sketch viewer\n",
+    "Error creating sketch OCC window\n",
+    "Error setting up sketch view\n",
+};
+
+} // namespace
+
 PlaneCanvasPrivate::PlaneCanvasPrivate(PlaneCanvas *canvas, const QString &plane_id_,
                                        std::shared_ptr<const ormund::PlaneProperties> plane_props_,
                                        FigureRegistry *figure_registry_)
-    : q(canvas)
+    : ViewerPrivate(canvas, lcPlaneCanvas(), CANVAS_MESSAGES)
+    , q(canvas)
     , plane_id(plane_id_)
     , plane_props(std::move(plane_props_))
     , figure_registry(figure_registry_)
@@ -99,8 +110,7 @@ PlaneCanvas::PlaneCanvas(const QString &plane_id, std::shared_ptr<const ormund::
     setAttribute(Qt::WA_PaintOnScreen);
 
     d->_sketch_plane();
-    d->_init_viewer();
-    d->overlay_exposures = std::make_unique<OverlayExposures>(this, d->view);
+    d->build_stack(false);
     d->overlay_exposures->watch(d->overlay);
 
     if (FigureRegistry *registry = d->figure_registry) {

@@ -56,13 +56,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    /// Inner margin around the text, on every side.
-    static constexpr int _PADDING = 5;
-    /// Left edge of the pill = pointer x + _OFFSET_X.
-    static constexpr int _OFFSET_X = 16;
-    /// Top edge of the pill = pointer y + _OFFSET_Y - text height.
-    static constexpr int _OFFSET_Y = -6;
-
     QStringList _lines;
     QFont _font;
     QFontMetrics _fm;

@@ -4,13 +4,13 @@
 
 #include <tessaly/widgets/plane_canvas.h>
 #include <tessaly/widgets/plane_canvas_p.h>
+#include <tessaly/widgets/pointer_rules_p.h>
 
 #include <tessaly/managers/figure_registry.h>
 
 #include <ormund/services/selection_service.h>
 #include <ormund/services/sketch_service.h>
 #include <ormund/services/view_service.h>
-#include <ormund/support/pointer_input.h>
 
 #include <QMouseEvent>
 
@@ -137,15 +137,14 @@ void PlaneCanvasPrivate::_handle_motion(QMouseEvent *event)
     if (!view_service || !last_pos) {
         return;
     }
-    const int dx = pixel.x() - last_pos->x();
-    const int dy = pixel.y() - last_pos->y();
-    if (ormund::is_drag_step(*last_pos, pixel)) {
+    const QPoint step = viewer_core::pixel_step(*last_pos, pixel);
+    if (viewer_core::is_drag_step(*last_pos, pixel)) {
         mouse_moved = true;
     }
     if ((buttons & Qt::LeftButton) && selects_or_moves(active_tool) && move.shape_id && !view.IsNull()) {
         _drag_move(pixel);
     } else if (buttons & Qt::MiddleButton) {
-        view_service->pan(dx, dy);
+        view_service->pan(step.x(), step.y());
         view_service->redraw();
     }
     last_pos = pixel;
@@ -162,8 +161,7 @@ void PlaneCanvasPrivate::_handle_release(QMouseEvent *event)
             _commit_move(event->position());
         } else if (!moved && selection_service && selection_service->is_enabled() && !view.IsNull()) {
             const QPoint pixel = event->position().toPoint();
-            const bool replace = !(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
-            selection_service->select(pixel.x(), pixel.y(), view, replace);
+            selection_service->select(pixel.x(), pixel.y(), view, viewer_core::replaces_selection(event->modifiers()));
             _emit_selection_changed();
         }
         _reset_move();

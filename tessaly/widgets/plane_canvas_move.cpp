@@ -178,7 +178,8 @@ double PlaneCanvasPrivate::_screen_pixel_to_uv_threshold(int x, int y, int px_th
     ormund::catching(
         [&] {
             const auto c1 = _plane_point(x, y);
-            const auto c2 = _plane_point(x + px_threshold, y);
+            // In double: the pointer may stand at the int limits.
+            const auto c2 = _plane_point(double(x) + px_threshold, y);
             if (c1 && c2) {
                 threshold = std::hypot(c2->x() - c1->x(), c2->y() - c1->y());
             }

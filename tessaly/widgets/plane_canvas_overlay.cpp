@@ -2,6 +2,7 @@
 
 #include <tessaly/widgets/plane_canvas.h>
 #include <tessaly/widgets/plane_canvas_p.h>
+#include <tessaly/widgets/pointer_rules_p.h>
 
 #include <QPainter>
 
@@ -40,6 +41,12 @@ QFont pill_font()
 
 // Bounds of the pill when it has no parent: the screen position range it may take.
 constexpr int UNPARENTED_BOUND = 9999;
+// Inner margin around the text, on every side.
+constexpr int PADDING = 5;
+// Left edge of the pill = pointer x + OFFSET_X.
+constexpr int OFFSET_X = 16;
+// Top edge of the pill = pointer y + OFFSET_Y - text height.
+constexpr int OFFSET_Y = -6;
 
 } // namespace
 
@@ -73,15 +80,18 @@ void SketchOverlayWidget::update_info(const QStringList &lines, int cx, int cy)
         max_w = std::max(max_w, _fm.horizontalAdvance(line));
     }
     const int total_h = line_h * int(lines.size());
-    const QSize box(max_w + 2 * _PADDING, total_h + 2 * _PADDING);
+    const QSize box(max_w + 2 * PADDING, total_h + 2 * PADDING);
 
-    QPoint pointer(cx, cy);
+    // Pointer offsets are added in a wide type: the pointer may stand at the int limits.
+    using viewer_core::offset_clamped;
+    QPoint origin;
     QRect bounds(0, 0, UNPARENTED_BOUND, UNPARENTED_BOUND);
     if (const QWidget *owner = parentWidget()) {
-        pointer = owner->mapToGlobal(pointer);
-        bounds = QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size());
+        origin = owner->mapToGlobal(QPoint(0, 0));
+        bounds = QRect(origin, owner->size());
     }
-    const QPoint wanted(pointer.x() + _OFFSET_X, pointer.y() + _OFFSET_Y - total_h);
+    const QPoint pointer(offset_clamped(origin.x(), cx), offset_clamped(origin.y(), cy));
+    const QPoint wanted(offset_clamped(pointer.x(), OFFSET_X), offset_clamped(pointer.y(), qint64(OFFSET_Y) - total_h));
     setGeometry(QRect(canvas::pill_position(wanted, box, bounds), box));
     show();
     update();
@@ -110,7 +120,7 @@ void SketchOverlayWidget::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(rect(), 4, 4, Qt::AbsoluteSize);
     painter.setPen(_text_color);
     for (int i = 0; i < _lines.size(); ++i) {
-        painter.drawText(_PADDING, _PADDING + i * line_h + _fm.ascent(), _lines.at(i));
+        painter.drawText(PADDING, PADDING + i * line_h + _fm.ascent(), _lines.at(i));
     }
 }
 

@@ -5,7 +5,7 @@
 #include <tessaly/widgets/plane_canvas.h>
 #include <tessaly/widgets/plane_canvas_export.h>
 #include <tessaly/widgets/path_prompt.h>
-#include <tessaly/widgets/overlay_exposures_p.h>
+#include <tessaly/widgets/viewer_core_p.h>
 
 #include <ormund/enums.h>
 #include <ormund/models/managed_shape.h>
@@ -167,12 +167,12 @@ bool guarded(const char *where, Body &&body) noexcept
 } // namespace canvas
 
 /// State and internal operations of a PlaneCanvas.
-class PLANE_CANVAS_EXPORT PlaneCanvasPrivate
+class PLANE_CANVAS_EXPORT PlaneCanvasPrivate : public ViewerPrivate
 {
 public:
     PlaneCanvasPrivate(PlaneCanvas *canvas, const QString &plane_id,
                        std::shared_ptr<const ormund::PlaneProperties> plane_props, FigureRegistry *figure_registry);
-    ~PlaneCanvasPrivate();
+    ~PlaneCanvasPrivate() override;
 
     static PlaneCanvasPrivate *get(PlaneCanvas *canvas) { return canvas->d.get(); }
     static const PlaneCanvasPrivate *get(const PlaneCanvas *canvas) { return canvas->d.get(); }
@@ -181,12 +181,9 @@ public:
     /// (with a warning) the last valid plane seen.
     const ormund::PlaneProperties &_sketch_plane();
 
-    // Viewer stack and set-up
-    void _init_viewer();
-    void _setup_view();
-    void _create_occ_window();
+    // Viewer set-up
+    void set_up_view() override;
     void _lock_view_to_plane();
-    void _sync_viewport();
     void _display_origin();
 
     // Selection
@@ -306,18 +303,10 @@ public:
     std::optional<QPoint> last_pos;
     bool mouse_moved = false;
 
-    bool setup_done = false;
     SketchOverlayWidget *overlay = nullptr;
 
-    // Viewer stack; each stays unset when building the stack failed before it.
-    std::shared_ptr<ormund::ViewService> view_service;
-    std::shared_ptr<ormund::SelectionService> selection_service;
-    Handle(V3d_View) view;
-    Handle(Aspect_DisplayConnection) display_connection;
     /// The origin markers shown straight into the context, under no display id.
     QList<Handle(AIS_InteractiveObject)> origin_markers;
-    /// Spares the frames of the exposes the pill causes; goes before the view.
-    std::unique_ptr<OverlayExposures> overlay_exposures;
 };
 
 } // namespace tessaly

@@ -1,94 +1,39 @@
-// Viewer stack, first-show set-up, window binding, the head-on view lock, the origin
-// marker, native painting, resize and wheel zoom.
+// First-show set-up, the head-on view lock, the origin marker, native painting, resize
+// and wheel zoom.
 
 #include <tessaly/widgets/plane_canvas.h>
 #include <tessaly/widgets/plane_canvas_p.h>
+#include <tessaly/widgets/pointer_rules_p.h>
 
 #include <ormund/services/selection_service.h>
 #include <ormund/services/sketch_service.h>
 #include <ormund/services/view_service.h>
-#include <ormund/support/native_window.h>
-#include <ormund/support/pointer_input.h>
 
 #include <AIS_InteractiveContext.hxx>
 #include <AIS_Trihedron.hxx>
 #include <Geom_Axis2Placement.hxx>
 #include <Graphic3d_TransformPers.hxx>
-#include <OpenGl_GraphicDriver.hxx>
 #include <Quantity_Color.hxx>
 #include <TCollection_ExtendedString.hxx>
 #include <V3d_Viewer.hxx>
 #include <gp_Ax2.hxx>
 
-#include <QGuiApplication>
 #include <QResizeEvent>
 #include <QShowEvent>
-#include <QTimer>
 #include <QWheelEvent>
 
 namespace tessaly {
 
-using ormund::with_trace;
-
-namespace {
-
-/// Logs an error of a viewer step: the fixed message, then the cause and its trace.
-void log_viewer_error(const char *message, const ormund::ErrorReport &report)
+void PlaneCanvasPrivate::set_up_view()
 {
-    qCCritical(lcPlaneCanvas).noquote() << with_trace(QString::fromLatin1(message) + QLatin1Char('\n') + report.text,
-                                                      report);
-}
-
-} // namespace
-
-void PlaneCanvasPrivate::_init_viewer()
-{
-    ormund::catching(
-        [this] {
-            Handle(Aspect_DisplayConnection) connection = new Aspect_DisplayConnection();
-            Handle(OpenGl_GraphicDriver) driver = new OpenGl_GraphicDriver(connection);
-            Handle(V3d_Viewer) viewer = new V3d_Viewer(driver);
-            view = viewer->CreateView();
-            Handle(AIS_InteractiveContext) context = new AIS_InteractiveContext(viewer);
-            view_service = std::make_shared<ormund::ViewService>(view, viewer, context);
-            selection_service = std::make_shared<ormund::SelectionService>(context);
-            display_connection = connection;
-        },
-        [](const ormund::ErrorReport &report) { log_viewer_error("Error initialising sketch viewer", report); });
-}
-
-void PlaneCanvasPrivate::_setup_view()
-{
-    if (view.IsNull() || !view_service || !selection_service) {
-        return;
-    }
-    ormund::catching(
-        [this] {
-            _create_occ_window();
-            overlay_exposures->follow_frames();
-            view_service->must_be_resized();
-            _lock_view_to_plane();
-            view_service->set_background_color(ormund::Color{0.96, 0.97, 0.98});
-            view->ChangeRenderingParams().ShadingModel = Graphic3d_TOSM_UNLIT;
-            view_service->set_display_mode(ormund::DisplayMode::BOTH);
-            selection_service->configure_selection_colors();
-            view_service->get_context()->SetPixelTolerance(8);
-            _display_origin();
-            view_service->fit_all();
-            QTimer::singleShot(0, q, [this] { canvas::guarded("_sync_viewport", [this] { _sync_viewport(); }); });
-        },
-        [](const ormund::ErrorReport &report) { log_viewer_error("Error setting up sketch view", report); });
-}
-
-void PlaneCanvasPrivate::_create_occ_window()
-{
-    if (view.IsNull() || !ormund::native_binding_wanted()) {
-        return;
-    }
-    if (const auto error =
-            ormund::bind_native_window(view, display_connection, q->winId(), QGuiApplication::platformName())) {
-        qCCritical(lcPlaneCanvas).noquote() << QStringLiteral("Error creating sketch OCC window\n") + *error;
-    }
+    _lock_view_to_plane();
+    view_service->set_background_color(ormund::Color{0.96, 0.97, 0.98});
+    view->ChangeRenderingParams().ShadingModel = Graphic3d_TOSM_UNLIT;
+    view_service->set_display_mode(ormund::DisplayMode::BOTH);
+    selection_service->configure_selection_colors();
+    view_service->get_context()->SetPixelTolerance(8);
+    _display_origin();
+    view_service->fit_all();
 }
 
 void PlaneCanvasPrivate::_lock_view_to_plane()
@@ -111,14 +56,6 @@ void PlaneCanvasPrivate::_lock_view_to_plane()
                 << QStringLiteral("Could not lock view to plane normal: %1").arg(report.text);
         });
     view_service->set_projection_type(ormund::ProjectionType::ORTHOGRAPHIC);
-}
-
-void PlaneCanvasPrivate::_sync_viewport()
-{
-    if (view_service) {
-        view_service->must_be_resized();
-        view_service->redraw();
-    }
 }
 
 void PlaneCanvasPrivate::_display_origin()
@@ -157,36 +94,25 @@ QPaintEngine *PlaneCanvas::paintEngine() const
 void PlaneCanvas::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!d->setup_done) {
-        d->setup_done = true;
-        QTimer::singleShot(0, this, [this] { canvas::guarded("_setup_view", [this] { d->_setup_view(); }); });
-    }
+    d->show();
 }
 
 void PlaneCanvas::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    canvas::guarded("resizeEvent", [this] { d->_sync_viewport(); });
+    canvas::guarded("resizeEvent", [this] { d->resize(); });
 }
 
 void PlaneCanvas::paintEvent(QPaintEvent *event)
 {
-    canvas::guarded("paintEvent", [this, event] {
-        // Where the X server keeps no window contents, most paints are exposes (the
-        // information pill follows the pointer and uncovers the canvas): nothing to do when a
-        // frame presented since the pill moved shows the area, and showing OCCT's last frame
-        // again is enough while nothing changed.
-        if (d->view_service && !d->overlay_exposures->already_shown(event->region())) {
-            d->view_service->show_exposed();
-        }
-    });
+    canvas::guarded("paintEvent", [this, event] { d->paint(event->region()); });
 }
 
 void PlaneCanvas::wheelEvent(QWheelEvent *event)
 {
     canvas::guarded("wheelEvent", [this, event] {
         if (d->view_service) {
-            d->view_service->zoom(ormund::wheel_zoom_factor(event->angleDelta().y()));
+            d->view_service->zoom(viewer_core::wheel_zoom_factor(event->angleDelta().y()));
             d->view_service->redraw();
         }
     });

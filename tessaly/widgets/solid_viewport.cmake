@@ -1,13 +1,19 @@
+# The viewport's pure computations, objects shared by the library and its tests.
+add_library(solid_viewport_objects OBJECT
+  solid_viewport_maths_p.h
+  solid_viewport_maths.cpp
+)
+tessaly_target_defaults(solid_viewport_objects)
+set_target_properties(solid_viewport_objects PROPERTIES POSITION_INDEPENDENT_CODE ON)
+target_link_libraries(solid_viewport_objects PUBLIC viewer_core)
+
 # The solid_viewport library: SolidViewport, the 3D viewport widget.
 tessaly_add_library(solid_viewport OCCT
   HEADER_DIR tessaly/widgets
   HEADERS
     solid_viewport.h
   SOURCES
-    overlay_exposures_p.h
-    overlay_exposures.cpp
     solid_viewport_p.h
-    solid_viewport_maths.h
     solid_viewport.cpp
     solid_viewport_display.cpp
     solid_viewport_input.cpp
@@ -16,17 +22,12 @@ tessaly_add_library(solid_viewport OCCT
     solid_viewport_picking.cpp
     solid_viewport_gizmo.cpp
     solid_viewport_overlays.cpp
-    solid_viewport_maths.cpp
   PUBLIC_LINKS
     triad_manipulator
     ormund
     Qt6::Widgets
     TKernel TKMath TKBRep TKService TKV3d
   PRIVATE_LINKS
-    TKOpenGl
+    solid_viewport_objects
+    viewer_core
 )
-if(UNIX AND NOT APPLE)
-  # The overlay exposures make a round trip on the application's X connection.
-  find_package(X11 REQUIRED)
-  target_link_libraries(solid_viewport PRIVATE X11::xcb)
-endif()

@@ -5,18 +5,11 @@
 
 #include <ormund/services/selection_service.h>
 #include <ormund/services/view_service.h>
-#include <ormund/support/native_window.h>
-
-#include <OpenGl_GraphicDriver.hxx>
-#include <OpenGl_View.hxx>
-#include <OpenGl_Window.hxx>
 
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QShowEvent>
-#include <QTimer>
 
 #include <stdexcept>
 
@@ -24,11 +17,21 @@ Q_LOGGING_CATEGORY(lcSolidViewport, "tessaly.widgets.solid_viewport")
 
 namespace tessaly {
 
-using ormund::with_trace;
 using viewport::guarded;
 
+namespace {
+
+const ViewerPrivate::Messages VIEWPORT_MESSAGES{
+    "Error initializing viewer: ",
+    "Error creating OCC window: ",
+    "Error setting up view: ",
+};
+
+} // namespace
+
 SolidViewportPrivate::SolidViewportPrivate(SolidViewport *viewport)
-    : q(viewport)
+    : ViewerPrivate(viewport, lcSolidViewport(), VIEWPORT_MESSAGES)
+    , q(viewport)
 {
 }
 
@@ -44,7 +47,7 @@ SolidViewport::SolidViewport(QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_PaintOnScreen);
 
-    d->init_viewer();
+    d->build_stack(true);
     if (d->viewer.IsNull()) {
         throw std::runtime_error("Viewer failed to initialize");
     }
@@ -59,28 +62,8 @@ SolidViewport::~SolidViewport()
     d->teardown();
 }
 
-void SolidViewportPrivate::init_viewer()
-{
-    ormund::catching(
-        [this] {
-            display_connection = new Aspect_DisplayConnection();
-            graphic_driver = new OpenGl_GraphicDriver(display_connection);
-            viewer = new V3d_Viewer(graphic_driver);
-            viewer->SetDefaultLights();
-            viewer->SetLightOn();
-            view = viewer->CreateView();
-            context = new AIS_InteractiveContext(viewer);
-        },
-        [](const ormund::ErrorReport &report) {
-            qCCritical(lcSolidViewport).noquote()
-                << with_trace(QStringLiteral("Error initializing viewer: %1").arg(report.text), report);
-        });
-}
-
 void SolidViewportPrivate::build()
 {
-    selection_service = std::make_shared<ormund::SelectionService>(context);
-    view_service = std::make_shared<ormund::ViewService>(view, viewer, context);
     gizmo = new TriadManipulator(context, view, q);
     connect_gizmo();
     make_overlays();
@@ -118,30 +101,13 @@ QPaintEngine *SolidViewport::paintEngine() const
 
 void SolidViewport::paintEvent(QPaintEvent *event)
 {
-    guarded("paintEvent", [this, event] {
-        // Where the X server keeps no window contents, most paints are exposes (the readouts
-        // and hints are windows of their own that follow the pointer): nothing to do when a
-        // frame presented since they moved shows the area, and showing OCCT's last frame
-        // again is enough while nothing changed.
-        if (d->follow_widget_size()) {
-            d->view_service->redraw();
-        } else if (!d->overlay_exposures->already_shown(event->region())) {
-            d->view_service->show_exposed();
-        }
-    });
+    guarded("paintEvent", [this, event] { d->paint(event->region()); });
 }
 
 void SolidViewport::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    guarded("resizeEvent", [this] {
-        d->view_service->must_be_resized();
-        d->view_service->redraw();
-        if (d->gizmo_follows()) {
-            d->gizmo->refresh();
-        }
-        d->reposition_overlays();
-    });
+    guarded("resizeEvent", [this] { d->resize(); });
 }
 
 void SolidViewport::moveEvent(QMoveEvent *event)
@@ -159,13 +125,7 @@ void SolidViewport::contextMenuEvent(QContextMenuEvent *event)
 void SolidViewport::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!d->setup_done) {
-        d->setup_done = true;
-        QTimer::singleShot(0, this, [this] { d->setup_view(); });
-    } else {
-        // A resize made while hidden reaches the X server only now: follow it once it has.
-        QTimer::singleShot(0, this, [this] { guarded("sync_viewport", [this] { d->sync_viewport(); }); });
-    }
+    d->show();
     // Follow moves of the top-level window with the overlays. Installing twice is harmless.
     QWidget *top = window();
     if (top != this) {
@@ -181,59 +141,20 @@ bool SolidViewport::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void SolidViewportPrivate::setup_view()
+void SolidViewportPrivate::set_up_view()
 {
-    ormund::catching(
-        [this] {
-            create_occ_window();
-            overlay_exposures->follow_frames();
-            view_service->must_be_resized();
-            view_service->setup_initial_view();
-            selection_service->configure_selection_colors();
-            reactivate_selection();
-            q->fit_all();
-            QTimer::singleShot(0, q, [this] { guarded("sync_viewport", [this] { sync_viewport(); }); });
-        },
-        [](const ormund::ErrorReport &report) {
-            qCCritical(lcSolidViewport).noquote()
-                << with_trace(QStringLiteral("Error setting up view: %1").arg(report.text), report);
-        });
+    view_service->setup_initial_view();
+    selection_service->configure_selection_colors();
+    reactivate_selection();
+    q->fit_all();
 }
 
-void SolidViewportPrivate::create_occ_window()
+void SolidViewportPrivate::resized()
 {
-    if (!ormund::native_binding_wanted()) {
-        return;
+    if (gizmo_follows()) {
+        gizmo->refresh();
     }
-    if (const auto error =
-            ormund::bind_native_window(view, display_connection, q->winId(), QGuiApplication::platformName())) {
-        qCCritical(lcSolidViewport).noquote() << QStringLiteral("Error creating OCC window: %1").arg(*error);
-    }
-}
-
-void SolidViewportPrivate::sync_viewport()
-{
-    view_service->must_be_resized();
-    view_service->redraw();
-}
-
-bool SolidViewportPrivate::follow_widget_size()
-{
-    if (view.IsNull()) {
-        return false;
-    }
-    // The size the GL window last took, kept by OCCT: asking the native window would cost
-    // an X round trip at every expose. No GL window yet: no window bound.
-    const auto gl_view = Handle(OpenGl_View)::DownCast(view->View());
-    if (gl_view.IsNull() || gl_view->GlWindow().IsNull()) {
-        return false;
-    }
-    const Handle(OpenGl_Window) &gl_window = gl_view->GlWindow();
-    if (QSize(gl_window->Width(), gl_window->Height()) == q->size() * q->devicePixelRatio()) {
-        return false;
-    }
-    view_service->must_be_resized();
-    return true;
+    reposition_overlays();
 }
 
 } // namespace tessaly

@@ -2,7 +2,7 @@
 // turns one shape.
 
 #include <tessaly/widgets/solid_viewport.h>
-#include <tessaly/widgets/solid_viewport_maths.h>
+#include <tessaly/widgets/solid_viewport_maths_p.h>
 #include <tessaly/widgets/solid_viewport_p.h>
 
 #include <ormund/services/view_service.h>

@@ -2,12 +2,12 @@
 // requests, and the dispatch of presses, motions and releases to the current mode.
 
 #include <tessaly/widgets/solid_viewport.h>
-#include <tessaly/widgets/solid_viewport_maths.h>
+#include <tessaly/widgets/solid_viewport_maths_p.h>
 #include <tessaly/widgets/solid_viewport_p.h>
+#include <tessaly/widgets/pointer_rules_p.h>
 
 #include <ormund/services/selection_service.h>
 #include <ormund/services/view_service.h>
-#include <ormund/support/pointer_input.h>
 
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -88,7 +88,7 @@ void SolidViewportPrivate::handle_press(QMouseEvent *event)
 
 void SolidViewportPrivate::handle_wheel(QWheelEvent *event)
 {
-    view_service->zoom(ormund::wheel_zoom_factor(event->angleDelta().y()));
+    view_service->zoom(viewer_core::wheel_zoom_factor(event->angleDelta().y()));
     view_service->update_plane_display_sizes();
     view_service->redraw();
     if (gizmo_follows()) {
@@ -123,7 +123,7 @@ void SolidViewportPrivate::handle_release(QMouseEvent *event)
 
     if (!taken) {
         if (button == Qt::LeftButton && !moved && selection_service->is_enabled()) {
-            selection_service->select(pos.x(), pos.y(), view, viewport::replaces_selection(event->modifiers()));
+            selection_service->select(pos.x(), pos.y(), view, viewer_core::replaces_selection(event->modifiers()));
             emit_selection_changed();
         } else if (button == Qt::RightButton && !moved) {
             handle_context_request(pos, event->globalPosition().toPoint());
@@ -164,7 +164,7 @@ void SolidViewportPrivate::follow_gizmo_drag(const QPoint &pos)
         return;
     }
     gizmo->handle_drag(pos.x(), pos.y());
-    if (viewport::is_beyond_drag_start(gizmo->drag_start_x(), gizmo->drag_start_y(), pos.x(), pos.y())) {
+    if (viewer_core::is_beyond_drag_start(gizmo->drag_start_x(), gizmo->drag_start_y(), pos.x(), pos.y())) {
         pointer.moved = true;
     }
 }
@@ -202,8 +202,8 @@ void SolidViewportPrivate::handle_motion(QMouseEvent *event)
         return;
     }
 
-    const QPoint step = viewport::pixel_step(*pointer.last_pos, pos);
-    if (viewport::is_drag_step(*pointer.last_pos, pos)) {
+    const QPoint step = viewer_core::pixel_step(*pointer.last_pos, pos);
+    if (viewer_core::is_drag_step(*pointer.last_pos, pos)) {
         pointer.moved = true;
     }
 

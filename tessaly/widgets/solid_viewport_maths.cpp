@@ -1,7 +1,8 @@
-// Pure computations of the 3D viewport: pointer rules, cursors, whole units, readout texts
-// picking geometry and Euler angles.
+// Pure computations of the 3D viewport: cursors, whole units, readout texts, picking
+// geometry and Euler angles.
 
-#include <tessaly/widgets/solid_viewport_maths.h>
+#include <tessaly/widgets/solid_viewport_maths_p.h>
+#include <tessaly/widgets/pointer_rules_p.h>
 
 #include <ormund/support/whole_units.h>
 
@@ -17,10 +18,6 @@ namespace tessaly::viewport {
 
 namespace {
 
-// Largest pointer step, per axis, that still belongs to a click.
-constexpr int CLICK_STEP_PX = 2;
-// Largest distance from the start of a manipulator drag that still belongs to a click.
-constexpr double CLICK_RADIUS_PX = 2.0;
 // Margin kept between a readout and the viewport's edges.
 constexpr int OVERLAY_MARGIN_PX = 5;
 // Below this |ray . normal| a pick ray counts as parallel to the fallback plane.
@@ -44,39 +41,7 @@ double dot(const ormund::Vec3 &a, const ormund::Vec3 &b)
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
-// Pixel differences in a type that holds the difference of any two ints.
-qint64 difference(int from, int to)
-{
-    return qint64(to) - qint64(from);
-}
-
-int clamped(qint64 value)
-{
-    return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 } // namespace
-
-QPoint pixel_step(const QPoint &previous, const QPoint &current)
-{
-    return {clamped(difference(previous.x(), current.x())), clamped(difference(previous.y(), current.y()))};
-}
-
-bool is_drag_step(const QPoint &previous, const QPoint &current)
-{
-    return std::abs(difference(previous.x(), current.x())) > CLICK_STEP_PX
-        || std::abs(difference(previous.y(), current.y())) > CLICK_STEP_PX;
-}
-
-bool is_beyond_drag_start(int start_x, int start_y, int x, int y)
-{
-    return std::hypot(double(difference(start_x, x)), double(difference(start_y, y))) > CLICK_RADIUS_PX;
-}
-
-bool replaces_selection(Qt::KeyboardModifiers modifiers)
-{
-    return !(modifiers & (Qt::ControlModifier | Qt::ShiftModifier));
-}
 
 std::optional<Qt::CursorShape> hover_cursor(const std::optional<QString> &tag)
 {
@@ -162,7 +127,8 @@ std::optional<int> nearest_within(const QList<QPoint> &pixels, const QPoint &cur
     std::optional<int> best;
     double best_distance = std::numeric_limits<double>::infinity();
     for (int i = 0; i < pixels.size(); ++i) {
-        const double d = std::hypot(double(cursor.x() - pixels.at(i).x()), double(cursor.y() - pixels.at(i).y()));
+        const double d = std::hypot(double(viewer_core::pixel_difference(pixels.at(i).x(), cursor.x())),
+                                    double(viewer_core::pixel_difference(pixels.at(i).y(), cursor.y())));
         if (d <= radius && d < best_distance) {
             best_distance = d;
             best = i;

@@ -1,7 +1,7 @@
 // The floating labels over the view: rotation, coordinate and segment readouts and the hints.
 
 #include <tessaly/widgets/solid_viewport.h>
-#include <tessaly/widgets/solid_viewport_maths.h>
+#include <tessaly/widgets/solid_viewport_maths_p.h>
 #include <tessaly/widgets/solid_viewport_p.h>
 
 #include <QLabel>
@@ -50,7 +50,6 @@ void SolidViewportPrivate::make_overlays()
     overlays.preview_info = make_overlay(q);
     overlays.segment_length = make_overlay(q);
     overlays.hints = make_overlay(q);
-    overlay_exposures = std::make_unique<OverlayExposures>(q, view);
     for (QWidget *overlay : {overlays.rotation, overlays.preview_info, overlays.segment_length, overlays.hints}) {
         overlay_exposures->watch(overlay);
     }

@@ -4,7 +4,7 @@
 
 #include <tessaly/widgets/solid_viewport.h>
 #include <tessaly/widgets/triad_manipulator.h>
-#include <tessaly/widgets/overlay_exposures_p.h>
+#include <tessaly/widgets/viewer_core_p.h>
 
 #include <ormund/enums.h>
 #include <ormund/models/value_types.h>
@@ -54,7 +54,7 @@ bool guarded(const char *where, Body &&body) noexcept
  * manipulator, its overlay labels, the pointer state of a press-release cycle and the one
  * interaction mode it is in, with the session of that mode.
  */
-class SolidViewportPrivate
+class SolidViewportPrivate : public ViewerPrivate
 {
 public:
     /// The interaction the pointer input serves. Exactly one at a time.
@@ -128,16 +128,11 @@ public:
 
     explicit SolidViewportPrivate(SolidViewport *viewport);
 
-    // Construction, window binding and teardown (solid_viewport.cpp)
-    void init_viewer();
-    void build(); ///< services, manipulator and overlays, once the stack exists
-    void setup_view();
-    void create_occ_window();
-    void sync_viewport();
-    /// Resizes the view when its window's size is not the widget's (a resize made while
-    /// hidden, which the window system applied only when the widget was shown). Returns
-    /// whether it resized.
-    bool follow_widget_size();
+    // Construction, first-show set-up and teardown (solid_viewport.cpp)
+    void build(); ///< manipulator and overlays, once the stack exists
+    void set_up_view() override;
+    /// Refreshes the manipulator and moves the overlays after the view followed a resize.
+    void resized() override;
     /// Takes the manipulator's presentations, every other presentation and the view down,
     /// in that order, then lets go of the handles.
     void teardown() noexcept;
@@ -238,21 +233,9 @@ public:
 
     SolidViewport *const q;
 
-    // Viewer stack
-    Handle(Aspect_DisplayConnection) display_connection;
-    Handle(Graphic3d_GraphicDriver) graphic_driver;
-    Handle(V3d_Viewer) viewer;
-    Handle(V3d_View) view;
-    Handle(AIS_InteractiveContext) context;
-
-    std::shared_ptr<ormund::SelectionService> selection_service;
-    std::shared_ptr<ormund::ViewService> view_service;
     /// The one manipulator, a Qt child of the viewport, shared by every mode that moves things.
     TriadManipulator *gizmo = nullptr;
     Overlays overlays;
-    /// Spares the frames of the exposes the overlays cause.
-    std::unique_ptr<OverlayExposures> overlay_exposures;
-    bool setup_done = false;
 
     PointerState pointer;
     Mode mode = Mode::Idle;

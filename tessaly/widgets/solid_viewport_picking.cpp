@@ -1,7 +1,7 @@
 // Picking for the polyline modes: a 3D point under a pixel and a polyline vertex near a pixel.
 
 #include <tessaly/widgets/solid_viewport.h>
-#include <tessaly/widgets/solid_viewport_maths.h>
+#include <tessaly/widgets/solid_viewport_maths_p.h>
 #include <tessaly/widgets/solid_viewport_p.h>
 
 #include <Graphic3d_Camera.hxx>

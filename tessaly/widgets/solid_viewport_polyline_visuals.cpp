@@ -3,7 +3,7 @@
 // once with its look and afterwards refreshed in place.
 
 #include <tessaly/widgets/solid_viewport.h>
-#include <tessaly/widgets/solid_viewport_maths.h>
+#include <tessaly/widgets/solid_viewport_maths_p.h>
 #include <tessaly/widgets/solid_viewport_p.h>
 
 #include <BRepBuilderAPI_MakeEdge.hxx>

@@ -68,6 +68,8 @@ private Q_SLOTS:
     void pillPlacement_data();
     void pillPlacement();
     void pillHidesAndClears();
+    void pointerAtTheIntLimits_data();
+    void pointerAtTheIntLimits();
     void pillPaintsItsText();
     void paintDrawsAnewOnlyWhatChanged();
 };
@@ -274,6 +276,11 @@ void TestPlaneCanvas::pillPlacement_data()
     QTest::newRow("near the top edge") << three << QPoint(300, 3) << QStringLiteral("top");
     QTest::newRow("wider than the canvas")
         << QStringList{QString(200, QLatin1Char('W'))} << QPoint(300, 300) << QStringLiteral("left");
+    // A broken or hostile input device can report such pointer positions.
+    constexpr int MAX = std::numeric_limits<int>::max();
+    constexpr int MIN = std::numeric_limits<int>::min();
+    QTest::newRow("at the int maxima") << one << QPoint(MAX, MAX) << QStringLiteral("right");
+    QTest::newRow("at the int minima") << three << QPoint(MIN, MIN) << QStringLiteral("left");
 }
 
 void TestPlaneCanvas::pillPlacement()
@@ -313,12 +320,69 @@ void TestPlaneCanvas::pillPlacement()
     }
 }
 
+void TestPlaneCanvas::pointerAtTheIntLimits_data()
+{
+    constexpr int MAX = std::numeric_limits<int>::max();
+    constexpr int MIN = std::numeric_limits<int>::min();
+    QTest::addColumn<ormund::DrawingTool>("tool");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::newRow("hover, maxima to minima")
+        << ormund::DrawingTool::SELECT << Qt::NoButton << QPoint(MAX, MAX) << QPoint(MIN, MIN);
+    QTest::newRow("select drag, maxima to minima")
+        << ormund::DrawingTool::SELECT << Qt::LeftButton << QPoint(MAX, MAX) << QPoint(MIN, MIN);
+    QTest::newRow("line drag, minima to maxima")
+        << ormund::DrawingTool::LINE << Qt::LeftButton << QPoint(MIN, MIN) << QPoint(MAX, MAX);
+    QTest::newRow("pan, right edge to left edge")
+        << ormund::DrawingTool::SELECT << Qt::MiddleButton << QPoint(MAX, 300) << QPoint(MIN, 300);
+    QTest::newRow("pan, top to bottom") << ormund::DrawingTool::SELECT << Qt::MiddleButton << QPoint(400, MIN)
+                                        << QPoint(400, MAX);
+}
+
+void TestPlaneCanvas::pointerAtTheIntLimits()
+{
+    QFETCH(ormund::DrawingTool, tool);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    CanvasHost host;
+    QVERIFY(host.show_and_set_up());
+    host.canvas.set_drawing_tool(tool);
+    LogCapture log(CANVAS_LOG);
+
+    // Pixel differences between such positions do not fit an int.
+    const auto send = [&host](QEvent::Type type, const QPoint &pos, Qt::MouseButton changed, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(pos), QPointF(pos), changed, held, Qt::NoModifier);
+        QApplication::sendEvent(&host.canvas, &event);
+    };
+    if (button == Qt::NoButton) {
+        send_motion(&host.canvas, from);
+        send_motion(&host.canvas, to);
+    } else {
+        send(QEvent::MouseButtonPress, from, button, button);
+        send(QEvent::MouseMove, to, Qt::NoButton, button);
+        send(QEvent::MouseButtonRelease, to, button, Qt::NoButton);
+    }
+    QVERIFY2(log.messages().isEmpty(), qPrintable(log.messages().join(QLatin1Char('\n'))));
+
+    // The canvas stays usable: a hover in its middle shows the pill there, inside it.
+    host.canvas.set_drawing_tool(ormund::DrawingTool::SELECT);
+    send_motion(&host.canvas, QPoint(200, 200));
+    SketchOverlayWidget *pill = host.d()->overlay;
+    QVERIFY(pill->isVisible());
+    QVERIFY(!pill->lines().isEmpty());
+    const QRect canvas_rect(host.canvas.mapToGlobal(QPoint(0, 0)), host.canvas.size());
+    QVERIFY(canvas_rect.contains(pill->geometry()));
+}
+
 void TestPlaneCanvas::pillHidesAndClears()
 {
     CanvasHost host;
     QVERIFY(host.show_and_set_up());
     SketchOverlayWidget *pill = host.d()->overlay;
     QVERIFY(pill->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QVERIFY(pill->windowFlags().testFlag(Qt::WindowTransparentForInput));
     QVERIFY(pill->testAttribute(Qt::WA_ShowWithoutActivating));
     QVERIFY(pill->windowFlags().testFlag(Qt::Tool) && pill->windowFlags().testFlag(Qt::FramelessWindowHint));
     QWidget *focus = QApplication::focusWidget();

@@ -215,9 +215,8 @@ void TestPlaneCanvasScreen::pillStaysShownWhereItCoversThePointer()
 
     // The screen shows the pill's dark body around the pointer.
     const QRect pill = d->overlay->geometry();
-    const QImage shot = QGuiApplication::primaryScreen()
-                            ->grabWindow(0, pill.x(), pill.y(), pill.width(), pill.height())
-                            .toImage();
+    const QImage shot =
+        QGuiApplication::primaryScreen()->grabWindow(0, pill.x(), pill.y(), pill.width(), pill.height()).toImage();
     QCOMPARE(shot.size(), pill.size() * d->overlay->devicePixelRatio());
     int dark = 0;
     for (int y = 0; y < shot.height(); ++y) {

@@ -5,7 +5,7 @@
 
 #include "viewport_modes_support.h"
 
-#include <tessaly/widgets/solid_viewport_maths.h>
+#include <tessaly/widgets/solid_viewport_maths_p.h>
 
 #include <gp_Trsf.hxx>
 

@@ -6,12 +6,11 @@
 #include <support/pointer_events.h>
 
 #include <tessaly/widgets/solid_viewport.h>
-#include <tessaly/widgets/solid_viewport_maths.h>
+#include <tessaly/widgets/solid_viewport_maths_p.h>
 
 #include <ormund/models/shape_properties.h>
 #include <ormund/services/selection_service.h>
 #include <ormund/services/view_service.h>
-#include <ormund/support/native_window.h>
 
 #include <tessaly/widgets/triad_manipulator.h>
 
@@ -21,7 +20,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <limits>
 #include <stdexcept>
 
 using namespace viewport_test;
@@ -37,19 +35,8 @@ private Q_SLOTS:
     void bindsOnlyOnThePlatformOfItsWindowClass();
     void constructionFailsWithoutDisplay();
     void destructionEmptiesTheContext();
-
-    void dragStep_data();
-    void dragStep();
-    void pixelDifferencesAtTheIntLimits_data();
-    void pixelDifferencesAtTheIntLimits();
-    void dragStartDistance_data();
-    void dragStartDistance();
-    void selectionReplacement_data();
-    void selectionReplacement();
     void hoverCursor_data();
     void hoverCursor();
-    void openGlFailureText_data();
-    void openGlFailureText();
     void wholeUnits_data();
     void wholeUnits();
 };
@@ -191,86 +178,6 @@ void TestSolidViewportOffscreen::destructionEmptiesTheContext()
     QVERIFY(viewer->DefinedViews().IsEmpty());
 }
 
-void TestSolidViewportOffscreen::dragStep_data()
-{
-    QTest::addColumn<QPoint>("step");
-    QTest::addColumn<bool>("drag");
-    QTest::newRow("still") << QPoint(0, 0) << false;
-    QTest::newRow("2 px both ways") << QPoint(2, 2) << false;
-    QTest::newRow("-2 px both ways") << QPoint(-2, -2) << false;
-    QTest::newRow("3 px right") << QPoint(3, 0) << true;
-    QTest::newRow("3 px up") << QPoint(0, -3) << true;
-    QTest::newRow("3 px left, 1 down") << QPoint(-3, 1) << true;
-}
-
-void TestSolidViewportOffscreen::dragStep()
-{
-    QFETCH(QPoint, step);
-    QFETCH(bool, drag);
-    const QPoint from(50, 60);
-    QCOMPARE(vp::is_drag_step(from, from + step), drag);
-    QCOMPARE(vp::pixel_step(from, from + step), step);
-}
-
-void TestSolidViewportOffscreen::pixelDifferencesAtTheIntLimits_data()
-{
-    constexpr int MAX = std::numeric_limits<int>::max();
-    constexpr int MIN = std::numeric_limits<int>::min();
-    QTest::addColumn<QPoint>("from");
-    QTest::addColumn<QPoint>("to");
-    QTest::addColumn<QPoint>("step");
-    QTest::newRow("right edge to left edge") << QPoint(MAX, 0) << QPoint(MIN, 0) << QPoint(MIN, 0);
-    QTest::newRow("left edge to right edge") << QPoint(MIN, 0) << QPoint(MAX, 0) << QPoint(MAX, 0);
-    QTest::newRow("top to bottom") << QPoint(0, MIN) << QPoint(0, MAX) << QPoint(0, MAX);
-    QTest::newRow("beyond the lowest") << QPoint(1, 1) << QPoint(MIN, MIN) << QPoint(MIN, MIN);
-}
-
-void TestSolidViewportOffscreen::pixelDifferencesAtTheIntLimits()
-{
-    QFETCH(QPoint, from);
-    QFETCH(QPoint, to);
-    QFETCH(QPoint, step);
-    QVERIFY(vp::is_drag_step(from, to));
-    QVERIFY(vp::is_beyond_drag_start(from.x(), from.y(), to.x(), to.y()));
-    QCOMPARE(vp::pixel_step(from, to), step);
-}
-
-void TestSolidViewportOffscreen::dragStartDistance_data()
-{
-    QTest::addColumn<QPoint>("offset");
-    QTest::addColumn<bool>("beyond");
-    QTest::newRow("2 px right") << QPoint(2, 0) << false;
-    QTest::newRow("1 px diagonal") << QPoint(1, 1) << false;
-    QTest::newRow("2 px diagonal") << QPoint(2, 2) << true;
-    QTest::newRow("3 px down") << QPoint(0, 3) << true;
-}
-
-void TestSolidViewportOffscreen::dragStartDistance()
-{
-    QFETCH(QPoint, offset);
-    QFETCH(bool, beyond);
-    QCOMPARE(vp::is_beyond_drag_start(10, 20, 10 + offset.x(), 20 + offset.y()), beyond);
-}
-
-void TestSolidViewportOffscreen::selectionReplacement_data()
-{
-    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-    QTest::addColumn<bool>("replace");
-    QTest::newRow("none") << Qt::KeyboardModifiers(Qt::NoModifier) << true;
-    QTest::newRow("ctrl") << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
-    QTest::newRow("shift") << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
-    QTest::newRow("ctrl+shift") << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier) << false;
-    QTest::newRow("alt") << Qt::KeyboardModifiers(Qt::AltModifier) << true;
-    QTest::newRow("alt+ctrl") << Qt::KeyboardModifiers(Qt::AltModifier | Qt::ControlModifier) << false;
-}
-
-void TestSolidViewportOffscreen::selectionReplacement()
-{
-    QFETCH(Qt::KeyboardModifiers, modifiers);
-    QFETCH(bool, replace);
-    QCOMPARE(vp::replaces_selection(modifiers), replace);
-}
-
 void TestSolidViewportOffscreen::hoverCursor_data()
 {
     QTest::addColumn<QString>("tag");
@@ -289,23 +196,6 @@ void TestSolidViewportOffscreen::hoverCursor()
     QFETCH(int, cursor);
     const auto shape = vp::hover_cursor(tag.isNull() ? std::nullopt : std::optional<QString>(tag));
     QCOMPARE(shape ? int(*shape) : -1, cursor);
-}
-
-void TestSolidViewportOffscreen::openGlFailureText_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("opengl");
-    QTest::newRow("glx") << "OpenGl_Window: glXCreateContext failed" << true;
-    QTest::newRow("device") << "Aspect_GraphicDeviceDefinitionError: no visual" << true;
-    QTest::newRow("other") << "Aspect_WindowDefinitionError: bad window" << false;
-    QTest::newRow("case differs") << "glxcreatecontext failed" << false;
-}
-
-void TestSolidViewportOffscreen::openGlFailureText()
-{
-    QFETCH(QString, text);
-    QFETCH(bool, opengl);
-    QCOMPARE(ormund::is_opengl_failure(text), opengl);
 }
 
 void TestSolidViewportOffscreen::wholeUnits_data()

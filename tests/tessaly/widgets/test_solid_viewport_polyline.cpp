@@ -6,7 +6,7 @@
 
 #include <support/frame_count.h>
 
-#include <tessaly/widgets/solid_viewport_maths.h>
+#include <tessaly/widgets/solid_viewport_maths_p.h>
 
 #include <Graphic3d_Camera.hxx>
 

@@ -1,7 +1,7 @@
 // The viewport's pure computations behind its interaction modes: readout texts and
 // placement, pick geometry and Euler angles.
 
-#include <tessaly/widgets/solid_viewport_maths.h>
+#include <tessaly/widgets/solid_viewport_maths_p.h>
 
 #include <QTest>
 

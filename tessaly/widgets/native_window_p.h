@@ -1,6 +1,6 @@
 #pragma once
 
-#include <ormund/ormund_export.h>
+// Internal to the viewer core; not installed.
 
 #include <Aspect_DisplayConnection.hxx>
 #include <V3d_View.hxx>
@@ -10,17 +10,17 @@
 
 #include <optional>
 
-namespace ormund {
+namespace tessaly::viewer_core {
 
 /// The Qt platform name ("xcb", "windows" or "cocoa") whose native windows the OCCT window
 /// class compiled on this system can wrap.
-ORMUND_EXPORT QString native_platform_name();
+QString native_platform_name();
 
 /// Whether a window-binding error text points at missing OpenGL acceleration.
-ORMUND_EXPORT bool is_opengl_failure(const QString &error_text);
+bool is_opengl_failure(const QString &error_text);
 
 /// Hint logged with a binding error that points at missing OpenGL acceleration.
-ORMUND_EXPORT QString opengl_hint();
+QString opengl_hint();
 
 /// Binds @p view to the native window @p window_id of the Qt platform @p platform_name
 /// (pass QGuiApplication::platformName()) and maps it.
@@ -29,11 +29,11 @@ ORMUND_EXPORT QString opengl_hint();
 /// window class serves (a window id of another windowing system would take the process
 /// down), or when OCCT fails to make the window; returns none once bound. Never throws.
 /// @p connection is the display connection of the view's graphic driver (X11 only).
-ORMUND_EXPORT std::optional<QString> bind_native_window(const Handle(V3d_View) & view,
-                                                        const Handle(Aspect_DisplayConnection) & connection,
-                                                        quintptr window_id, const QString &platform_name);
+std::optional<QString> bind_native_window(const Handle(V3d_View) & view,
+                                          const Handle(Aspect_DisplayConnection) & connection, quintptr window_id,
+                                          const QString &platform_name);
 
 /// Whether viewers bind native windows at all: false when QT_QPA_PLATFORM is "offscreen".
-ORMUND_EXPORT bool native_binding_wanted();
+bool native_binding_wanted();
 
-} // namespace ormund
+} // namespace tessaly::viewer_core

@@ -1,5 +1,6 @@
+#include <tessaly/widgets/native_window_p.h>
+
 #include <ormund/support/error_guard.h>
-#include <ormund/support/native_window.h>
 
 #if defined(_WIN32)
 #include <WNT_Window.hxx>
@@ -9,7 +10,11 @@
 #include <Xw_Window.hxx>
 #endif
 
-namespace ormund {
+namespace tessaly::viewer_core {
+
+using ormund::catching;
+using ormund::ErrorReport;
+using ormund::with_trace;
 
 namespace {
 
@@ -82,4 +87,4 @@ std::optional<QString> bind_native_window(const Handle(V3d_View) & view,
     return error;
 }
 
-} // namespace ormund
+} // namespace tessaly::viewer_core

@@ -1,0 +1,132 @@
+#include <tessaly/widgets/viewer_core_p.h>
+#include <tessaly/widgets/native_window_p.h>
+#include <tessaly/widgets/viewer_frames_p.h>
+
+#include <ormund/services/selection_service.h>
+#include <ormund/services/view_service.h>
+
+#include <OpenGl_GraphicDriver.hxx>
+
+#include <QGuiApplication>
+#include <QRegion>
+#include <QTimer>
+#include <QWidget>
+
+namespace tessaly {
+
+ViewerPrivate::ViewerPrivate(QWidget *widget_, const QLoggingCategory &category, const Messages &messages)
+    : widget(widget_)
+    , _category(category)
+    , _messages(messages)
+{
+}
+
+ViewerPrivate::~ViewerPrivate() = default;
+
+void ViewerPrivate::log_failure(const char *message, const ormund::ErrorReport &report) const
+{
+    qCCritical(_category).noquote() << ormund::with_trace(QString::fromLatin1(message) + report.text, report);
+}
+
+bool ViewerPrivate::build_stack(bool lights)
+{
+    const bool built = ormund::catching(
+        [this, lights] {
+            display_connection = new Aspect_DisplayConnection();
+            graphic_driver = new OpenGl_GraphicDriver(display_connection);
+            viewer = new V3d_Viewer(graphic_driver);
+            if (lights) {
+                viewer->SetDefaultLights();
+                viewer->SetLightOn();
+            }
+            view = viewer->CreateView();
+            context = new AIS_InteractiveContext(viewer);
+            selection_service = std::make_shared<ormund::SelectionService>(context);
+            view_service = std::make_shared<ormund::ViewService>(view, viewer, context);
+        },
+        [this](const ormund::ErrorReport &report) { log_failure(_messages.building, report); });
+    overlay_exposures = std::make_unique<OverlayExposures>(widget, view);
+    return built;
+}
+
+void ViewerPrivate::bind_window()
+{
+    if (view.IsNull() || !viewer_core::native_binding_wanted()) {
+        return;
+    }
+    if (const auto error = viewer_core::bind_native_window(view, display_connection, widget->winId(),
+                                                           QGuiApplication::platformName())) {
+        qCCritical(_category).noquote() << QString::fromLatin1(_messages.binding) + *error;
+    }
+    overlay_exposures->follow_frames();
+}
+
+void ViewerPrivate::paint(const QRegion &exposed)
+{
+    if (!view_service) {
+        return;
+    }
+    // Where the X server keeps no window contents, most paints are exposes (the overlay
+    // windows follow the pointer): nothing to do when a frame presented since they moved
+    // shows the area, and showing OCCT's last frame again is enough while nothing changed.
+    if (follow_widget_size()) {
+        view_service->redraw();
+    } else if (!overlay_exposures->already_shown(exposed)) {
+        view_service->show_exposed();
+    }
+}
+
+void ViewerPrivate::resize()
+{
+    if (!view_service) {
+        return;
+    }
+    view_service->must_be_resized();
+    view_service->redraw();
+    resized();
+}
+
+void ViewerPrivate::show()
+{
+    if (!setup_done) {
+        setup_done = true;
+        QTimer::singleShot(0, widget, [this] {
+            if (view.IsNull() || !view_service || !selection_service) {
+                return;
+            }
+            ormund::catching(
+                [this] {
+                    bind_window();
+                    view_service->must_be_resized();
+                    set_up_view();
+                },
+                [this](const ormund::ErrorReport &report) { log_failure(_messages.setting_up, report); });
+            QTimer::singleShot(0, widget, [this] { guarded("sync_viewport", [this] { sync_viewport(); }); });
+        });
+        return;
+    }
+    // A resize made while hidden reaches the X server only now: follow it once it has.
+    QTimer::singleShot(0, widget, [this] { guarded("sync_viewport", [this] { sync_viewport(); }); });
+}
+
+void ViewerPrivate::sync_viewport()
+{
+    if (view_service) {
+        view_service->must_be_resized();
+        view_service->redraw();
+    }
+}
+
+bool ViewerPrivate::follow_widget_size()
+{
+    // The size OCCT keeps: asking the native window would cost an X round trip at every
+    // expose. No GL window yet: no window bound.
+    const std::optional<QSize> size = viewer_core::gl_window_size(view);
+    if (!size || *size == widget->size() * widget->devicePixelRatio() || !view_service) {
+        return false;
+    }
+    view_service->must_be_resized();
+    return true;
+}
+
+} // namespace tessaly

@@ -1,0 +1,119 @@
+#pragma once
+
+// What the 3D viewport and the sketch canvas do alike: their viewer stack, window binding
+// and paint, resize and show policy. Internal to the viewer core; not installed.
+
+#include <tessaly/widgets/overlay_exposures_p.h>
+
+#include <ormund/support/error_guard.h>
+
+#include <AIS_InteractiveContext.hxx>
+#include <Aspect_DisplayConnection.hxx>
+#include <Graphic3d_GraphicDriver.hxx>
+#include <V3d_View.hxx>
+#include <V3d_Viewer.hxx>
+
+#include <QLoggingCategory>
+#include <QString>
+
+#include <memory>
+#include <utility>
+
+class QRegion;
+class QWidget;
+
+namespace ormund {
+class SelectionService;
+class ViewService;
+} // namespace ormund
+
+namespace tessaly {
+
+/**
+ * The base of a viewer widget's private class: the OCCT viewer stack over the widget's
+ * native window, its view and selection services, and the bodies of the widget's paint,
+ * resize and show events.
+ *
+ * Policy: the view takes the widget's size when the widget is shown or painted (a resize
+ * made while hidden reaches the window system only when it is shown again, and OCCT's
+ * own size query can still read the old size then); after every show the view is synced
+ * again once the event loop has run; an expose that a frame already shows costs nothing.
+ */
+class ViewerPrivate
+{
+public:
+    /// The texts that start the viewer's error messages.
+    struct Messages {
+        const char *building; ///< the stack could not be built
+        const char *binding; ///< the native window could not be bound
+        const char *setting_up; ///< the first-show set-up failed
+    };
+
+    /// A viewer over @p widget logging to @p category; the stack is built by build_stack().
+    ViewerPrivate(QWidget *widget, const QLoggingCategory &category, const Messages &messages);
+    virtual ~ViewerPrivate();
+
+    ViewerPrivate(const ViewerPrivate &) = delete;
+    ViewerPrivate &operator=(const ViewerPrivate &) = delete;
+
+    /// Builds the display connection, driver, viewer, view, context and both services
+    /// under one error guard, with the viewer's default lights when @p lights. On an error
+    /// the cause is logged and the members from the failed step on stay unset. The overlay
+    /// exposure follower is made either way. Returns whether the whole stack was built.
+    bool build_stack(bool lights);
+
+    /// Runs @p body; an error it raises is logged as a warning naming @p where and goes no
+    /// further. For Qt event handlers, slots and timer callbacks.
+    template<typename Body>
+    bool guarded(const char *where, Body &&body) const noexcept
+    {
+        return ormund::guarded(_category, where, std::forward<Body>(body));
+    }
+
+    // Event bodies of the widget
+
+    /// Paints: follows a size the view has not taken yet with a new frame, else shows the
+    /// last frame again unless it already shows @p exposed.
+    void paint(const QRegion &exposed);
+    /// Resizes the view to the widget and redraws, then calls resized().
+    void resize();
+    /// The first show sets the view up once the event loop has run; every show syncs the
+    /// view with the widget once it has.
+    void show();
+
+    /// Resizes the view to its window and redraws; nothing without view services.
+    void sync_viewport();
+    /// Resizes the view when its window's size is not the widget's; returns whether it did.
+    bool follow_widget_size();
+
+    QWidget *const widget;
+
+    Handle(Aspect_DisplayConnection) display_connection;
+    Handle(Graphic3d_GraphicDriver) graphic_driver;
+    Handle(V3d_Viewer) viewer;
+    Handle(V3d_View) view;
+    Handle(AIS_InteractiveContext) context;
+    std::shared_ptr<ormund::SelectionService> selection_service;
+    std::shared_ptr<ormund::ViewService> view_service;
+    /// Spares the frames of the exposes the overlay windows cause; goes before the view.
+    std::unique_ptr<OverlayExposures> overlay_exposures;
+    bool setup_done = false;
+
+protected:
+    /// Binds the view to the widget's native window and starts following its frames
+    /// (nothing on the offscreen platform); a failure is logged.
+    void bind_window();
+    /// Logs @p report of a failed step as critical, after @p message.
+    void log_failure(const char *message, const ormund::ErrorReport &report) const;
+
+    /// The first-show set-up of the view; runs under an error guard that logs the
+    /// set-up message. Starts by binding the window.
+    virtual void set_up_view() = 0;
+    /// Called after the view followed a resize of the widget.
+    virtual void resized() { }
+
+    const QLoggingCategory &_category;
+    const Messages _messages;
+};
+
+} // namespace tessaly

@@ -1,0 +1,78 @@
+#include <tessaly/widgets/viewer_frames_p.h>
+
+#include <OpenGl_Context.hxx>
+#include <OpenGl_FrameStats.hxx>
+#include <OpenGl_View.hxx>
+#include <OpenGl_Window.hxx>
+#include <V3d_View.hxx>
+
+#include <utility>
+
+namespace tessaly::viewer_core {
+
+namespace {
+
+/// The view's GL window; null without one.
+Handle(OpenGl_Window) gl_window(const Handle(V3d_View) & view)
+{
+    if (view.IsNull()) {
+        return {};
+    }
+    const auto gl_view = Handle(OpenGl_View)::DownCast(view->View());
+    return gl_view.IsNull() ? Handle(OpenGl_Window)() : gl_view->GlWindow();
+}
+
+/// Frame statistics that also report the start and end of each frame.
+class FrameHook : public OpenGl_FrameStats
+{
+public:
+    FrameHook(FrameCallback starting, FrameCallback presented)
+        : _starting(std::move(starting))
+        , _presented(std::move(presented))
+    {
+    }
+
+    void FrameStart(const Handle(Graphic3d_CView) & view, bool immediate_only) override
+    {
+        if (_starting) {
+            _starting(immediate_only);
+        }
+        OpenGl_FrameStats::FrameStart(view, immediate_only);
+    }
+
+    void FrameEnd(const Handle(Graphic3d_CView) & view, bool immediate_only) override
+    {
+        OpenGl_FrameStats::FrameEnd(view, immediate_only);
+        if (_presented) {
+            _presented(immediate_only);
+        }
+    }
+
+private:
+    FrameCallback _starting;
+    FrameCallback _presented;
+};
+
+} // namespace
+
+std::optional<QSize> gl_window_size(const Handle(V3d_View) & view)
+{
+    const Handle(OpenGl_Window) window = gl_window(view);
+    if (window.IsNull()) {
+        return std::nullopt;
+    }
+    return QSize(window->Width(), window->Height());
+}
+
+Handle(Standard_Transient) hook_frames(const Handle(V3d_View) & view, FrameCallback starting, FrameCallback presented)
+{
+    const Handle(OpenGl_Window) window = gl_window(view);
+    if (window.IsNull() || window->GetGlContext().IsNull()) {
+        return {};
+    }
+    const Handle(FrameHook) hook = new FrameHook(std::move(starting), std::move(presented));
+    window->GetGlContext()->SetFrameStats(hook);
+    return Handle(Standard_Transient)(hook);
+}
+
+} // namespace tessaly::viewer_core

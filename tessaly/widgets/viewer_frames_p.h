@@ -1,0 +1,34 @@
+#pragma once
+
+// What the viewers ask of OCCT's OpenGL driver beyond its public view interface: the size
+// its GL window last took and a hook on the frames it renders. The only code that reaches
+// into the driver's internals. Internal to the viewer core; not installed.
+
+#include <Standard_Handle.hxx>
+#include <Standard_Transient.hxx>
+
+#include <QSize>
+
+#include <functional>
+#include <optional>
+
+class V3d_View;
+
+namespace tessaly::viewer_core {
+
+/// The size in pixels the view's GL window last took, as OCCT keeps it (no round trip to
+/// the window system); none while the view has no GL window (no window bound yet).
+std::optional<QSize> gl_window_size(const Handle(V3d_View) & view);
+
+/// Called at the start and at the end of each frame the driver renders;
+/// @p immediate_only is true for a frame that shows the last one again (with highlights)
+/// without drawing the scene anew.
+using FrameCallback = std::function<void(bool immediate_only)>;
+
+/// Hooks @p starting and @p presented on the frames rendered for @p view, in place of the
+/// frame statistics the view's GL context had. Returns the hook, which the context keeps
+/// (the callbacks must stay safe to call for as long as the view lives); null when the
+/// view has no GL window yet.
+Handle(Standard_Transient) hook_frames(const Handle(V3d_View) & view, FrameCallback starting, FrameCallback presented);
+
+} // namespace tessaly::viewer_core
