@@ -2,6 +2,8 @@
 
 #include <tessaly/widgets/figure_form_p.h>
 
+#include <ormund/support/whole_units.h>
+
 #include <QMetaType>
 #include <QPoint>
 #include <QTableWidgetItem>
@@ -9,7 +11,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -299,9 +300,7 @@ QString coordinate_text(double value)
 {
     if (std::isnan(value))
         return QStringLiteral("nan");
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.3f", value);
-    return QString::fromLatin1(buffer);
+    return ormund::fixed_point(value, 3);
 }
 
 FigureForm form_of(std::optional<ormund::ShapeType> shape_type)

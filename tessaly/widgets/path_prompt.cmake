@@ -4,4 +4,5 @@ tessaly_add_library(path_prompt
   HEADERS path_prompt.h
   SOURCES path_prompt.cpp
   PUBLIC_LINKS Qt6::Widgets
+  PRIVATE_LINKS ormund
 )

@@ -1,32 +1,19 @@
 #include <tessaly/widgets/path_prompt.h>
 
+#include <ormund/support/whole_units.h>
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QVBoxLayout>
 
-#include <array>
-#include <charconv>
-
 namespace tessaly {
-
-namespace {
-
-// Fixed-point text with three decimals, rounded from the exact binary value (as
-// printf rounds) and independent of the C locale that QCoreApplication installs.
-QString fixed3(double value)
-{
-    std::array<char, 400> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 3);
-    return QString::fromLatin1(buffer.data(), int(result.ptr - buffer.data()));
-}
-
-} // namespace
 
 QString path_point_text(const QPointF &point)
 {
-    return QLatin1Char('(') + fixed3(point.x()) + QLatin1String(",  ") + fixed3(point.y()) + QLatin1Char(')');
+    return QLatin1Char('(') + ormund::fixed_point(point.x(), 3) + QLatin1String(",  ")
+        + ormund::fixed_point(point.y(), 3) + QLatin1Char(')');
 }
 
 PathPrompt::PathPrompt(const QList<QPointF> &points, QWidget *parent)

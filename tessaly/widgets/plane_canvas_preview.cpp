@@ -7,9 +7,9 @@
 #include <tessaly/managers/figure_registry.h>
 
 #include <ormund/services/sketch_service.h>
+#include <ormund/support/whole_units.h>
 
 #include <cmath>
-#include <cstdio>
 
 namespace tessaly {
 
@@ -19,9 +19,7 @@ namespace canvas {
 
 QString readout_number(double value)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    return QString::fromLatin1(text);
+    return ormund::fixed_point(value, 2);
 }
 
 namespace {

@@ -2,12 +2,12 @@
 #include <tessaly/widgets/shape_form_p.h>
 
 #include <ormund/models/property_dicts.h>
+#include <ormund/support/whole_units.h>
 
 #include <QHash>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 Q_LOGGING_CATEGORY(lcShapeInspector, "tessaly.widgets.shape_inspector")
@@ -19,13 +19,6 @@ int bounded_int(double value)
 {
     return static_cast<int>(std::clamp(value, static_cast<double>(std::numeric_limits<int>::min()),
                                        static_cast<double>(std::numeric_limits<int>::max())));
-}
-
-QString fixed3(double value)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.3f", value);
-    return QString::fromLatin1(buffer);
 }
 
 // Reads one dictionary; remembers the first value it cannot use.
@@ -266,7 +259,8 @@ QString index_list_text(QList<int> indices, const QString &prefix, const QString
 
 QString fixed3_triple(double x, double y, double z)
 {
-    return QStringLiteral("(%1, %2, %3)").arg(fixed3(x), fixed3(y), fixed3(z));
+    return QStringLiteral("(%1, %2, %3)")
+        .arg(ormund::fixed_point(x, 3), ormund::fixed_point(y, 3), ormund::fixed_point(z, 3));
 }
 
 const QStringList &size_parameter_names()

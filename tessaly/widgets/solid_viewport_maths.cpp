@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -27,14 +26,6 @@ constexpr double GIMBAL_EPSILON = 1e-6;
 constexpr double PI = 3.14159265358979323846;
 constexpr double RADIANS_PER_DEGREE = PI / 180.0;
 constexpr double DEGREES_PER_RADIAN = 180.0 / PI;
-
-QString fixed(double value, const char *format)
-{
-    // snprintf rounds exact binary ties to even and keeps "-0.00".
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return QString::fromLatin1(buffer);
-}
 
 double dot(const ormund::Vec3 &a, const ormund::Vec3 &b)
 {
@@ -74,12 +65,12 @@ double distance(const ormund::Vec3 &a, const ormund::Vec3 &b)
 
 QString two_decimals(double value)
 {
-    return fixed(value, "%.2f");
+    return ormund::fixed_point(value, 2);
 }
 
 QString no_decimals(double value)
 {
-    return fixed(value, "%.0f");
+    return ormund::fixed_point(value, 0);
 }
 
 QString coordinate_text(const ormund::Vec3 &point)
