@@ -51,7 +51,7 @@ SolidViewport::SolidViewport(QWidget *parent)
     if (d->viewer.IsNull()) {
         throw std::runtime_error("Viewer failed to initialize");
     }
-    if (d->context.IsNull()) {
+    if (d->context.IsNull() || !d->view_service || !d->selection_service) {
         throw std::runtime_error("Context failed to initialize");
     }
     d->build();
