@@ -1,7 +1,8 @@
 // The long soak of the example host: a seeded random sequence of pointer, wheel and key
 // events and registry operations over all of its widgets. Prints the seed, progress, the
 // log messages the widgets raised and whatever the OCCT contexts hold that no registry
-// or widget owns; exits with 1 when something was left behind.
+// or widget owns; exits with 1 when something was left behind, with 3 when a step did not
+// end within a minute (the driver's watchdog names it).
 //
 //   soak_workbench [--seed N] [--events N] [--verbose]
 #include "workbench_soak.h"
@@ -89,6 +90,7 @@ int main(int argc, char *argv[])
 
     std::printf("%d events in %.1f s (%.0f events/s)\n", driver.events(), seconds,
                 seconds > 0 ? driver.events() / seconds : 0.0);
+    std::printf("drags started by the steps and ended by the driver: %d\n", driver.drags_ended());
     std::printf("log messages (count, kind, category, first line):\n");
     for (auto it = g_messages.cbegin(); it != g_messages.cend(); ++it)
         std::printf("%7d %s\n", it.value(), qPrintable(it.key()));

@@ -5,7 +5,13 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TESSALY_BUILD_DIR:-$root/build}
 
-bash "$root/scripts/build.sh"
+# Only the host is built. A new build folder is configured without the tests and the
+# benchmarks; one configured before keeps its options (run-tests.sh turns them on).
+options=()
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  options=(-DTESSALY_BUILD_TESTS=OFF -DTESSALY_BUILD_BENCHMARKS=OFF)
+fi
+bash "$root/scripts/build.sh" "${options[@]}" workbench
 host="$build/examples/workbench/workbench"
 if [ -n "${DISPLAY:-}" ]; then
   exec "$host" "$@"

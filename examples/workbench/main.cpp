@@ -1,23 +1,17 @@
-// The example host. With --screenshot FILE it renders its window, saves it as PNG and quits.
+// The example host. With --screenshot FILE it waits until its window is ready, saves it as PNG
+// and quits; it exits with 1 when the window is not ready within a minute.
 #include "workbench_screenshot.h"
 #include "workbench_window.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QTimer>
 
 #include <cstdio>
 
 namespace {
 
-// How long the window may settle (deferred viewer set-up, first redraws) before the shot.
-constexpr int SCREENSHOT_DELAY_MS = 1500;
-
-bool save_screenshot(QWidget *window, const QString &path)
-{
-    const QImage shot = workbench_screenshot(window);
-    return !shot.isNull() && shot.save(path, "PNG");
-}
+// How long the window may take to become ready to be shot, on a loaded machine too.
+constexpr int READY_TIMEOUT_S = 60;
 
 } // namespace
 
@@ -40,12 +34,18 @@ int main(int argc, char *argv[])
 
     if (parser.isSet(screenshot)) {
         const QString path = parser.value(screenshot);
-        QTimer::singleShot(SCREENSHOT_DELAY_MS, &window, [&window, path] {
-            const bool ok = save_screenshot(&window, path);
-            if (!ok)
-                std::fprintf(stderr, "Could not write the screenshot to %s\n", qPrintable(path));
-            QCoreApplication::exit(ok ? 0 : 1);
-        });
+        QString missing;
+        const QImage shot = WindowReadiness::wait(&window, READY_TIMEOUT_S * 1000, &missing);
+        if (shot.isNull()) {
+            std::fprintf(stderr, "The window was not ready for a screenshot within %d s: %s\n", READY_TIMEOUT_S,
+                         qPrintable(missing));
+            return 1;
+        }
+        if (!shot.save(path, "PNG")) {
+            std::fprintf(stderr, "Could not write the screenshot to %s\n", qPrintable(path));
+            return 1;
+        }
+        return 0;
     }
     return app.exec();
 }

@@ -44,7 +44,7 @@ private Q_SLOTS:
     void sketch_with_figures();
 
 private:
-    /// The window once two grabs in a row are equal, the pointer away and no message shown.
+    /// The window once ready to be shot, the pointer away and no message shown.
     void settle(QImage &image);
     /// Compares the window with the stored image @p name, or stores it when asked to.
     void check_against(const QString &name);
@@ -76,18 +76,11 @@ void TestWorkbenchReferenceImages::settle(QImage &image)
 {
     _window->statusBar()->clearMessage();
     _window->viewport()->setFocus();
-    QImage previous;
-    QImage current;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            previous = current;
-            _window->viewport()->get_view()->Redraw();
-            tessaly::PlaneCanvasPrivate::get(_window->sketch_canvas())->view->Redraw();
-            current = workbench_screenshot(_window.get());
-            return !current.isNull() && current == previous;
-        }(),
-        20000);
-    image = current;
+    _window->viewport()->get_view()->Redraw();
+    tessaly::PlaneCanvasPrivate::get(_window->sketch_canvas())->view->Redraw();
+    WindowReadiness readiness(_window.get());
+    QTRY_VERIFY2_WITH_TIMEOUT(readiness.check(), qPrintable(readiness.missing()), 20000);
+    image = readiness.shot();
 }
 
 void TestWorkbenchReferenceImages::check_against(const QString &name)

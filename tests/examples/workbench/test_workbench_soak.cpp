@@ -6,9 +6,12 @@
 
 #include <ormund/services/view_service.h>
 #include <tessaly/managers/shape_registry.h>
+#include <tessaly/widgets/model_outline.h>
 #include <tessaly/widgets/solid_viewport.h>
 
+#include <QGuiApplication>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <AIS_InteractiveContext.hxx>
 #include <AIS_Shape.hxx>
@@ -26,6 +29,7 @@ class TestWorkbenchSoak : public QObject
 
 private Q_SLOTS:
     void random_input_leaves_nothing_behind();
+    void drags_over_the_outline_end();
 };
 
 void TestWorkbenchSoak::random_input_leaves_nothing_behind()
@@ -56,6 +60,26 @@ void TestWorkbenchSoak::random_input_leaves_nothing_behind()
     const std::optional<QString> box_id = registry->create_box();
     QVERIFY(box_id);
     QVERIFY(window.viewport()->get_view_service()->get_shape_info(*box_id).has_value());
+}
+
+void TestWorkbenchSoak::drags_over_the_outline_end()
+{
+    // A press and motion over the outline's rows start a drag whose loop waits for a release
+    // of the real pointer; the driver ends it and goes on (the watchdog ends a run that hangs).
+    WorkbenchWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTreeWidget *tree = window.outline()->tree();
+    QVERIFY(tree->dragEnabled());
+    QVERIFY(tree->topLevelItemCount() > 0);
+
+    SoakDriver driver(&window, SEED);
+    driver.set_stall_limit(30);
+    driver.add_target(QStringLiteral("outline rows"), 1000000,
+                      [tree](QRandomGenerator &) -> QWidget * { return tree->viewport(); });
+    driver.run(300);
+    QVERIFY(driver.drags_ended() > 0);
+    QCOMPARE(QGuiApplication::mouseButtons(), Qt::NoButton);
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
+class QDrag;
 class WorkbenchWindow;
 
 /**
@@ -22,7 +24,13 @@ class WorkbenchWindow;
  * The host's viewers and any visible widget of the window are targets from the start,
  * the registries' operations and the menu actions are operations; add_target() and
  * add_operation() add more. Popups and modal dialogs that a step opens are closed
- * again at once, also from inside their own event loop.
+ * again at once, also from inside their own event loop, and so is a drag that a press and
+ * motion start (its loop would wait for a release of the real pointer). A button a step
+ * presses is released again, also when its widget went away meanwhile.
+ *
+ * A watchdog thread follows the steps: when one takes longer than the stall limit it
+ * prints the step's number and description to stderr and ends the process with exit
+ * status 3.
  */
 class SoakDriver
 {
@@ -48,6 +56,10 @@ public:
     /// and each operation counts one) have been sent.
     void run(int event_count);
 
+    /// Sets how long one step may take before the watchdog ends the run (default 60 s; 0
+    /// turns the watchdog off). Takes effect at the next run().
+    void set_stall_limit(int seconds) { _stall_limit_s = seconds; }
+
     /// Ends what the steps left running: closes popups and dialogs, cancels the
     /// viewers' modes with Escape and hides every manipulator.
     void settle();
@@ -59,6 +71,8 @@ public:
 
     /// Events sent so far.
     int events() const { return _events; }
+    /// Drags that steps started and the driver ended.
+    int drags_ended() const { return _drags_ended; }
     /// Description of the last step.
     QString last_step() const { return _last_step; }
     /// Called after every step with the event count and the step's description.
@@ -76,18 +90,27 @@ private:
         Operation operation;
     };
 
+    class Watchdog;
+
     void _add_host_targets();
     void _add_registry_operations();
     void _add_widget_operations();
     QString _step();
-    QString _send_events(QWidget *widget);
+    QString _send_events(QWidget *widget, const QString &target);
+    void _starting(const QString &step);
+    void _release(QWidget *widget, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &at);
     void _dismiss_popups();
 
     QPointer<WorkbenchWindow> _window;
+    QPointer<QDrag> _ended_drag; // the last drag ended, until it is deleted
     QRandomGenerator _random;
     QList<Target> _targets;
     QList<Named> _operations;
     QTimer _dismisser;
+    std::unique_ptr<Watchdog> _watchdog;
+    int _stall_limit_s = 60;
+    int _steps = 0;
     int _events = 0;
+    int _drags_ended = 0;
     QString _last_step;
 };

@@ -17,7 +17,16 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDrag>
 #include <QTest>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -70,6 +79,67 @@ QString describe(const char *viewer, const Handle(AIS_InteractiveObject) & objec
 
 } // namespace
 
+// Ends the process when one step runs past the stall limit, naming the step: a step that
+// never returns (a nested event loop waiting for input, a computation that does not end)
+// would otherwise hang the run without a word.
+class SoakDriver::Watchdog
+{
+public:
+    explicit Watchdog(int limit_s)
+        : _limit(limit_s)
+        , _since(Clock::now())
+        , _thread([this] { _watch(); })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(_mutex);
+            _stopping = true;
+        }
+        _wake.notify_all();
+        _thread.join();
+    }
+    Watchdog(const Watchdog &) = delete;
+    Watchdog &operator=(const Watchdog &) = delete;
+
+    void starting(int step, int events, const QString &description)
+    {
+        const std::lock_guard<std::mutex> lock(_mutex);
+        _step = step;
+        _events = events;
+        _description = description.toStdString();
+        _since = Clock::now();
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void _watch()
+    {
+        std::unique_lock<std::mutex> lock(_mutex);
+        while (!_wake.wait_for(lock, std::chrono::milliseconds(200), [this] { return _stopping; })) {
+            if (Clock::now() - _since < _limit)
+                continue;
+            std::fprintf(stderr, "soak: step %d (after %d events) did not end within %lld s: %s\n", _step, _events,
+                         static_cast<long long>(_limit.count()), _description.c_str());
+            std::fflush(stdout);
+            std::fflush(stderr);
+            std::_Exit(3);
+        }
+    }
+
+    const std::chrono::seconds _limit;
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    Clock::time_point _since;
+    int _step = 0;
+    int _events = 0;
+    std::string _description = "before the first step";
+    bool _stopping = false;
+    std::thread _thread; // last: starts once the members above exist
+};
+
 SoakDriver::SoakDriver(WorkbenchWindow *window, quint32 seed)
     : _window(window)
     , _random(seed)
@@ -116,15 +186,26 @@ void SoakDriver::_add_host_targets()
 void SoakDriver::run(int event_count)
 {
     const int end = _events + event_count;
+    if (_stall_limit_s > 0)
+        _watchdog = std::make_unique<Watchdog>(_stall_limit_s);
     _dismisser.start();
     while (_events < end && _window) {
+        ++_steps;
         _last_step = _step();
+        _starting(QStringLiteral("events processed after: ") + _last_step);
         QCoreApplication::processEvents();
         _dismiss_popups();
         if (on_step)
             on_step(_events, _last_step);
     }
     _dismisser.stop();
+    _watchdog.reset();
+}
+
+void SoakDriver::_starting(const QString &step)
+{
+    if (_watchdog)
+        _watchdog->starting(_steps, _events, step);
 }
 
 QString SoakDriver::_step()
@@ -142,12 +223,13 @@ QString SoakDriver::_step()
                 ++_events;
                 return target.name + QStringLiteral(": none");
             }
-            return target.name + QStringLiteral(" (") + describe(widget) + QStringLiteral("): ") + _send_events(widget);
+            return _send_events(widget, target.name + QStringLiteral(" (") + describe(widget) + QStringLiteral("): "));
         }
         pick -= target.weight;
     }
     for (const Named &operation : _operations) {
         if (pick < operation.weight) {
+            _starting(operation.name);
             ++_events;
             return operation.name + QStringLiteral(": ") + operation.operation(_random);
         }
@@ -156,67 +238,107 @@ QString SoakDriver::_step()
     return {};
 }
 
-QString SoakDriver::_send_events(QWidget *target)
+QString SoakDriver::_send_events(QWidget *target, const QString &prefix)
 {
+    // Every value is drawn before the events are sent, so that the watchdog knows the whole
+    // step; the draws keep the order that the sequences of the seeds depend on.
     QPointer<QWidget> widget(target);
     const QRect area = widget->rect();
     const QPoint at = random_point(_random, area);
     const Qt::KeyboardModifiers modifiers = random_modifiers(_random);
     const auto point_text = [](const QPoint &p) { return QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y()); };
+    QString step;
     switch (_random.bounded(6)) {
     case 0:
+        step = prefix + QStringLiteral("move to ") + point_text(at);
+        _starting(step);
         ++_events;
         QTest::mouseMove(widget, at);
-        return QStringLiteral("move to ") + point_text(at);
+        return step;
     case 1: {
         const Qt::MouseButton button = random_button(_random);
+        step = prefix + QStringLiteral("click %1 at %2").arg(int(button)).arg(point_text(at));
+        _starting(step);
         _events += 2;
         QTest::mouseMove(widget, at);
-        if (widget)
-            QTest::mouseClick(widget, button, modifiers, at);
-        return QStringLiteral("click %1 at %2").arg(int(button)).arg(point_text(at));
+        if (widget) {
+            QTest::mousePress(widget, button, modifiers, at);
+            _release(widget, button, modifiers, at);
+        }
+        return step;
     }
     case 2: {
         const Qt::MouseButton button = random_button(_random);
+        QList<QPoint> path;
+        QPoint now = at;
+        const int steps = 1 + int(_random.bounded(6));
+        for (int i = 0; i < steps; ++i) {
+            now += QPoint(int(_random.bounded(81)) - 40, int(_random.bounded(81)) - 40);
+            path.append(now);
+        }
+        step = prefix + QStringLiteral("drag %1 from %2 to %3").arg(int(button)).arg(point_text(at), point_text(now));
+        _starting(step);
         QTest::mouseMove(widget, at);
         if (widget)
             QTest::mousePress(widget, button, modifiers, at);
-        QPoint now = at;
-        const int steps = 1 + int(_random.bounded(6));
-        for (int i = 0; i < steps && widget; ++i) {
-            now += QPoint(int(_random.bounded(81)) - 40, int(_random.bounded(81)) - 40);
-            QTest::mouseMove(widget, now);
-        }
-        if (widget)
-            QTest::mouseRelease(widget, button, modifiers, now);
+        // A motion may start a drag; the dismisser ends it, and the motion then returns.
+        for (int i = 0; i < path.size() && widget; ++i)
+            QTest::mouseMove(widget, path.at(i));
+        _release(widget, button, modifiers, now);
         _events += steps + 3;
-        return QStringLiteral("drag %1 from %2 to %3").arg(int(button)).arg(point_text(at), point_text(now));
+        return step;
     }
     case 3:
-        _events += 2;
+        step = prefix + QStringLiteral("double-click at ") + point_text(at);
+        _starting(step);
+        _events += 3;
         QTest::mouseMove(widget, at);
         if (widget)
             QTest::mouseDClick(widget, Qt::LeftButton, modifiers, at);
-        return QStringLiteral("double-click at ") + point_text(at);
+        // QTest sends the double-click alone and keeps the button down; a release ends
+        // it, as with a real pointer.
+        _release(widget, Qt::LeftButton, modifiers, at);
+        return step;
     case 4: {
         const int delta = _random.bounded(2) ? 120 : -120;
+        step = prefix + QStringLiteral("wheel %1 at %2").arg(delta).arg(point_text(at));
+        _starting(step);
         QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
                           Qt::NoScrollPhase, false);
         ++_events;
         QApplication::sendEvent(widget, &wheel);
-        return QStringLiteral("wheel %1 at %2").arg(delta).arg(point_text(at));
+        return step;
     }
     default: {
         const Qt::Key key = KEYS[_random.bounded(int(std::size(KEYS)))];
+        step = prefix + QStringLiteral("key %1 (modifiers %2)").arg(int(key), 0, 16).arg(int(modifiers), 0, 16);
+        _starting(step);
         ++_events;
         QTest::keyClick(widget, key, modifiers);
-        return QStringLiteral("key %1 (modifiers %2)").arg(int(key), 0, 16).arg(int(modifiers), 0, 16);
+        return step;
     }
     }
 }
 
+void SoakDriver::_release(QWidget *widget, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &at)
+{
+    // The press is released where it was pressed, or on the window when that widget is gone,
+    // so that no button stays down for the steps that follow.
+    if (widget)
+        QTest::mouseRelease(widget, button, modifiers, at);
+    else if (_window)
+        QTest::mouseRelease(_window, button, modifiers, QPoint(1, 1));
+}
+
 void SoakDriver::_dismiss_popups()
 {
+    // A press and motion over an item view start a drag, whose loop waits for a release
+    // of the real pointer that synthetic events never give.
+    if (QDrag *drag = _window ? _window->findChild<QDrag *>() : nullptr; drag && drag != _ended_drag) {
+        _ended_drag = drag;
+        ++_drags_ended;
+        QDrag::cancel();
+    }
     // A step may have opened a menu or a modal dialog, maybe inside its own event loop.
     for (int round = 0; round < 10; ++round) {
         if (QWidget *popup = QApplication::activePopupWidget()) {
