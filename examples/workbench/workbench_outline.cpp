@@ -32,15 +32,12 @@ void WorkbenchWindow::_connect_outline()
             &WorkbenchWindow::_rename_from_outline);
     connect(outline, &tessaly::ModelOutlineWidget::shape_deleted, this,
             [registry](const QString &shape_id) { registry->remove_shape(shape_id); });
-    connect(outline, &tessaly::ModelOutlineWidget::shapes_selected, this, &WorkbenchWindow::_apply_outline_selection);
     _connect_outline_requests();
 
     if (!_viewport)
         return;
-    // Neither side echoes a programmatic selection or visibility change, so both
-    // directions can be connected at once.
-    connect(_viewport, &tessaly::SolidViewport::shape_selection_changed, outline,
-            &tessaly::ModelOutlineWidget::select_shapes);
+    // Neither side echoes a programmatic visibility change, so both directions can be
+    // connected at once; the selection goes through the window (workbench_selection.cpp).
     connect(outline, &tessaly::ModelOutlineWidget::shape_visibility_changed, _viewport,
             &tessaly::SolidViewport::set_shape_visibility);
     // The viewport shows no menu of its own: the outline's menu answers its requests.
@@ -52,37 +49,17 @@ void WorkbenchWindow::_connect_outline_requests()
 {
     using Outline = tessaly::ModelOutlineWidget;
     tessaly::ShapeRegistry *registry = _registry.get();
-    connect(_outline, &Outline::shape_creation_requested, this, [this, registry](ormund::ShapeType type) {
-        switch (type) {
-        case ormund::ShapeType::BOX:
-            registry->create_box();
-            break;
-        case ormund::ShapeType::SPHERE:
-            registry->create_sphere();
-            break;
-        case ormund::ShapeType::CYLINDER:
-            registry->create_cylinder();
-            break;
-        case ormund::ShapeType::CONE:
-            registry->create_cone();
-            break;
-        case ormund::ShapeType::TORUS:
-            registry->create_torus();
-            break;
-        default:
-            _report_unavailable(tr("Creating a %1").arg(ormund::to_value(type)));
-        }
-    });
-    connect(_outline, &Outline::create_standard_plane_requested, this, [registry](ormund::StandardPlane plane) {
+    connect(_outline, &Outline::shape_creation_requested, this, &WorkbenchWindow::_create_primitive);
+    connect(_outline, &Outline::create_standard_plane_requested, this, [this, registry](ormund::StandardPlane plane) {
         ormund::PlaneProperties props;
         props.standard_plane = ormund::to_value(plane);
         props.normal_x = plane == ormund::StandardPlane::YZ ? 1.0 : 0.0;
         props.normal_y = plane == ormund::StandardPlane::XZ ? 1.0 : 0.0;
         props.normal_z = plane == ormund::StandardPlane::XY ? 1.0 : 0.0;
-        registry->create_plane(props);
+        _select_new_shape(registry->create_plane(props));
     });
     connect(_outline, &Outline::shape_fillet_requested, this, [this](const QString &shape_id) {
-        _selected_ids = {shape_id};
+        _select_shapes({shape_id});
         _open_fillet_prompt();
     });
 
@@ -111,15 +88,6 @@ void WorkbenchWindow::_connect_outline_requests()
 void WorkbenchWindow::_report_unavailable(const QString &operation)
 {
     statusBar()->showMessage(tr("%1 is not available in this workbench.").arg(operation), 5000);
-}
-
-void WorkbenchWindow::_apply_outline_selection(const QStringList &shape_ids)
-{
-    _selected_ids = shape_ids;
-    if (!_viewport)
-        return;
-    _viewport->select_shapes(shape_ids);
-    _viewport->update_display();
 }
 
 void WorkbenchWindow::_rename_from_outline(const QString &shape_id, const QString &name)

@@ -1,0 +1,404 @@
+// The example host as a user meets it, with real input: one selection in every widget, a
+// manipulator that follows its shape, an undo history that starts empty and holds only
+// changes, undo and redo from any field, the sketch grid bar, the View menu and a small
+// screen.
+#include "workbench_window.h"
+
+#include <ormund/enums.h>
+#include <ormund/services/view_service.h>
+#include <tessaly/managers/figure_registry.h>
+#include <tessaly/managers/shape_registry.h>
+#include <tessaly/widgets/figure_form.h>
+#include <tessaly/widgets/figure_outline.h>
+#include <tessaly/widgets/model_outline.h>
+#include <tessaly/widgets/plane_canvas.h>
+#include <tessaly/widgets/plane_canvas_p.h>
+#include <tessaly/widgets/shape_form.h>
+#include <tessaly/widgets/solid_viewport.h>
+#include <tessaly/widgets/triad_manipulator.h>
+
+#include "../../tessaly/widgets/outline_test_support.h"
+#include "workbench_test_support.h"
+
+#include <support/pixels.h>
+
+#include <QDoubleSpinBox>
+#include <QStatusBar>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
+
+#include <cmath>
+
+namespace {
+
+using workbench_test::choose_from_menu_bar;
+using workbench_test::drag_arrow;
+using workbench_test::snapshot;
+
+class TestWorkbenchHost : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void one_selection_everywhere();
+    void new_shapes_beside_what_exists();
+    void manipulator_follows_the_shape();
+    void ring_click_records_no_step();
+    void starts_with_an_empty_history();
+    void undo_and_redo_from_a_field();
+
+private:
+    /// The id of the registry shape named @p name.
+    QString id_named(const QString &name) const;
+    /// Clicks the model outline's row of @p shape_id.
+    void click_row(const QString &shape_id);
+    /// Ids of the shapes the viewport highlights, in selection order.
+    QStringList viewport_selection() const;
+    /// Ids of the model outline's selected rows.
+    QStringList outline_selection() const;
+    /// Replaces the text of @p spin with @p text by keys and finishes the edit with Return.
+    static void type_into(QDoubleSpinBox *spin, const QString &text);
+    tessaly::TriadManipulator *gizmo() const
+    {
+        return _window->viewport()->findChild<tessaly::TriadManipulator *>();
+    }
+    ormund::Vec3 translation_of(const QString &shape_id) const;
+
+    std::unique_ptr<WorkbenchWindow> _window;
+};
+
+void TestWorkbenchHost::init()
+{
+    _window = std::make_unique<WorkbenchWindow>();
+    _window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(_window.get()));
+    if (!_window->viewport() || !_window->sketch_canvas())
+        QSKIP("no viewer on this display");
+    QTRY_VERIFY(tessaly::testing::has_window(_window->viewport()->get_view()));
+    QTRY_VERIFY(tessaly::testing::has_window(tessaly::PlaneCanvasPrivate::get(_window->sketch_canvas())->view));
+    _window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(_window.get()));
+}
+
+void TestWorkbenchHost::cleanup()
+{
+    _window.reset();
+}
+
+QString TestWorkbenchHost::id_named(const QString &name) const
+{
+    for (const ormund::ManagedShapePtr &shape : _window->registry()->get_all_shapes()) {
+        if (shape->name == name)
+            return shape->shape_id;
+    }
+    return {};
+}
+
+void TestWorkbenchHost::click_row(const QString &shape_id)
+{
+    QTreeWidget *tree = _window->outline()->tree();
+    QTreeWidgetItem *row = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        if (tree->topLevelItem(i)->data(0, Qt::UserRole).toString() == shape_id)
+            row = tree->topLevelItem(i);
+    }
+    QVERIFY2(row, qPrintable(shape_id));
+    // On the name, right of the check box.
+    const QRect rect = tree->visualItemRect(row);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(rect.left() + 60, rect.center().y()));
+}
+
+QStringList TestWorkbenchHost::viewport_selection() const
+{
+    const QMap<QString, ormund::ShapeInfo> shown = _window->viewport()->get_all_shapes();
+    QStringList ids;
+    for (const Handle(AIS_InteractiveObject) &selected : _window->viewport()->get_selected_shapes()) {
+        for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
+            if (it->ais_shape == selected)
+                ids.append(it.key());
+        }
+    }
+    return ids;
+}
+
+QStringList TestWorkbenchHost::outline_selection() const
+{
+    QStringList ids;
+    for (QTreeWidgetItem *row : _window->outline()->tree()->selectedItems())
+        ids.append(row->data(0, Qt::UserRole).toString());
+    return ids;
+}
+
+void TestWorkbenchHost::type_into(QDoubleSpinBox *spin, const QString &text)
+{
+    QVERIFY(spin && spin->isVisible());
+    QTest::mouseClick(spin, Qt::LeftButton, Qt::NoModifier, spin->rect().center() - QPoint(spin->width() / 4, 0));
+    QTRY_VERIFY(spin->hasFocus());
+    QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(spin, text);
+    QTest::keyClick(spin, Qt::Key_Return);
+}
+
+ormund::Vec3 TestWorkbenchHost::translation_of(const QString &shape_id) const
+{
+    const ormund::ManagedShapePtr shape = _window->registry()->get_shape(shape_id);
+    const auto placed = shape ? std::dynamic_pointer_cast<const ormund::PlacedProperties>(shape->properties) : nullptr;
+    return placed ? placed->translation : ormund::Vec3{NAN, NAN, NAN};
+}
+
+void TestWorkbenchHost::one_selection_everywhere()
+{
+    tessaly::SolidViewport *viewport = _window->viewport();
+    tessaly::ShapeInspectorWidget *inspector = _window->inspector();
+    const QString block = id_named(QStringLiteral("Base block"));
+    const QString post = id_named(QStringLiteral("Post"));
+    QVERIFY(!block.isEmpty() && !post.isEmpty());
+
+    // Picked in the outline: highlighted in the viewport, shown in the inspector, named.
+    click_row(block);
+    QCOMPARE(outline_selection(), QStringList{block});
+    QCOMPARE(viewport_selection(), QStringList{block});
+    QCOMPARE(inspector->current_shape_id(), std::optional<QString>(block));
+    QCOMPARE(_window->statusBar()->currentMessage(), QStringLiteral("Selected: Base block"));
+
+    // Picked in the viewport (the post's top): the same everywhere.
+    const QPoint post_top = tessaly::testing::pixel_of(viewport->get_view(), gp_Pnt(60, 15, 35));
+    QTest::mouseMove(viewport, post_top);
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, post_top);
+    QCOMPARE(viewport_selection(), QStringList{post});
+    QCOMPARE(outline_selection(), QStringList{post});
+    QCOMPARE(inspector->current_shape_id(), std::optional<QString>(post));
+    QCOMPARE(_window->statusBar()->currentMessage(), QStringLiteral("Selected: Post"));
+
+    // A new shape becomes the selection; undoing it leaves none.
+    choose_from_menu_bar(_window.get(), QStringLiteral("Model"), QStringLiteral("Add Box"));
+    const QString added = _window->registry()->shape_ids().constLast();
+    QCOMPARE(viewport_selection(), QStringList{added});
+    QCOMPARE(outline_selection(), QStringList{added});
+    QCOMPARE(inspector->current_shape_id(), std::optional<QString>(added));
+    viewport->setFocus();
+    QTRY_VERIFY(viewport->hasFocus());
+    QTest::keySequence(viewport, QKeySequence::Undo);
+    QVERIFY(!_window->registry()->get_shape(added));
+    QVERIFY(viewport_selection().isEmpty());
+    QVERIFY(outline_selection().isEmpty());
+    QVERIFY(!inspector->current_shape_id());
+    QCOMPARE(_window->statusBar()->currentMessage(), QStringLiteral("Nothing selected"));
+}
+
+void TestWorkbenchHost::new_shapes_beside_what_exists()
+{
+    tessaly::ShapeRegistry *registry = _window->registry();
+    tessaly::SolidViewport *viewport = _window->viewport();
+    const auto bounds_of = [registry](const QStringList &ids) {
+        Bnd_Box bounds;
+        for (const QString &id : ids) {
+            if (const ormund::ManagedShapePtr shape = registry->get_shape(id); shape && !shape->shape.IsNull())
+                BRepBndLib::Add(shape->shape, bounds);
+        }
+        return bounds;
+    };
+    // One of each kind from the outline's menu and the Model menu, each clear of the others
+    // and inside the window.
+    const QStringList entries{QStringLiteral("Create Shape>Volume Shapes>Box"),
+                              QStringLiteral("Create Shape>Volume Shapes>Torus"),
+                              QStringLiteral("Create Shape>Volume Shapes>Cone")};
+    const QPoint corner(20, 20);
+    for (const QString &entry : entries) {
+        const QStringList before = registry->shape_ids();
+        QTest::mouseMove(viewport, corner);
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, corner);
+        QVERIFY(outline_test::choose(
+            [&] { QTest::mouseClick(viewport, Qt::RightButton, Qt::NoModifier, corner); }, entry));
+        QCOMPARE(registry->shape_count(), before.size() + 1);
+        const QString added = registry->shape_ids().constLast();
+        Bnd_Box mine = bounds_of({added});
+        QVERIFY2(mine.IsOut(bounds_of(before)), qPrintable(entry));
+        QCOMPARE(_window->inspector()->current_shape_id(), std::optional<QString>(added));
+        QCOMPARE(viewport_selection(), QStringList{added});
+        Standard_Real xmin, ymin, zmin, xmax, ymax, zmax;
+        mine.Get(xmin, ymin, zmin, xmax, ymax, zmax);
+        for (int c = 0; c < 8; ++c) {
+            const QPoint p = tessaly::testing::pixel_of(
+                viewport->get_view(), gp_Pnt(c & 1 ? xmax : xmin, c & 2 ? ymax : ymin, c & 4 ? zmax : zmin));
+            QVERIFY2(viewport->rect().contains(p), qPrintable(entry));
+        }
+    }
+    choose_from_menu_bar(_window.get(), QStringLiteral("Model"), QStringLiteral("Add Cylinder"));
+    const QString cylinder = registry->shape_ids().constLast();
+    QStringList others = registry->shape_ids();
+    others.removeLast();
+    QVERIFY(bounds_of({cylinder}).IsOut(bounds_of(others)));
+    QCOMPARE(_window->inspector()->current_shape_id(), std::optional<QString>(cylinder));
+}
+
+void TestWorkbenchHost::manipulator_follows_the_shape()
+{
+    tessaly::SolidViewport *viewport = _window->viewport();
+    const QString block = id_named(QStringLiteral("Base block"));
+    const QString post = id_named(QStringLiteral("Post"));
+    click_row(block);
+    choose_from_menu_bar(_window.get(), QStringLiteral("Model"), QStringLiteral("Move/Rotate"));
+    QVERIFY(gizmo()->is_visible());
+    QCOMPARE(gizmo()->origin(), (ormund::Vec3{0, 0, 0}));
+
+    drag_arrow(viewport, QStringLiteral("x"), {1, 0, 0});
+    const ormund::Vec3 moved = translation_of(block);
+    QVERIFY(moved.x > 0);
+    QCOMPARE(gizmo()->origin(), moved);
+
+    // Undo and redo (Ctrl+Y) take the manipulator along.
+    viewport->setFocus();
+    QTRY_VERIFY(viewport->hasFocus());
+    QTest::keySequence(viewport, QKeySequence::Undo);
+    QCOMPARE(translation_of(block), (ormund::Vec3{0, 0, 0}));
+    QVERIFY(gizmo()->is_visible());
+    QCOMPARE(gizmo()->origin(), (ormund::Vec3{0, 0, 0}));
+    QTest::keyClick(viewport, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(translation_of(block), moved);
+    QCOMPARE(gizmo()->origin(), moved);
+
+    // So does an edit in the inspector; the next drag starts from there.
+    type_into(_window->inspector()->findChild<QDoubleSpinBox *>(QStringLiteral("trans_x")), QStringLiteral("-50"));
+    QCOMPARE(translation_of(block).x, -50.0);
+    QCOMPARE(gizmo()->origin(), (ormund::Vec3{-50, 0, 0}));
+    drag_arrow(viewport, QStringLiteral("x"), {1, 0, 0});
+    QVERIFY(translation_of(block).x > -50.0);
+    QVERIFY2(translation_of(block).x < moved.x - 40.0, qPrintable(QString::number(translation_of(block).x)));
+    QCOMPARE(gizmo()->origin(), translation_of(block));
+
+    // Another shape picked: the manipulator moves to it.
+    click_row(post);
+    QVERIFY(gizmo()->is_visible());
+    QCOMPARE(gizmo()->origin(), translation_of(post));
+
+    // Esc leaves the mode; the selection stays.
+    viewport->setFocus();
+    QTRY_VERIFY(viewport->hasFocus());
+    QTest::keyClick(viewport, Qt::Key_Escape);
+    QVERIFY(!gizmo()->is_visible());
+    QCOMPARE(_window->inspector()->current_shape_id(), std::optional<QString>(post));
+}
+
+void TestWorkbenchHost::ring_click_records_no_step()
+{
+    tessaly::ShapeRegistry *registry = _window->registry();
+    tessaly::SolidViewport *viewport = _window->viewport();
+    const QString post = id_named(QStringLiteral("Post"));
+    click_row(post);
+    choose_from_menu_bar(_window.get(), QStringLiteral("Model"), QStringLiteral("Move/Rotate"));
+    drag_arrow(viewport, QStringLiteral("z"), {0, 0, 1});
+    QVERIFY(registry->undo());
+    QVERIFY(registry->can_redo());
+    const QVariantList before = snapshot(*registry);
+
+    // A ring found by hovering around the manipulator's origin.
+    const ormund::Vec3 o = gizmo()->origin();
+    const QPoint from = tessaly::testing::pixel_of(viewport->get_view(), gp_Pnt(o.x, o.y, o.z));
+    QPoint on_ring;
+    for (int r = 20; r < 200 && on_ring.isNull(); r += 2) {
+        for (int a = 0; a < 360 && on_ring.isNull(); a += 5) {
+            const QPoint p = from + QPoint(int(r * std::cos(a * M_PI / 180)), int(r * std::sin(a * M_PI / 180)));
+            if (gizmo()->handle_hover(p.x(), p.y()).value_or(QString()).startsWith(QLatin1String("ring")))
+                on_ring = p;
+        }
+    }
+    QVERIFY(!on_ring.isNull());
+    QTest::mouseMove(viewport, on_ring);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, on_ring);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, on_ring);
+    QCOMPARE(snapshot(*registry), before);
+    QVERIFY(registry->can_redo());
+}
+
+void TestWorkbenchHost::starts_with_an_empty_history()
+{
+    tessaly::ShapeRegistry *registry = _window->registry();
+    tessaly::FigureRegistry *figures = _window->figure_registry();
+    QVERIFY(registry->shape_count() > 0 && figures->shape_count() > 0);
+    QVERIFY(!registry->can_undo());
+    QVERIFY(!figures->can_undo());
+    auto *undo = _window->findChild<QAction *>(QStringLiteral("undo"));
+    QVERIFY(!undo->isEnabled());
+    auto *sketch_undo = _window->findChild<QAction *>(QStringLiteral("sketch_undo"));
+    QVERIFY(!sketch_undo->isEnabled());
+
+    const QVariantList shapes = snapshot(*registry);
+    const QVariantList drawn = snapshot(*figures);
+    _window->viewport()->setFocus();
+    QTRY_VERIFY(_window->viewport()->hasFocus());
+    QTest::keySequence(_window->viewport(), QKeySequence::Undo);
+    QCOMPARE(snapshot(*registry), shapes);
+    _window->sketch_canvas()->setFocus();
+    QTRY_VERIFY(_window->sketch_canvas()->hasFocus());
+    QTest::keySequence(_window->sketch_canvas(), QKeySequence::Undo);
+    QCOMPARE(snapshot(*figures), drawn);
+}
+
+void TestWorkbenchHost::undo_and_redo_from_a_field()
+{
+    tessaly::ShapeRegistry *registry = _window->registry();
+    const QString block = id_named(QStringLiteral("Base block"));
+    click_row(block);
+    auto *width = _window->inspector()->findChild<QDoubleSpinBox *>(QStringLiteral("width"));
+    const auto width_of = [&] {
+        return std::dynamic_pointer_cast<const ormund::BoxProperties>(registry->get_shape(block)->properties)->width;
+    };
+    type_into(width, QStringLiteral("55"));
+    QCOMPARE(width_of(), 55.0);
+    QVERIFY(width->hasFocus());
+
+    // The field keeps the focus; the keys still step the model.
+    QTest::keySequence(width, QKeySequence::Undo);
+    QCOMPARE(width_of(), 40.0);
+    QCOMPARE(width->value(), 40.0);
+    QTest::keyClick(width, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(width_of(), 55.0);
+    QTest::keySequence(width, QKeySequence::Undo);
+    QCOMPARE(width_of(), 40.0);
+    QTest::keySequence(width, QKeySequence::Redo);
+    QCOMPARE(width_of(), 55.0);
+
+    // In the figure inspector they step the figures.
+    tessaly::FigureRegistry *figures = _window->figure_registry();
+    const ormund::ManagedShapePtr circle = [&] {
+        for (const ormund::ManagedShapePtr &figure : figures->get_all_shapes()) {
+            if (figure->shape_type == ormund::ShapeType::CIRCLE)
+                return figure;
+        }
+        return ormund::ManagedShapePtr();
+    }();
+    QVERIFY(circle);
+    QTreeWidget *tree = _window->figure_outline()->tree();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        if (tree->topLevelItem(i)->data(0, Qt::UserRole).toString() == circle->shape_id) {
+            const QRect rect = tree->visualItemRect(tree->topLevelItem(i));
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint(rect.left() + 60, rect.center().y()));
+        }
+    }
+    tessaly::FigureInspectorWidget *form = _window->figure_inspector();
+    QCOMPARE(form->current_shape_id(), std::optional<QString>(circle->shape_id));
+    const auto radius_of = [&] {
+        return std::dynamic_pointer_cast<const ormund::CircleProperties>(
+                   figures->get_shape(circle->shape_id)->properties)
+            ->radius;
+    };
+    type_into(form->spin_radius(), QStringLiteral("7"));
+    QCOMPARE(radius_of(), 7.0);
+    QTest::keySequence(form->spin_radius(), QKeySequence::Undo);
+    QCOMPARE(radius_of(), 20.0);
+    QCOMPARE(width_of(), 55.0);
+    QTest::keyClick(form->spin_radius(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(radius_of(), 7.0);
+}
+
+} // namespace
+
+QTEST_MAIN(TestWorkbenchHost)
+#include "test_workbench_host.moc"
