@@ -23,16 +23,14 @@ void WorkbenchWindow::_build_figure_inspector()
     auto *dock = findChild<QDockWidget *>(QStringLiteral("sketch_dock"));
     if (!dock)
         return;
-    // The dock's content (the canvas and whatever comes with it) on the left, the form on the right.
-    auto *splitter = new QSplitter(Qt::Horizontal, dock);
-    splitter->setObjectName(QStringLiteral("sketch_splitter"));
-    if (QWidget *content = dock->widget())
-        splitter->addWidget(content);
+    // Right of the canvas, under the dock's tool bar, which spans the whole dock.
+    auto *splitter = dock->findChild<QSplitter *>(QStringLiteral("sketch_splitter"));
+    if (!splitter)
+        return;
     _figure_inspector = new tessaly::FigureInspectorWidget(splitter);
     splitter->addWidget(_figure_inspector);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 1);
-    dock->setWidget(splitter);
+    splitter->setStretchFactor(splitter->indexOf(_figure_inspector), 0);
+    splitter->setSizes({220, 660, 300});
 
     tessaly::FigureRegistry *figures = _figure_registry.get();
     connect(figures, &tessaly::FigureRegistry::shape_updated, _figure_inspector,

@@ -2,6 +2,8 @@
 #include "workbench_window.h"
 
 #include <QDockWidget>
+#include <QMenu>
+#include <QMenuBar>
 
 void WorkbenchWindow::_arrange_docks()
 {
@@ -15,4 +17,15 @@ void WorkbenchWindow::_arrange_docks()
     splitDockWidget(outline, inspector, Qt::Vertical);
     resizeDocks({outline}, {420}, Qt::Horizontal);
     resizeDocks({outline, inspector}, {260, 600}, Qt::Vertical);
+}
+
+void WorkbenchWindow::_build_view_menu()
+{
+    // Brings back a dock closed by its close button.
+    QMenu *view = menuBar()->addMenu(tr("&View"));
+    view->setObjectName(QStringLiteral("view_menu"));
+    for (const char *name : {"outline_dock", "inspector_dock", "sketch_dock"}) {
+        if (auto *dock = findChild<QDockWidget *>(QLatin1String(name)))
+            view->addAction(dock->toggleViewAction());
+    }
 }

@@ -12,7 +12,6 @@ void WorkbenchWindow::_build_outline_dock()
 {
     auto *dock = new QDockWidget(tr("Outline"), this);
     dock->setObjectName(QStringLiteral("outline_dock"));
-    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     _outline = new tessaly::ModelOutlineWidget(dock);
     dock->setWidget(_outline);
     addDockWidget(Qt::LeftDockWidgetArea, dock);

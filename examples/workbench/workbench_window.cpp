@@ -63,6 +63,7 @@ WorkbenchWindow::WorkbenchWindow(QWidget *parent)
     _build_sketch_dock();
     _build_figure_inspector();
     _build_undo_actions();
+    _build_view_menu();
     _arrange_docks();
     // The demo scene is where the user starts, not a step to undo.
     _registry->clear_history();

@@ -110,6 +110,7 @@ private:
     void _connect_figure_outline();
     // workbench_layout.cpp
     void _arrange_docks();
+    void _build_view_menu();
     void _build_figure_inspector();
     void _show_figure_selection(const QStringList &shape_ids);
     void _show_figure(const QString &shape_id);

@@ -13,6 +13,7 @@
 #include <tessaly/widgets/model_outline.h>
 #include <tessaly/widgets/plane_canvas.h>
 #include <tessaly/widgets/plane_canvas_p.h>
+#include <tessaly/widgets/raster_bar.h>
 #include <tessaly/widgets/shape_form.h>
 #include <tessaly/widgets/solid_viewport.h>
 #include <tessaly/widgets/triad_manipulator.h>
@@ -22,7 +23,11 @@
 
 #include <support/pixels.h>
 
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDockWidget>
 #include <QDoubleSpinBox>
+#include <QToolBar>
 #include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
@@ -51,6 +56,8 @@ private Q_SLOTS:
     void ring_click_records_no_step();
     void starts_with_an_empty_history();
     void undo_and_redo_from_a_field();
+    void grid_bar_drives_the_canvas();
+    void view_menu_brings_docks_back();
 
 private:
     /// The id of the registry shape named @p name.
@@ -396,6 +403,80 @@ void TestWorkbenchHost::undo_and_redo_from_a_field()
     QCOMPARE(width_of(), 55.0);
     QTest::keyClick(form->spin_radius(), Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(radius_of(), 7.0);
+}
+
+void TestWorkbenchHost::grid_bar_drives_the_canvas()
+{
+    tessaly::PlaneCanvas *canvas = _window->sketch_canvas();
+    tessaly::PlaneCanvasPrivate *d = tessaly::PlaneCanvasPrivate::get(canvas);
+    auto *dock = _window->findChild<QDockWidget *>(QStringLiteral("sketch_dock"));
+    auto *bar = dock->findChild<tessaly::RasterBar *>();
+    QVERIFY(bar);
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->is_show_grid(), d->grid_visible);
+    QCOMPARE(bar->is_snap_to_grid(), d->snap_enabled);
+    QCOMPARE(bar->get_spacing(), d->grid_spacing);
+    QVERIFY(!d->view_service->get_shape_info(tessaly::canvas::GRID_MINOR_ID));
+
+    QCheckBox *grid = nullptr;
+    QCheckBox *snap = nullptr;
+    for (QCheckBox *box : bar->findChildren<QCheckBox *>()) {
+        if (box->text() == QLatin1String("Grid"))
+            grid = box;
+        else if (box->text() == QLatin1String("Snap"))
+            snap = box;
+    }
+    QVERIFY(grid && snap);
+    QTest::mouseClick(grid, Qt::LeftButton);
+    QVERIFY(d->grid_visible);
+    QTRY_VERIFY(d->view_service->get_shape_info(tessaly::canvas::GRID_MINOR_ID).has_value());
+    QTest::mouseClick(snap, Qt::LeftButton);
+    QVERIFY(d->snap_enabled);
+    type_into(bar->findChild<QDoubleSpinBox *>(), QStringLiteral("5"));
+    QCOMPARE(d->grid_spacing, 5.0);
+
+    // A line drawn at arbitrary pixels ends on grid points.
+    tessaly::FigureRegistry *figures = _window->figure_registry();
+    figures->clear();
+    auto *line = _window->findChild<QAction *>(QStringLiteral("sketch_tool_line"));
+    QWidget *button = nullptr;
+    for (QToolBar *tools : _window->findChildren<QToolBar *>()) {
+        if (QWidget *widget = tools->widgetForAction(line))
+            button = widget;
+    }
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    const QPoint centre(canvas->width() / 2, canvas->height() / 2);
+    for (const QPoint &at : {centre + QPoint(-37, 13), centre + QPoint(41, -29)}) {
+        QTest::mouseMove(canvas, at);
+        QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, at);
+    }
+    QCOMPARE(figures->shape_count(), 1);
+    const auto drawn = std::dynamic_pointer_cast<const ormund::LineProperties>(figures->get_all_shapes().first()->properties);
+    QVERIFY(drawn);
+    for (const double value : {drawn->p1.x(), drawn->p1.y(), drawn->p2.x(), drawn->p2.y()})
+        QVERIFY2(std::abs(std::remainder(value, 5.0)) < 1e-9, qPrintable(QString::number(value)));
+}
+
+void TestWorkbenchHost::view_menu_brings_docks_back()
+{
+    auto *inspector = _window->findChild<QDockWidget *>(QStringLiteral("inspector_dock"));
+    auto *close = inspector->findChild<QAbstractButton *>(QStringLiteral("qt_dockwidget_closebutton"));
+    QVERIFY(close && close->isVisible());
+    QTest::mouseClick(close, Qt::LeftButton);
+    QTRY_VERIFY(!inspector->isVisible());
+    choose_from_menu_bar(_window.get(), QStringLiteral("View"), QStringLiteral("Inspector"));
+    QTRY_VERIFY(inspector->isVisible());
+
+    // Every dock has its entry, which hides and shows it.
+    for (const char *name : {"outline_dock", "sketch_dock"}) {
+        auto *dock = _window->findChild<QDockWidget *>(QLatin1String(name));
+        QVERIFY2(dock && dock->isVisible(), name);
+        choose_from_menu_bar(_window.get(), QStringLiteral("View"), dock->windowTitle());
+        QTRY_VERIFY2(!dock->isVisible(), name);
+        choose_from_menu_bar(_window.get(), QStringLiteral("View"), dock->windowTitle());
+        QTRY_VERIFY2(dock->isVisible(), name);
+    }
 }
 
 } // namespace
