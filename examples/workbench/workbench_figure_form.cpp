@@ -13,6 +13,7 @@
 
 #include <QDockWidget>
 #include <QLoggingCategory>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
 
@@ -27,9 +28,15 @@ void WorkbenchWindow::_build_figure_inspector()
     auto *splitter = dock->findChild<QSplitter *>(QStringLiteral("sketch_splitter"));
     if (!splitter)
         return;
-    _figure_inspector = new tessaly::FigureInspectorWidget(splitter);
-    splitter->addWidget(_figure_inspector);
-    splitter->setStretchFactor(splitter->indexOf(_figure_inspector), 0);
+    // Scrolled when the dock is lower than the form.
+    auto *scroll = new QScrollArea(splitter);
+    scroll->setObjectName(QStringLiteral("figure_inspector_scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    _figure_inspector = new tessaly::FigureInspectorWidget(scroll);
+    scroll->setWidget(_figure_inspector);
+    splitter->addWidget(scroll);
+    splitter->setStretchFactor(splitter->indexOf(scroll), 0);
     splitter->setSizes({220, 660, 300});
 
     tessaly::FigureRegistry *figures = _figure_registry.get();

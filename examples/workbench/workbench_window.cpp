@@ -23,6 +23,7 @@
 #include <QLoggingCategory>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -68,7 +69,9 @@ WorkbenchWindow::WorkbenchWindow(QWidget *parent)
     // The demo scene is where the user starts, not a step to undo.
     _registry->clear_history();
     _figure_registry->clear_history();
-    resize(1240, 960);
+    // As large as the screen allows.
+    const QSize preferred(1240, 960);
+    resize(screen() ? preferred.boundedTo(screen()->availableGeometry().size()) : preferred);
 }
 
 WorkbenchWindow::~WorkbenchWindow()

@@ -58,6 +58,7 @@ private Q_SLOTS:
     void undo_and_redo_from_a_field();
     void grid_bar_drives_the_canvas();
     void view_menu_brings_docks_back();
+    void works_on_a_small_screen();
 
 private:
     /// The id of the registry shape named @p name.
@@ -477,6 +478,33 @@ void TestWorkbenchHost::view_menu_brings_docks_back()
         choose_from_menu_bar(_window.get(), QStringLiteral("View"), dock->windowTitle());
         QTRY_VERIFY2(dock->isVisible(), name);
     }
+}
+
+void TestWorkbenchHost::works_on_a_small_screen()
+{
+    const QSize small(1024, 700);
+    const QSize least = _window->minimumSizeHint().expandedTo(_window->minimumSize());
+    QVERIFY2(least.width() <= small.width() && least.height() <= small.height(),
+             qPrintable(QStringLiteral("%1x%2").arg(least.width()).arg(least.height())));
+    _window->resize(small);
+    QTRY_COMPARE(_window->size(), small);
+
+    // Every area keeps room to work in; the docks' forms scroll.
+    tessaly::SolidViewport *viewport = _window->viewport();
+    tessaly::PlaneCanvas *canvas = _window->sketch_canvas();
+    QTRY_VERIFY(viewport->height() >= 150 && viewport->width() >= 300);
+    QVERIFY(canvas->height() >= 100 && canvas->width() >= 200);
+    for (QDockWidget *dock : _window->findChildren<QDockWidget *>()) {
+        QVERIFY2(dock->isVisible(), qPrintable(dock->objectName()));
+        QVERIFY2(_window->rect().contains(dock->geometry()), qPrintable(dock->objectName()));
+    }
+
+    // Selecting still works: a click on the post's top selects it in the inspector.
+    viewport->fit_all();
+    const QPoint post_top = tessaly::testing::pixel_of(viewport->get_view(), gp_Pnt(60, 15, 35));
+    QTest::mouseMove(viewport, post_top);
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, post_top);
+    QCOMPARE(_window->inspector()->current_shape_id(), std::optional<QString>(id_named(QStringLiteral("Post"))));
 }
 
 } // namespace
