@@ -6,7 +6,11 @@
 #include <tessaly/widgets/solid_viewport.h>
 
 #include <QDockWidget>
+#include <QMenu>
 #include <QStatusBar>
+
+#include <algorithm>
+#include <functional>
 
 void WorkbenchWindow::_build_outline_dock()
 {
@@ -61,6 +65,10 @@ void WorkbenchWindow::_connect_outline_requests()
         _select_shapes({shape_id});
         _open_fillet_prompt();
     });
+    connect(_outline, &Outline::shape_corner_round_requested, this, [this](const QString &shape_id) {
+        _select_shapes({shape_id});
+        _open_corner_round_prompt(shape_id);
+    });
 
     // Requests this workbench has no operation for.
     const auto unavailable = [this](const QString &operation) {
@@ -73,20 +81,64 @@ void WorkbenchWindow::_connect_outline_requests()
     connect(_outline, &Outline::import_requested, this, unavailable(tr("Import")));
     connect(_outline, &Outline::shape_split_to_faces_requested, this, unavailable(tr("Splitting to surfaces")));
     connect(_outline, &Outline::shape_array_requested, this, unavailable(tr("Arrays")));
-    connect(_outline, &Outline::shape_corner_round_requested, this, unavailable(tr("Corner rounds")));
     connect(_outline, &Outline::shape_polyline_round_requested, this, unavailable(tr("Polyline rounds")));
     connect(_outline, &Outline::shape_extrude_requested, this, unavailable(tr("Extrusion")));
     connect(_outline, &Outline::create_plane_from_face_requested, this, unavailable(tr("Planes from faces")));
     connect(_outline, &Outline::create_plane_from_viewport_face_requested, this, unavailable(tr("Planes from faces")));
     connect(_outline, &Outline::create_arbitrary_plane_requested, this, unavailable(tr("Custom planes")));
     connect(_outline, &Outline::open_sketch_requested, this, unavailable(tr("Sketching")));
-    connect(_outline, &Outline::draw_polyline_requested, this, unavailable(tr("Drawing polylines")));
+    connect(_outline, &Outline::draw_polyline_requested, this, &WorkbenchWindow::_draw_polyline);
     connect(_outline, &Outline::shape_decompose_requested, this, unavailable(tr("Decomposition")));
 }
 
 void WorkbenchWindow::_report_unavailable(const QString &operation)
 {
-    statusBar()->showMessage(tr("%1 is not available in this workbench.").arg(operation), 5000);
+    statusBar()->showMessage(tr("%1 is not available in this example.").arg(operation), 5000);
+}
+
+void WorkbenchWindow::_disable_unavailable_entries(QMenu *menu)
+{
+    // Entries of the outlines' menus this example has no operation for, by their path
+    // through the menus; the boolean entries by the start of their text.
+    static const QStringList unavailable{
+        QStringLiteral("Create Shape>Surface Shapes>Rectangle"),
+        QStringLiteral("Create Shape>Surface Shapes>Circle"),
+        QStringLiteral("Create Shape>Reference Planes>Custom Plane..."),
+        QStringLiteral("Import ZARN File..."),
+        QStringLiteral("Modify Shape>Split to Surfaces"),
+        QStringLiteral("Modify Shape>Create Array"),
+        QStringLiteral("Modify Shape>Apply Polyline Round..."),
+        QStringLiteral("Modify Shape>Extrude..."),
+        QStringLiteral("Create Plane>From Viewport Selection..."),
+        QStringLiteral("Create Plane>From This Face"),
+        QStringLiteral("Open Sketch"),
+        QStringLiteral("Edit Sketch"),
+        QStringLiteral("Decompose / Unbox"),
+        QStringLiteral("Export Shape>Export as STEP..."),
+        QStringLiteral("Export Shape>Export as IGES..."),
+    };
+    static const QStringList unavailable_starts{
+        QStringLiteral("Boolean Operations>Union ("),
+        QStringLiteral("Boolean Operations>Subtract ("),
+    };
+    const std::function<void(QMenu *, const QString &)> walk = [&](QMenu *level, const QString &path) {
+        level->setToolTipsVisible(true);
+        for (QAction *action : level->actions()) {
+            const QString entry = path + action->text().remove(QLatin1Char('&'));
+            if (QMenu *sub = action->menu()) {
+                walk(sub, entry + QLatin1Char('>'));
+                continue;
+            }
+            const bool off = unavailable.contains(entry)
+                || std::any_of(unavailable_starts.cbegin(), unavailable_starts.cend(),
+                               [&](const QString &start) { return entry.startsWith(start); });
+            if (off) {
+                action->setEnabled(false);
+                action->setToolTip(tr("Not available in this example"));
+            }
+        }
+    };
+    walk(menu, QString());
 }
 
 void WorkbenchWindow::_rename_from_outline(const QString &shape_id, const QString &name)

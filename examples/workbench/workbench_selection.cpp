@@ -73,7 +73,7 @@ void WorkbenchWindow::_connect_selection()
         _select_shapes({});
     });
     connect(registry, &tessaly::ShapeRegistry::shape_updated, this, [this](const QString &shape_id) {
-        if (_viewport && _selected_ids.contains(shape_id) && !_fillet_prompt) {
+        if (_viewport && _selected_ids.contains(shape_id) && !_prompt_open()) {
             _viewport->select_shapes(_selected_ids);
             _viewport->update_display();
         }

@@ -30,6 +30,11 @@ void WorkbenchWindow::_build_inspector()
     });
     connect(registry, &tessaly::ShapeRegistry::all_cleared, _inspector, &tessaly::ShapeInspectorWidget::clear_shape);
 
+    connect(_inspector, &tessaly::ShapeInspectorWidget::polyline_edit_requested, this,
+            [this](const QString &shape_id) {
+                if (_viewport)
+                    _edit_polyline(shape_id);
+            });
     connect(_inspector, &tessaly::ShapeInspectorWidget::properties_changed, this,
             &WorkbenchWindow::_apply_inspector_properties);
     connect(_inspector, &tessaly::ShapeInspectorWidget::name_changed, this,

@@ -13,6 +13,7 @@
 #include <tessaly/widgets/pick_bar.h>
 #include <tessaly/widgets/solid_viewport.h>
 #include <tessaly/widgets/triad_manipulator.h>
+#include <tessaly/widgets/vertex_blend_prompt.h>
 
 #include <ormund/support/error_guard.h>
 
@@ -21,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
@@ -58,6 +60,7 @@ WorkbenchWindow::WorkbenchWindow(QWidget *parent)
     _connect_outline();
     _connect_bars();
     _build_inspector();
+    _connect_blend_requests();
     _connect_selection();
     _populate_scene();
     _show_origin_manipulator();
@@ -89,6 +92,7 @@ WorkbenchWindow::~WorkbenchWindow()
             sender->disconnect(this);
     }
     delete _fillet_prompt;
+    delete _corner_prompt;
 }
 
 void WorkbenchWindow::_build_viewport_area()
@@ -128,6 +132,11 @@ bool WorkbenchWindow::eventFilter(QObject *watched, QEvent *event)
             guarded("leave_move_mode", [this] { _leave_move_mode(); });
             return true;
         }
+    } else if (event->type() == QEvent::Show && watched->parent()
+               && (watched->parent() == _outline || watched->parent() == _figure_outline)) {
+        // An outline's context menu about to open.
+        if (auto *menu = qobject_cast<QMenu *>(watched))
+            guarded("outline_menu", [&] { _disable_unavailable_entries(menu); });
     } else if (event->type() == QEvent::ShortcutOverride && _is_undo_shortcut(watched, event)) {
         // Left unaccepted, the key goes to the Edit menu's action instead of the field's own undo.
         event->ignore();
@@ -240,7 +249,7 @@ void WorkbenchWindow::_show_origin_manipulator()
 
 void WorkbenchWindow::_open_fillet_prompt()
 {
-    if (!_viewport || _fillet_prompt)
+    if (!_viewport || _prompt_open())
         return;
     if (_selected_ids.size() != 1) {
         QMessageBox::information(this, tr("Apply Fillet"), tr("Select one shape to fillet."));

@@ -26,6 +26,7 @@ class FigureInspectorWidget;
 class FigureRegistry;
 class PlaneCanvas;
 class EdgeBlendPrompt;
+class VertexBlendPrompt;
 class FigureOutlineWidget;
 class ModelOutlineWidget;
 class PickBar;
@@ -76,6 +77,12 @@ private:
     void _open_fillet_prompt();
     void _apply_fillet(const QString &shape_id);
     void _build_inspector();
+    // workbench_blends.cpp
+    void _connect_blend_requests();
+    bool _prompt_open() const;
+    void _open_corner_round_prompt(const QString &shape_id);
+    /// Opens the prompt of the fillet or corner round @p blend_id on its source.
+    void _edit_blend(const QString &blend_id);
     void _show_in_inspector(const QString &shape_id);
     void _apply_inspector_properties(const QString &shape_id, const QVariantMap &edited);
     void _build_sketch_dock();
@@ -85,6 +92,9 @@ private:
     void _rename_from_outline(const QString &shape_id, const QString &name);
     void _connect_outline_requests();
     void _report_unavailable(const QString &operation);
+    /// Disables, with a tool tip, the entries of an outline's @p menu that this example
+    /// has no operation for.
+    void _disable_unavailable_entries(QMenu *menu);
     void _build_polyline_actions(QMenu *menu);
     void _draw_polyline();
     void _edit_polyline(const QString &shape_id);
@@ -128,6 +138,7 @@ private:
     tessaly::ModelOutlineWidget *_outline = nullptr;
     tessaly::TriadManipulator *_origin_manipulator = nullptr;
     QPointer<tessaly::EdgeBlendPrompt> _fillet_prompt;
+    QPointer<tessaly::VertexBlendPrompt> _corner_prompt;
     QStringList _selected_ids;
     /// The shape the move/rotate manipulator is on; empty outside that mode.
     QString _moving_shape_id;

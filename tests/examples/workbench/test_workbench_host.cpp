@@ -8,6 +8,7 @@
 #include <ormund/services/view_service.h>
 #include <tessaly/managers/figure_registry.h>
 #include <tessaly/managers/shape_registry.h>
+#include <tessaly/widgets/edge_blend_prompt.h>
 #include <tessaly/widgets/figure_form.h>
 #include <tessaly/widgets/figure_outline.h>
 #include <tessaly/widgets/model_outline.h>
@@ -17,6 +18,7 @@
 #include <tessaly/widgets/shape_form.h>
 #include <tessaly/widgets/solid_viewport.h>
 #include <tessaly/widgets/triad_manipulator.h>
+#include <tessaly/widgets/vertex_blend_prompt.h>
 
 #include "../../tessaly/widgets/outline_test_support.h"
 #include "workbench_test_support.h"
@@ -26,7 +28,10 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDockWidget>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QMenu>
+#include <QPushButton>
 #include <QToolBar>
 #include <QStatusBar>
 #include <QTest>
@@ -59,6 +64,7 @@ private Q_SLOTS:
     void grid_bar_drives_the_canvas();
     void view_menu_brings_docks_back();
     void works_on_a_small_screen();
+    void every_entry_answered_or_disabled();
 
 private:
     /// The id of the registry shape named @p name.
@@ -505,6 +511,127 @@ void TestWorkbenchHost::works_on_a_small_screen()
     QTest::mouseMove(viewport, post_top);
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, post_top);
     QCOMPARE(_window->inspector()->current_shape_id(), std::optional<QString>(id_named(QStringLiteral("Post"))));
+}
+
+void TestWorkbenchHost::every_entry_answered_or_disabled()
+{
+    tessaly::ShapeRegistry *registry = _window->registry();
+    tessaly::SolidViewport *viewport = _window->viewport();
+    tessaly::ShapeInspectorWidget *inspector = _window->inspector();
+    const auto inspector_button = [inspector](const char *tip) {
+        for (QPushButton *button : inspector->findChildren<QPushButton *>()) {
+            if (button->toolTip() == QLatin1String(tip) && button->isVisible())
+                return button;
+        }
+        return static_cast<QPushButton *>(nullptr);
+    };
+
+    // "Curves > Polyline" starts drawing in the viewport; Esc ends it.
+    const QPoint corner(20, 20);
+    QTest::mouseMove(viewport, corner);
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, corner);
+    QVERIFY(outline_test::choose([&] { QTest::mouseClick(viewport, Qt::RightButton, Qt::NoModifier, corner); },
+                                 QStringLiteral("Create Shape>Curves>Polyline")));
+    QVERIFY(!viewport->is_selection_enabled());
+    viewport->setFocus();
+    QTRY_VERIFY(viewport->hasFocus());
+    QTest::keyClick(viewport, Qt::Key_Escape);
+    QVERIFY(viewport->is_selection_enabled());
+
+    // The outline's entries this example has no operation for are disabled and say so;
+    // the ones it answers are enabled.
+    const QString block = id_named(QStringLiteral("Base block"));
+    QTreeWidget *tree = _window->outline()->tree();
+    const QPoint row = tree->visualItemRect(outline_test::find_row(tree, block)).center();
+    QStringList problems;
+    outline_test::on_next_menu([&](QMenu *menu) {
+        if (!menu) {
+            problems << QStringLiteral("no menu");
+            return;
+        }
+        for (const char *path : {"Export Shape>Export as STEP...", "Modify Shape>Create Array",
+                                 "Create Shape>Surface Shapes>Rectangle", "Create Plane>From Viewport Selection..."}) {
+            QAction *entry = outline_test::find_entry(menu, QLatin1String(path));
+            if (!entry || entry->isEnabled() || entry->toolTip() != QLatin1String("Not available in this example"))
+                problems << QLatin1String(path);
+        }
+        for (const char *path : {"Modify Shape>Apply Fillet...", "Create Shape>Curves>Polyline",
+                                 "Create Shape>Volume Shapes>Torus", "Delete Shape"}) {
+            QAction *entry = outline_test::find_entry(menu, QLatin1String(path));
+            if (!entry || !entry->isEnabled())
+                problems << QLatin1String(path);
+        }
+    });
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, row);
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, Qt::NoModifier, row);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral(", "))));
+
+    // A polyline picked in the outline: the inspector's points entry edits it in the viewport.
+    const std::optional<QString> polyline = registry->create_polyline({{0, -20, 0}, {30, -20, 0}, {30, -40, 0}});
+    QVERIFY(polyline);
+    click_row(*polyline);
+    QCOMPARE(inspector->current_shape_id(), polyline);
+    QPushButton *points = inspector_button("Edit Points in 3D Viewport");
+    QVERIFY(points);
+    QTest::mouseClick(points, Qt::LeftButton);
+    QVERIFY(!viewport->is_selection_enabled());
+    viewport->setFocus();
+    QTRY_VERIFY(viewport->hasFocus());
+    QTest::keyClick(viewport, Qt::Key_Escape);
+    QVERIFY(viewport->is_selection_enabled());
+
+    // A fillet's edge entry opens the fillet prompt on its source; OK gives the fillet the
+    // new radius and picks (none: every edge) as one step.
+    ormund::FilletProperties first;
+    first.fillet_radius = 1.0;
+    first.edge_indices = {0};
+    const std::optional<QString> fillet = registry->fillet_shape(block, first);
+    QVERIFY(fillet);
+    click_row(*fillet);
+    QCOMPARE(inspector->current_shape_id(), fillet);
+    QPushButton *edges = inspector_button("Edit Edge Selection");
+    QVERIFY(edges);
+    QTest::mouseClick(edges, Qt::LeftButton);
+    auto *prompt = _window->findChild<tessaly::EdgeBlendPrompt *>();
+    QVERIFY(prompt && prompt->isVisible());
+    QCOMPARE(viewport->get_selection_mode(), ormund::SelectionMode::EDGE);
+    QVERIFY(!viewport->is_shape_visible(*fillet));
+    prompt->radius_spin()->setValue(2.0);
+    QTest::mouseClick(prompt->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    const auto props = [&] {
+        return std::dynamic_pointer_cast<const ormund::FilletProperties>(registry->get_shape(*fillet)->properties);
+    };
+    QCOMPARE(props()->fillet_radius, 2.0);
+    QVERIFY(props()->edge_indices.isEmpty());
+    QVERIFY(viewport->is_shape_visible(*fillet));
+    QCOMPARE(viewport->get_selection_mode(), ormund::SelectionMode::VOLUME);
+    QVERIFY(registry->undo());
+    QCOMPARE(props()->fillet_radius, 1.0);
+    QCOMPARE(props()->edge_indices, QList<int>{0});
+
+    // The same for a corner round's vertices, through the vertex prompt.
+    const std::optional<QString> outline =
+        registry->create_polyline({{0, 60, 0}, {30, 60, 0}, {30, 80, 0}, {0, 80, 0}}, true);
+    QVERIFY(outline);
+    ormund::CornerRoundProperties corners;
+    corners.corner_radius = 2.0;
+    const std::optional<QString> round = registry->corner_round_shape(*outline, corners);
+    QVERIFY(round);
+    click_row(*round);
+    QCOMPARE(inspector->current_shape_id(), round);
+    QPushButton *vertices = inspector_button("Edit Vertex Selection");
+    QVERIFY(vertices);
+    QTest::mouseClick(vertices, Qt::LeftButton);
+    auto *vertex_prompt = _window->findChild<tessaly::VertexBlendPrompt *>();
+    QVERIFY(vertex_prompt && vertex_prompt->isVisible());
+    QCOMPARE(viewport->get_selection_mode(), ormund::SelectionMode::VERTEX);
+    vertex_prompt->radius_spin()->setValue(3.0);
+    QTest::mouseClick(vertex_prompt->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    const auto rounded =
+        std::dynamic_pointer_cast<const ormund::CornerRoundProperties>(registry->get_shape(*round)->properties);
+    QVERIFY(rounded);
+    QCOMPARE(rounded->corner_radius, 3.0);
+    QCOMPARE(viewport->get_selection_mode(), ormund::SelectionMode::VOLUME);
 }
 
 } // namespace
