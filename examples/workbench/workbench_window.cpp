@@ -9,8 +9,8 @@
 #include <tessaly/widgets/figure_outline.h>
 #include <tessaly/widgets/model_outline.h>
 #include <tessaly/widgets/plane_canvas.h>
-#include <tessaly/widgets/shape_form.h>
 #include <tessaly/widgets/pick_bar.h>
+#include <tessaly/widgets/shape_form.h>
 #include <tessaly/widgets/solid_viewport.h>
 #include <tessaly/widgets/triad_manipulator.h>
 #include <tessaly/widgets/vertex_blend_prompt.h>
