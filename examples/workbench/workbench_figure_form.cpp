@@ -13,6 +13,7 @@
 
 #include <QDockWidget>
 #include <QLoggingCategory>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
 
@@ -23,16 +24,20 @@ void WorkbenchWindow::_build_figure_inspector()
     auto *dock = findChild<QDockWidget *>(QStringLiteral("sketch_dock"));
     if (!dock)
         return;
-    // The dock's content (the canvas and whatever comes with it) on the left, the form on the right.
-    auto *splitter = new QSplitter(Qt::Horizontal, dock);
-    splitter->setObjectName(QStringLiteral("sketch_splitter"));
-    if (QWidget *content = dock->widget())
-        splitter->addWidget(content);
-    _figure_inspector = new tessaly::FigureInspectorWidget(splitter);
-    splitter->addWidget(_figure_inspector);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 1);
-    dock->setWidget(splitter);
+    // Right of the canvas, under the dock's tool bar, which spans the whole dock.
+    auto *splitter = dock->findChild<QSplitter *>(QStringLiteral("sketch_splitter"));
+    if (!splitter)
+        return;
+    // Scrolled when the dock is lower than the form.
+    auto *scroll = new QScrollArea(splitter);
+    scroll->setObjectName(QStringLiteral("figure_inspector_scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    _figure_inspector = new tessaly::FigureInspectorWidget(scroll);
+    scroll->setWidget(_figure_inspector);
+    splitter->addWidget(scroll);
+    splitter->setStretchFactor(splitter->indexOf(scroll), 0);
+    splitter->setSizes({220, 660, 300});
 
     tessaly::FigureRegistry *figures = _figure_registry.get();
     connect(figures, &tessaly::FigureRegistry::shape_updated, _figure_inspector,

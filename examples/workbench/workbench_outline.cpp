@@ -6,13 +6,16 @@
 #include <tessaly/widgets/solid_viewport.h>
 
 #include <QDockWidget>
+#include <QMenu>
 #include <QStatusBar>
+
+#include <algorithm>
+#include <functional>
 
 void WorkbenchWindow::_build_outline_dock()
 {
     auto *dock = new QDockWidget(tr("Outline"), this);
     dock->setObjectName(QStringLiteral("outline_dock"));
-    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     _outline = new tessaly::ModelOutlineWidget(dock);
     dock->setWidget(_outline);
     addDockWidget(Qt::LeftDockWidgetArea, dock);
@@ -32,15 +35,12 @@ void WorkbenchWindow::_connect_outline()
             &WorkbenchWindow::_rename_from_outline);
     connect(outline, &tessaly::ModelOutlineWidget::shape_deleted, this,
             [registry](const QString &shape_id) { registry->remove_shape(shape_id); });
-    connect(outline, &tessaly::ModelOutlineWidget::shapes_selected, this, &WorkbenchWindow::_apply_outline_selection);
     _connect_outline_requests();
 
     if (!_viewport)
         return;
-    // Neither side echoes a programmatic selection or visibility change, so both
-    // directions can be connected at once.
-    connect(_viewport, &tessaly::SolidViewport::shape_selection_changed, outline,
-            &tessaly::ModelOutlineWidget::select_shapes);
+    // Neither side echoes a programmatic visibility change, so both directions can be
+    // connected at once; the selection goes through the window (workbench_selection.cpp).
     connect(outline, &tessaly::ModelOutlineWidget::shape_visibility_changed, _viewport,
             &tessaly::SolidViewport::set_shape_visibility);
     // The viewport shows no menu of its own: the outline's menu answers its requests.
@@ -52,38 +52,22 @@ void WorkbenchWindow::_connect_outline_requests()
 {
     using Outline = tessaly::ModelOutlineWidget;
     tessaly::ShapeRegistry *registry = _registry.get();
-    connect(_outline, &Outline::shape_creation_requested, this, [this, registry](ormund::ShapeType type) {
-        switch (type) {
-        case ormund::ShapeType::BOX:
-            registry->create_box();
-            break;
-        case ormund::ShapeType::SPHERE:
-            registry->create_sphere();
-            break;
-        case ormund::ShapeType::CYLINDER:
-            registry->create_cylinder();
-            break;
-        case ormund::ShapeType::CONE:
-            registry->create_cone();
-            break;
-        case ormund::ShapeType::TORUS:
-            registry->create_torus();
-            break;
-        default:
-            _report_unavailable(tr("Creating a %1").arg(ormund::to_value(type)));
-        }
-    });
-    connect(_outline, &Outline::create_standard_plane_requested, this, [registry](ormund::StandardPlane plane) {
+    connect(_outline, &Outline::shape_creation_requested, this, &WorkbenchWindow::_create_primitive);
+    connect(_outline, &Outline::create_standard_plane_requested, this, [this, registry](ormund::StandardPlane plane) {
         ormund::PlaneProperties props;
         props.standard_plane = ormund::to_value(plane);
         props.normal_x = plane == ormund::StandardPlane::YZ ? 1.0 : 0.0;
         props.normal_y = plane == ormund::StandardPlane::XZ ? 1.0 : 0.0;
         props.normal_z = plane == ormund::StandardPlane::XY ? 1.0 : 0.0;
-        registry->create_plane(props);
+        _select_new_shape(registry->create_plane(props));
     });
     connect(_outline, &Outline::shape_fillet_requested, this, [this](const QString &shape_id) {
-        _selected_ids = {shape_id};
+        _select_shapes({shape_id});
         _open_fillet_prompt();
+    });
+    connect(_outline, &Outline::shape_corner_round_requested, this, [this](const QString &shape_id) {
+        _select_shapes({shape_id});
+        _open_corner_round_prompt(shape_id);
     });
 
     // Requests this workbench has no operation for.
@@ -97,29 +81,64 @@ void WorkbenchWindow::_connect_outline_requests()
     connect(_outline, &Outline::import_requested, this, unavailable(tr("Import")));
     connect(_outline, &Outline::shape_split_to_faces_requested, this, unavailable(tr("Splitting to surfaces")));
     connect(_outline, &Outline::shape_array_requested, this, unavailable(tr("Arrays")));
-    connect(_outline, &Outline::shape_corner_round_requested, this, unavailable(tr("Corner rounds")));
     connect(_outline, &Outline::shape_polyline_round_requested, this, unavailable(tr("Polyline rounds")));
     connect(_outline, &Outline::shape_extrude_requested, this, unavailable(tr("Extrusion")));
     connect(_outline, &Outline::create_plane_from_face_requested, this, unavailable(tr("Planes from faces")));
     connect(_outline, &Outline::create_plane_from_viewport_face_requested, this, unavailable(tr("Planes from faces")));
     connect(_outline, &Outline::create_arbitrary_plane_requested, this, unavailable(tr("Custom planes")));
     connect(_outline, &Outline::open_sketch_requested, this, unavailable(tr("Sketching")));
-    connect(_outline, &Outline::draw_polyline_requested, this, unavailable(tr("Drawing polylines")));
+    connect(_outline, &Outline::draw_polyline_requested, this, &WorkbenchWindow::_draw_polyline);
     connect(_outline, &Outline::shape_decompose_requested, this, unavailable(tr("Decomposition")));
 }
 
 void WorkbenchWindow::_report_unavailable(const QString &operation)
 {
-    statusBar()->showMessage(tr("%1 is not available in this workbench.").arg(operation), 5000);
+    statusBar()->showMessage(tr("%1 is not available in this example.").arg(operation), 5000);
 }
 
-void WorkbenchWindow::_apply_outline_selection(const QStringList &shape_ids)
+void WorkbenchWindow::_disable_unavailable_entries(QMenu *menu)
 {
-    _selected_ids = shape_ids;
-    if (!_viewport)
-        return;
-    _viewport->select_shapes(shape_ids);
-    _viewport->update_display();
+    // Entries of the outlines' menus this example has no operation for, by their path
+    // through the menus; the boolean entries by the start of their text.
+    static const QStringList unavailable{
+        QStringLiteral("Create Shape>Surface Shapes>Rectangle"),
+        QStringLiteral("Create Shape>Surface Shapes>Circle"),
+        QStringLiteral("Create Shape>Reference Planes>Custom Plane..."),
+        QStringLiteral("Import ZARN File..."),
+        QStringLiteral("Modify Shape>Split to Surfaces"),
+        QStringLiteral("Modify Shape>Create Array"),
+        QStringLiteral("Modify Shape>Apply Polyline Round..."),
+        QStringLiteral("Modify Shape>Extrude..."),
+        QStringLiteral("Create Plane>From Viewport Selection..."),
+        QStringLiteral("Create Plane>From This Face"),
+        QStringLiteral("Open Sketch"),
+        QStringLiteral("Edit Sketch"),
+        QStringLiteral("Decompose / Unbox"),
+        QStringLiteral("Export Shape>Export as STEP..."),
+        QStringLiteral("Export Shape>Export as IGES..."),
+    };
+    static const QStringList unavailable_starts{
+        QStringLiteral("Boolean Operations>Union ("),
+        QStringLiteral("Boolean Operations>Subtract ("),
+    };
+    const std::function<void(QMenu *, const QString &)> walk = [&](QMenu *level, const QString &path) {
+        level->setToolTipsVisible(true);
+        for (QAction *action : level->actions()) {
+            const QString entry = path + action->text().remove(QLatin1Char('&'));
+            if (QMenu *sub = action->menu()) {
+                walk(sub, entry + QLatin1Char('>'));
+                continue;
+            }
+            const bool off = unavailable.contains(entry)
+                || std::any_of(unavailable_starts.cbegin(), unavailable_starts.cend(),
+                               [&](const QString &start) { return entry.startsWith(start); });
+            if (off) {
+                action->setEnabled(false);
+                action->setToolTip(tr("Not available in this example"));
+            }
+        }
+    };
+    walk(menu, QString());
 }
 
 void WorkbenchWindow::_rename_from_outline(const QString &shape_id, const QString &name)

@@ -22,7 +22,7 @@ void WorkbenchWindow::_build_polyline_actions(QMenu *menu)
         edit->setEnabled(false);
         return;
     }
-    connect(draw, &QAction::triggered, _viewport, [this] { _viewport->set_polyline_drawing(true); });
+    connect(draw, &QAction::triggered, this, &WorkbenchWindow::_draw_polyline);
     connect(edit, &QAction::triggered, this, [this] {
         if (_selected_ids.size() == 1)
             _edit_polyline(_selected_ids.first());
@@ -31,8 +31,17 @@ void WorkbenchWindow::_build_polyline_actions(QMenu *menu)
     });
 
     connect(_viewport, &tessaly::SolidViewport::polyline_drawing_completed, this,
-            [this](const QList<ormund::Vec3> &points) { _registry->create_polyline(points); });
+            [this](const QList<ormund::Vec3> &points) { _select_new_shape(_registry->create_polyline(points)); });
     connect(_viewport, &tessaly::SolidViewport::polyline_edit_completed, this, &WorkbenchWindow::_apply_polyline_edit);
+}
+
+void WorkbenchWindow::_draw_polyline()
+{
+    if (!_viewport)
+        return;
+    // The drawing takes the manipulator from the shape it moves.
+    _moving_shape_id.clear();
+    _viewport->set_polyline_drawing(true);
 }
 
 void WorkbenchWindow::_edit_polyline(const QString &shape_id)
@@ -44,6 +53,7 @@ void WorkbenchWindow::_edit_polyline(const QString &shape_id)
         statusBar()->showMessage(tr("Select one polyline to edit."), 5000);
         return;
     }
+    _moving_shape_id.clear();
     _viewport->set_polyline_edit(shape_id, polyline->points, true);
 }
 

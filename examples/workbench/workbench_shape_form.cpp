@@ -1,4 +1,4 @@
-// The shape inspector dock: it shows the one shape selected in the viewport and applies
+// The shape inspector dock: it shows the one shape selected (see workbench_selection.cpp) and applies
 // its edits to the registry (each an undoable registry step).
 #include "workbench_properties.h"
 #include "workbench_window.h"
@@ -29,16 +29,12 @@ void WorkbenchWindow::_build_inspector()
             _inspector->clear_shape();
     });
     connect(registry, &tessaly::ShapeRegistry::all_cleared, _inspector, &tessaly::ShapeInspectorWidget::clear_shape);
-    if (_viewport) {
-        connect(_viewport, &tessaly::SolidViewport::shape_selection_changed, _inspector,
-                [this](const QStringList &ids) {
-                    if (ids.size() == 1)
-                        _show_in_inspector(ids.first());
-                    else
-                        _inspector->clear_shape();
-                });
-    }
 
+    connect(_inspector, &tessaly::ShapeInspectorWidget::polyline_edit_requested, this,
+            [this](const QString &shape_id) {
+                if (_viewport)
+                    _edit_polyline(shape_id);
+            });
     connect(_inspector, &tessaly::ShapeInspectorWidget::properties_changed, this,
             &WorkbenchWindow::_apply_inspector_properties);
     connect(_inspector, &tessaly::ShapeInspectorWidget::name_changed, this,

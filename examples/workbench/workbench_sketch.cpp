@@ -1,4 +1,5 @@
-// The sketch dock: a canvas on the XY plane below the 3D viewport, with a tool bar, following
+// The sketch dock: a canvas on the XY plane below the 3D viewport, with a tool bar (tools,
+// undo and redo, the grid and snap bar), following
 // a figure registry of the host's own. Figures are moved and reshaped on the canvas itself;
 // each drag is one step of the registry's undo history.
 #include "workbench_window.h"
@@ -7,6 +8,7 @@
 #include <ormund/models/shape_properties.h>
 #include <tessaly/managers/figure_registry.h>
 #include <tessaly/widgets/plane_canvas.h>
+#include <tessaly/widgets/raster_bar.h>
 
 #include <QActionGroup>
 #include <QDockWidget>
@@ -41,13 +43,13 @@ void WorkbenchWindow::_build_sketch_dock()
 
     auto *dock = new QDockWidget(tr("Sketch"), this);
     dock->setObjectName(QStringLiteral("sketch_dock"));
-    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     auto *panel = new QWidget(dock);
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto *tools = new QToolBar(tr("Sketch tools"), panel);
     auto *area = new QSplitter(Qt::Horizontal, panel);
+    area->setObjectName(QStringLiteral("sketch_splitter"));
     _sketch_canvas = new tessaly::PlaneCanvas(plane_id, _sketch_plane, _figure_registry.get(), area);
     area->addWidget(_sketch_canvas);
     _build_figure_outline(area);
@@ -82,6 +84,18 @@ void WorkbenchWindow::_build_sketch_dock()
         undo->setEnabled(can_undo);
         redo->setEnabled(can_redo);
     });
+
+    // The grid and snap bar, paired with the canvas; the canvas takes the bar's starting state.
+    tools->addSeparator();
+    auto *raster = new tessaly::RasterBar(tools);
+    tools->addWidget(raster);
+    tessaly::PlaneCanvas *canvas = _sketch_canvas;
+    connect(raster, &tessaly::RasterBar::show_grid_changed, canvas, &tessaly::PlaneCanvas::set_grid_visible);
+    connect(raster, &tessaly::RasterBar::snap_to_grid_changed, canvas, &tessaly::PlaneCanvas::set_snap_enabled);
+    connect(raster, &tessaly::RasterBar::grid_spacing_changed, canvas, &tessaly::PlaneCanvas::set_grid_spacing);
+    canvas->set_grid_spacing(raster->get_spacing());
+    canvas->set_snap_enabled(raster->is_snap_to_grid());
+    canvas->set_grid_visible(raster->is_show_grid());
 
     _figure_registry->create_rectangle(-40.0, -25.0, 80.0, 50.0);
     _figure_registry->create_circle(0.0, 0.0, 20.0);

@@ -1,5 +1,6 @@
-// Undo and redo in the Edit menu, with the platform's shortcuts: they act on the figure
-// registry while the focus is in the Sketch dock, on the shape registry otherwise.
+// Undo and redo in the Edit menu, with the platform's shortcuts (and Ctrl+Y for redo): they
+// act on the figure registry while the focus is in the Sketch dock, on the shape registry
+// otherwise, also from a text field or spin box.
 #include "workbench_window.h"
 
 #include <ormund/managers/registry_core.h>
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLoggingCategory>
 #include <QMenu>
@@ -30,12 +32,19 @@ void WorkbenchWindow::_build_undo_actions()
     _redo_action = edit->addAction(
         tr("&Redo"), this, [this] { ormund::guarded(lcWorkbenchUndo(), "redo", [this] { _undo_target()->redo(); }); });
     _redo_action->setObjectName(QStringLiteral("redo"));
-    _redo_action->setShortcut(QKeySequence::Redo);
+    // The platform's redo keys first, then Ctrl+Y where the platform has other keys.
+    QList<QKeySequence> redo_keys = QKeySequence::keyBindings(QKeySequence::Redo);
+    const QKeySequence ctrl_y(Qt::CTRL | Qt::Key_Y);
+    if (!redo_keys.contains(ctrl_y))
+        redo_keys.append(ctrl_y);
+    _redo_action->setShortcuts(redo_keys);
 
     connect(_registry.get(), &tessaly::ShapeRegistry::undo_redo_changed, this, &WorkbenchWindow::_refresh_undo_actions);
     connect(_figure_registry.get(), &tessaly::FigureRegistry::undo_redo_changed, this,
             &WorkbenchWindow::_refresh_undo_actions);
     connect(qApp, &QApplication::focusChanged, this, &WorkbenchWindow::_refresh_undo_actions);
+    // A text field or spin box would take the undo and redo keys for its own text.
+    qApp->installEventFilter(this);
     _refresh_undo_actions();
 }
 
@@ -59,4 +68,13 @@ void WorkbenchWindow::_refresh_undo_actions()
     const QString tip = sketch ? tr("Acts on the sketch figures") : tr("Acts on the model shapes");
     _undo_action->setStatusTip(tip);
     _redo_action->setStatusTip(tip);
+}
+
+bool WorkbenchWindow::_is_undo_shortcut(QObject *watched, QEvent *event) const
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != this || !_undo_action)
+        return false;
+    const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
+    return _undo_action->shortcuts().contains(pressed) || _redo_action->shortcuts().contains(pressed);
 }

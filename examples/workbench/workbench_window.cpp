@@ -5,18 +5,27 @@
 #include <tessaly/managers/shape_registry.h>
 #include <tessaly/widgets/camera_bar.h>
 #include <tessaly/widgets/edge_blend_prompt.h>
+#include <tessaly/widgets/figure_form.h>
+#include <tessaly/widgets/figure_outline.h>
+#include <tessaly/widgets/model_outline.h>
+#include <tessaly/widgets/plane_canvas.h>
 #include <tessaly/widgets/pick_bar.h>
+#include <tessaly/widgets/shape_form.h>
 #include <tessaly/widgets/solid_viewport.h>
 #include <tessaly/widgets/triad_manipulator.h>
+#include <tessaly/widgets/vertex_blend_prompt.h>
 
 #include <ormund/support/error_guard.h>
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -51,13 +60,21 @@ WorkbenchWindow::WorkbenchWindow(QWidget *parent)
     _connect_outline();
     _connect_bars();
     _build_inspector();
+    _connect_blend_requests();
+    _connect_selection();
     _populate_scene();
     _show_origin_manipulator();
     _build_sketch_dock();
     _build_figure_inspector();
     _build_undo_actions();
+    _build_view_menu();
     _arrange_docks();
-    resize(1240, 960);
+    // The demo scene is where the user starts, not a step to undo.
+    _registry->clear_history();
+    _figure_registry->clear_history();
+    // As large as the screen allows.
+    const QSize preferred(1240, 960);
+    resize(screen() ? preferred.boundedTo(screen()->availableGeometry().size()) : preferred);
 }
 
 WorkbenchWindow::~WorkbenchWindow()
@@ -66,7 +83,16 @@ WorkbenchWindow::~WorkbenchWindow()
     if (_registry)
         _registry->disconnect(this);
     QObject::disconnect(qApp, nullptr, this, nullptr);
+    qApp->removeEventFilter(this);
+    // Closing the window takes the focus from a field, which commits its edit: the
+    // registries are gone by then.
+    const QList<QObject *> senders{_inspector, _figure_inspector, _outline, _figure_outline, _viewport, _sketch_canvas};
+    for (QObject *sender : senders) {
+        if (sender)
+            sender->disconnect(this);
+    }
     delete _fillet_prompt;
+    delete _corner_prompt;
 }
 
 void WorkbenchWindow::_build_viewport_area()
@@ -95,14 +121,38 @@ void WorkbenchWindow::_build_viewport_area()
         layout->addWidget(message, 1);
     }
     setCentralWidget(central);
+    // Keys the viewport leaves come to its parent.
+    central->installEventFilter(this);
+}
+
+bool WorkbenchWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched == centralWidget()) {
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && !_moving_shape_id.isEmpty()) {
+            guarded("leave_move_mode", [this] { _leave_move_mode(); });
+            return true;
+        }
+    } else if (event->type() == QEvent::Show && watched->parent()
+               && (watched->parent() == _outline || watched->parent() == _figure_outline)) {
+        // An outline's context menu about to open.
+        if (auto *menu = qobject_cast<QMenu *>(watched))
+            guarded("outline_menu", [&] { _disable_unavailable_entries(menu); });
+    } else if (event->type() == QEvent::ShortcutOverride && _is_undo_shortcut(watched, event)) {
+        // Left unaccepted, the key goes to the Edit menu's action instead of the field's own undo.
+        event->ignore();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void WorkbenchWindow::_build_menus()
 {
     QMenu *model = menuBar()->addMenu(tr("&Model"));
-    model->addAction(tr("Add &Box"), this, [this] { guarded("create_box", [this] { _registry->create_box(); }); });
-    model->addAction(tr("Add &Cylinder"), this,
-                     [this] { guarded("create_cylinder", [this] { _registry->create_cylinder(); }); });
+    model->addAction(tr("Add &Box"), this,
+                     [this] { guarded("create_box", [this] { _create_primitive(ormund::ShapeType::BOX); }); });
+    model->addAction(tr("Add &Cylinder"), this, [this] {
+        guarded("create_cylinder", [this] { _create_primitive(ormund::ShapeType::CYLINDER); });
+    });
     QAction *fillet = model->addAction(tr("Apply &Fillet..."), this,
                                        [this] { guarded("open_fillet_prompt", [this] { _open_fillet_prompt(); }); });
     fillet->setObjectName(QStringLiteral("apply_fillet"));
@@ -124,11 +174,6 @@ void WorkbenchWindow::_connect_registry()
     connect(registry, &tessaly::ShapeRegistry::shape_updated, _viewport, &tessaly::SolidViewport::on_shape_updated);
     connect(registry, &tessaly::ShapeRegistry::shape_removed, _viewport, &tessaly::SolidViewport::on_shape_removed);
     connect(registry, &tessaly::ShapeRegistry::all_cleared, _viewport, &tessaly::SolidViewport::on_all_cleared);
-    connect(_viewport, &tessaly::SolidViewport::shape_selection_changed, this, [this](const QStringList &ids) {
-        _selected_ids = ids;
-        statusBar()->showMessage(ids.isEmpty() ? tr("Nothing selected")
-                                               : tr("Selected: %1").arg(ids.join(QStringLiteral(", "))));
-    });
 }
 
 void WorkbenchWindow::_connect_bars()
@@ -204,7 +249,7 @@ void WorkbenchWindow::_show_origin_manipulator()
 
 void WorkbenchWindow::_open_fillet_prompt()
 {
-    if (!_viewport || _fillet_prompt)
+    if (!_viewport || _prompt_open())
         return;
     if (_selected_ids.size() != 1) {
         QMessageBox::information(this, tr("Apply Fillet"), tr("Select one shape to fillet."));
@@ -216,7 +261,7 @@ void WorkbenchWindow::_open_fillet_prompt()
         return;
 
     // Edges are picked in the viewport: a shape manipulator shown there would take the clicks.
-    _viewport->hide_shape_gizmo();
+    _leave_move_mode();
     _fillet_prompt = new tessaly::EdgeBlendPrompt(shape->shape, _viewport->get_selection_service(),
                                                   _viewport->get_selection_mode(), this);
     connect(_viewport, &tessaly::SolidViewport::shape_selection_changed, _fillet_prompt.data(),
@@ -232,5 +277,5 @@ void WorkbenchWindow::_apply_fillet(const QString &shape_id)
     if (!_fillet_prompt)
         return;
     if (const auto props = _fillet_prompt->get_properties())
-        _registry->fillet_shape(shape_id, *props);
+        _select_new_shape(_registry->fillet_shape(shape_id, *props));
 }

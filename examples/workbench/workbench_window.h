@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ormund/enums.h>
 #include <ormund/models/value_types.h>
 
 #include <QList>
@@ -9,6 +10,7 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <optional>
 
 class QSplitter;
 
@@ -24,6 +26,7 @@ class FigureInspectorWidget;
 class FigureRegistry;
 class PlaneCanvas;
 class EdgeBlendPrompt;
+class VertexBlendPrompt;
 class FigureOutlineWidget;
 class ModelOutlineWidget;
 class PickBar;
@@ -59,6 +62,11 @@ public:
     /// The inspector of the figure selected on the sketch canvas.
     tessaly::FigureInspectorWidget *figure_inspector() const { return _figure_inspector; }
 
+protected:
+    /// Esc in the viewport outside a drag leaves the move/rotate mode; the undo and redo
+    /// shortcuts reach the Edit menu from the inspectors' fields too.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void _build_viewport_area();
     void _build_menus();
@@ -69,27 +77,50 @@ private:
     void _open_fillet_prompt();
     void _apply_fillet(const QString &shape_id);
     void _build_inspector();
+    // workbench_blends.cpp
+    void _connect_blend_requests();
+    bool _prompt_open() const;
+    void _open_corner_round_prompt(const QString &shape_id);
+    /// Opens the prompt of the fillet or corner round @p blend_id on its source.
+    void _edit_blend(const QString &blend_id);
     void _show_in_inspector(const QString &shape_id);
     void _apply_inspector_properties(const QString &shape_id, const QVariantMap &edited);
     void _build_sketch_dock();
     // workbench_outline.cpp
     void _build_outline_dock();
     void _connect_outline();
-    void _apply_outline_selection(const QStringList &shape_ids);
     void _rename_from_outline(const QString &shape_id, const QString &name);
     void _connect_outline_requests();
     void _report_unavailable(const QString &operation);
+    /// Disables, with a tool tip, the entries of an outline's @p menu that this example
+    /// has no operation for.
+    void _disable_unavailable_entries(QMenu *menu);
     void _build_polyline_actions(QMenu *menu);
+    void _draw_polyline();
     void _edit_polyline(const QString &shape_id);
     void _apply_polyline_edit(const QString &shape_id, const QList<ormund::Vec3> &points);
     void _build_move_action(QMenu *menu);
     void _move_selected();
+    /// Shows the manipulator on @p shape_id at the placement its record holds; false when
+    /// it has none.
+    bool _attach_manipulator(const QString &shape_id);
+    void _leave_move_mode();
     void _apply_placement(const QString &shape_id, const QString &key, const ormund::Vec3 &value);
+    // workbench_selection.cpp
+    void _connect_selection();
+    /// Makes @p shape_ids the one selection of the viewport, the outline, the inspector, the
+    /// status bar and the manipulator; @p from_viewport when the viewport made it already.
+    void _select_shapes(const QStringList &shape_ids, bool from_viewport = false);
+    /// Selects a shape just made and brings it into view.
+    void _select_new_shape(const std::optional<QString> &shape_id);
+    /// Creates a primitive of @p type with default sizes beside what exists.
+    void _create_primitive(ormund::ShapeType type);
     // workbench_figure_outline.cpp
     void _build_figure_outline(QSplitter *sketch_area);
     void _connect_figure_outline();
     // workbench_layout.cpp
     void _arrange_docks();
+    void _build_view_menu();
     void _build_figure_inspector();
     void _show_figure_selection(const QStringList &shape_ids);
     void _show_figure(const QString &shape_id);
@@ -97,6 +128,8 @@ private:
     void _build_undo_actions();
     ormund::RegistryCore *_undo_target() const;
     void _refresh_undo_actions();
+    /// Whether @p event is the shortcut override of an undo or redo key in this window.
+    bool _is_undo_shortcut(QObject *watched, QEvent *event) const;
 
     std::unique_ptr<tessaly::ShapeRegistry> _registry;
     tessaly::SolidViewport *_viewport = nullptr;
@@ -105,7 +138,10 @@ private:
     tessaly::ModelOutlineWidget *_outline = nullptr;
     tessaly::TriadManipulator *_origin_manipulator = nullptr;
     QPointer<tessaly::EdgeBlendPrompt> _fillet_prompt;
+    QPointer<tessaly::VertexBlendPrompt> _corner_prompt;
     QStringList _selected_ids;
+    /// The shape the move/rotate manipulator is on; empty outside that mode.
+    QString _moving_shape_id;
     tessaly::ShapeInspectorWidget *_inspector = nullptr;
     std::shared_ptr<ormund::PlaneProperties> _sketch_plane;
     std::unique_ptr<tessaly::FigureRegistry> _figure_registry;

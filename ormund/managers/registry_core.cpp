@@ -195,6 +195,14 @@ bool RegistryCore::redo()
     return _core->run(QStringLiteral("Redo"), [&] { _core->redo(); });
 }
 
+void RegistryCore::clear_history()
+{
+    const auto before = _core->history.flags();
+    _core->history.forget_steps();
+    if (_core->history.flags() != before)
+        _notify_undo_redo_changed(false, false);
+}
+
 void RegistryCore::_notify_shape_created(const QString &, const ManagedShapePtr &) { }
 void RegistryCore::_notify_shape_updated(const QString &, const ManagedShapePtr &) { }
 void RegistryCore::_notify_shape_removed(const QString &) { }

@@ -62,6 +62,9 @@ public:
     /// Steps back or forward; false when there is no such step.
     bool undo();
     bool redo();
+    /// Forgets every undo and redo step; the records stay as they are. Reports
+    /// `_notify_undo_redo_changed` when undo or redo was available.
+    void clear_history();
 
 protected:
     RegistryCore();

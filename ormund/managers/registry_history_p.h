@@ -53,6 +53,12 @@ public:
     /// Steps back or forward; call only when can_undo() or can_redo().
     RegistryDiff undo();
     RegistryDiff redo();
+    /// Drops every undo and redo step.
+    void forget_steps()
+    {
+        _undo.clear();
+        _redo.clear();
+    }
 
 private:
     /// What turns the current list into @p next (removed ids in the current order, updated

@@ -80,6 +80,7 @@ private Q_SLOTS:
     void rename_and_recolour();
     void undo_and_redo_restore_records();
     void undo_steps_are_limited();
+    void clearing_the_history_keeps_the_records();
     void ids_stay_unique();
     void keeps_the_geometry_service();
 
@@ -533,6 +534,30 @@ void TestRegistries::undo_steps_are_limited()
         ++steps;
     QCOMPARE(steps, 100);
     QCOMPARE(registry.shape_count(), 5);
+}
+
+void TestRegistries::clearing_the_history_keeps_the_records()
+{
+    RecordingShapeRegistry registry;
+    const std::optional<QString> box = registry.create_box();
+    const std::optional<QString> plane = registry.create_plane();
+    QVERIFY(box && plane);
+    QVERIFY(registry.undo());
+    QVERIFY(registry.can_undo() && registry.can_redo());
+    registry.log.clear();
+    registry.clear_history();
+    QCOMPARE(registry.log, (QStringList{QStringLiteral("undo_redo 0 0")}));
+    QVERIFY(!registry.undo() && !registry.redo());
+    QCOMPARE(registry.shape_ids(), (QStringList{*box}));
+    // Nothing to forget: nothing reported.
+    registry.log.clear();
+    registry.clear_history();
+    QVERIFY(registry.log.isEmpty());
+    // The next change is the one step back.
+    QVERIFY(registry.create_box());
+    QVERIFY(registry.undo());
+    QCOMPARE(registry.shape_ids(), (QStringList{*box}));
+    QVERIFY(!registry.can_undo());
 }
 
 void TestRegistries::ids_stay_unique()

@@ -461,6 +461,9 @@ void TestWorkbench::undo_follows_the_focus()
     QCOMPARE(redo->shortcut(), QKeySequence(QKeySequence::Redo));
     _window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(_window.get()));
+    // One step in each registry (the demo scene is none).
+    QVERIFY(shapes->create_box());
+    QVERIFY(figures->create_circle(30.0, 10.0, 5.0));
     const int shape_count = shapes->shape_count();
     const int figure_count = figures->shape_count();
 
@@ -495,7 +498,7 @@ void TestWorkbench::undo_follows_the_focus()
     QCOMPARE(shapes->shape_count(), shape_count);
     redo->trigger();
     QVERIFY(undo->isEnabled());
-    QCOMPARE(figures->shape_count(), 1);
+    QCOMPARE(figures->shape_count(), figure_count);
 }
 
 } // namespace

@@ -20,7 +20,7 @@
 
 #include <QAction>
 #include <QSignalSpy>
-#include <QStatusBar>
+#include <QMenu>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -230,16 +230,17 @@ void TestWorkbenchFigureOutline::menu_requests_are_answered()
     QCOMPARE(_canvas->active_tool(), ormund::DrawingTool::ARC);
     QVERIFY(_window->findChild<QAction *>(QStringLiteral("sketch_tool_arc"))->isChecked());
 
-    // Requests without an operation in this workbench are reported, and change nothing.
+    // Entries without an operation in this example are disabled, with a tool tip that says why.
     const std::optional<QString> line = _figures->create_line(QPointF(30.0, 0.0), QPointF(40.0, 0.0));
     QVERIFY(line);
-    QVERIFY(outline_test::choose(
-        [&] {
-            _outline->show_context_for_shape_ids({circle, *line}, at);
-        },
-        QStringLiteral("Boolean Operations>Union (2 shapes)")));
-    QCOMPARE(_window->statusBar()->currentMessage(),
-             QStringLiteral("Sketch union is not available in this workbench."));
+    bool disabled = false;
+    outline_test::on_next_menu([&](QMenu *menu) {
+        QAction *entry =
+            menu ? outline_test::find_entry(menu, QStringLiteral("Boolean Operations>Union (2 shapes)")) : nullptr;
+        disabled = entry && !entry->isEnabled() && entry->toolTip() == QLatin1String("Not available in this example");
+    });
+    _outline->show_context_for_shape_ids({circle, *line}, at);
+    QVERIFY(disabled);
     QCOMPARE(_figures->shape_count(), 2);
 }
 

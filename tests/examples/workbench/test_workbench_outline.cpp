@@ -16,7 +16,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStatusBar>
+#include <QMenu>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -209,10 +209,15 @@ void TestWorkbenchOutline::viewport_menu_creates_and_deletes_a_box()
 void TestWorkbenchOutline::requests_without_operation_are_reported()
 {
     const QString box_id = lone_box();
-    QVERIFY(outline_test::choose(
-        [&] { _outline->show_context_for_shape_ids({box_id}, _outline->mapToGlobal(QPoint(10, 10))); },
-        QStringLiteral("Export Shape>Export as STEP...")));
-    QCOMPARE(_window->statusBar()->currentMessage(), QStringLiteral("STEP export is not available in this workbench."));
+    // Shown disabled, with a tool tip that says why.
+    bool disabled = false;
+    outline_test::on_next_menu([&](QMenu *menu) {
+        QAction *entry = menu ? outline_test::find_entry(menu, QStringLiteral("Export Shape>Export as STEP...")) : nullptr;
+        disabled = entry && !entry->isEnabled() && entry->toolTip() == QLatin1String("Not available in this example");
+    });
+    _outline->show_context_for_shape_ids({box_id}, _outline->mapToGlobal(QPoint(10, 10)));
+    QVERIFY(disabled);
+    QCOMPARE(_registry->shape_count(), 1);
     QVERIFY(
         outline_test::choose([&] { _outline->show_context_for_shape_ids({}, _outline->mapToGlobal(QPoint(10, 10))); },
                              QStringLiteral("Create Shape>Reference Planes>Front Plane (XY)")));

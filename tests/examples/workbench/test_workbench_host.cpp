@@ -1,0 +1,640 @@
+// The example host as a user meets it, with real input: one selection in every widget, a
+// manipulator that follows its shape, an undo history that starts empty and holds only
+// changes, undo and redo from any field, the sketch grid bar, the View menu and a small
+// screen.
+#include "workbench_window.h"
+
+#include <ormund/enums.h>
+#include <ormund/services/view_service.h>
+#include <tessaly/managers/figure_registry.h>
+#include <tessaly/managers/shape_registry.h>
+#include <tessaly/widgets/edge_blend_prompt.h>
+#include <tessaly/widgets/figure_form.h>
+#include <tessaly/widgets/figure_outline.h>
+#include <tessaly/widgets/model_outline.h>
+#include <tessaly/widgets/plane_canvas.h>
+#include <tessaly/widgets/plane_canvas_p.h>
+#include <tessaly/widgets/raster_bar.h>
+#include <tessaly/widgets/shape_form.h>
+#include <tessaly/widgets/solid_viewport.h>
+#include <tessaly/widgets/triad_manipulator.h>
+#include <tessaly/widgets/vertex_blend_prompt.h>
+
+#include "../../tessaly/widgets/outline_test_support.h"
+#include "workbench_test_support.h"
+
+#include <support/pixels.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDockWidget>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
+
+#include <cmath>
+
+namespace {
+
+using workbench_test::choose_from_menu_bar;
+using workbench_test::drag_arrow;
+using workbench_test::snapshot;
+
+class TestWorkbenchHost : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void one_selection_everywhere();
+    void new_shapes_beside_what_exists();
+    void manipulator_follows_the_shape();
+    void ring_click_records_no_step();
+    void starts_with_an_empty_history();
+    void undo_and_redo_from_a_field();
+    void grid_bar_drives_the_canvas();
+    void view_menu_brings_docks_back();
+    void works_on_a_small_screen();
+    void every_entry_answered_or_disabled();
+
+private:
+    /// The id of the registry shape named @p name.
+    QString id_named(const QString &name) const;
+    /// Clicks the model outline's row of @p shape_id.
+    void click_row(const QString &shape_id);
+    /// Ids of the shapes the viewport highlights, in selection order.
+    QStringList viewport_selection() const;
+    /// Ids of the model outline's selected rows.
+    QStringList outline_selection() const;
+    /// Replaces the text of @p spin with @p text by keys and finishes the edit with Return.
+    static void type_into(QDoubleSpinBox *spin, const QString &text);
+    tessaly::TriadManipulator *gizmo() const
+    {
+        return _window->viewport()->findChild<tessaly::TriadManipulator *>();
+    }
+    ormund::Vec3 translation_of(const QString &shape_id) const;
+
+    std::unique_ptr<WorkbenchWindow> _window;
+};
+
+void TestWorkbenchHost::init()
+{
+    _window = std::make_unique<WorkbenchWindow>();
+    _window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(_window.get()));
+    if (!_window->viewport() || !_window->sketch_canvas())
+        QSKIP("no viewer on this display");
+    QTRY_VERIFY(tessaly::testing::has_window(_window->viewport()->get_view()));
+    QTRY_VERIFY(tessaly::testing::has_window(tessaly::PlaneCanvasPrivate::get(_window->sketch_canvas())->view));
+    _window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(_window.get()));
+}
+
+void TestWorkbenchHost::cleanup()
+{
+    _window.reset();
+}
+
+QString TestWorkbenchHost::id_named(const QString &name) const
+{
+    for (const ormund::ManagedShapePtr &shape : _window->registry()->get_all_shapes()) {
+        if (shape->name == name)
+            return shape->shape_id;
+    }
+    return {};
+}
+
+void TestWorkbenchHost::click_row(const QString &shape_id)
+{
+    QTreeWidget *tree = _window->outline()->tree();
+    QTreeWidgetItem *row = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        if (tree->topLevelItem(i)->data(0, Qt::UserRole).toString() == shape_id)
+            row = tree->topLevelItem(i);
+    }
+    QVERIFY2(row, qPrintable(shape_id));
+    // On the name, right of the check box.
+    const QRect rect = tree->visualItemRect(row);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(rect.left() + 60, rect.center().y()));
+}
+
+QStringList TestWorkbenchHost::viewport_selection() const
+{
+    const QMap<QString, ormund::ShapeInfo> shown = _window->viewport()->get_all_shapes();
+    QStringList ids;
+    for (const Handle(AIS_InteractiveObject) &selected : _window->viewport()->get_selected_shapes()) {
+        for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
+            if (it->ais_shape == selected)
+                ids.append(it.key());
+        }
+    }
+    return ids;
+}
+
+QStringList TestWorkbenchHost::outline_selection() const
+{
+    QStringList ids;
+    for (QTreeWidgetItem *row : _window->outline()->tree()->selectedItems())
+        ids.append(row->data(0, Qt::UserRole).toString());
+    return ids;
+}
+
+void TestWorkbenchHost::type_into(QDoubleSpinBox *spin, const QString &text)
+{
+    QVERIFY(spin && spin->isVisible());
+    QTest::mouseClick(spin, Qt::LeftButton, Qt::NoModifier, spin->rect().center() - QPoint(spin->width() / 4, 0));
+    QTRY_VERIFY(spin->hasFocus());
+    QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(spin, text);
+    QTest::keyClick(spin, Qt::Key_Return);
+}
+
+ormund::Vec3 TestWorkbenchHost::translation_of(const QString &shape_id) const
+{
+    const ormund::ManagedShapePtr shape = _window->registry()->get_shape(shape_id);
+    const auto placed = shape ? std::dynamic_pointer_cast<const ormund::PlacedProperties>(shape->properties) : nullptr;
+    return placed ? placed->translation : ormund::Vec3{NAN, NAN, NAN};
+}
+
+void TestWorkbenchHost::one_selection_everywhere()
+{
+    tessaly::SolidViewport *viewport = _window->viewport();
+    tessaly::ShapeInspectorWidget *inspector = _window->inspector();
+    const QString block = id_named(QStringLiteral("Base block"));
+    const QString post = id_named(QStringLiteral("Post"));
+    QVERIFY(!block.isEmpty() && !post.isEmpty());
+
+    // Picked in the outline: highlighted in the viewport, shown in the inspector, named.
+    click_row(block);
+    QCOMPARE(outline_selection(), QStringList{block});
+    QCOMPARE(viewport_selection(), QStringList{block});
+    QCOMPARE(inspector->current_shape_id(), std::optional<QString>(block));
+    QCOMPARE(_window->statusBar()->currentMessage(), QStringLiteral("Selected: Base block"));
+
+    // Picked in the viewport (the post's top): the same everywhere.
+    const QPoint post_top = tessaly::testing::pixel_of(viewport->get_view(), gp_Pnt(60, 15, 35));
+    QTest::mouseMove(viewport, post_top);
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, post_top);
+    QCOMPARE(viewport_selection(), QStringList{post});
+    QCOMPARE(outline_selection(), QStringList{post});
+    QCOMPARE(inspector->current_shape_id(), std::optional<QString>(post));
+    QCOMPARE(_window->statusBar()->currentMessage(), QStringLiteral("Selected: Post"));
+
+    // A new shape becomes the selection; undoing it leaves none.
+    choose_from_menu_bar(_window.get(), QStringLiteral("Model"), QStringLiteral("Add Box"));
+    const QString added = _window->registry()->shape_ids().constLast();
+    QCOMPARE(viewport_selection(), QStringList{added});
+    QCOMPARE(outline_selection(), QStringList{added});
+    QCOMPARE(inspector->current_shape_id(), std::optional<QString>(added));
+    viewport->setFocus();
+    QTRY_VERIFY(viewport->hasFocus());
+    QTest::keySequence(viewport, QKeySequence::Undo);
+    QVERIFY(!_window->registry()->get_shape(added));
+    QVERIFY(viewport_selection().isEmpty());
+    QVERIFY(outline_selection().isEmpty());
+    QVERIFY(!inspector->current_shape_id());
+    QCOMPARE(_window->statusBar()->currentMessage(), QStringLiteral("Nothing selected"));
+}
+
+void TestWorkbenchHost::new_shapes_beside_what_exists()
+{
+    tessaly::ShapeRegistry *registry = _window->registry();
+    tessaly::SolidViewport *viewport = _window->viewport();
+    const auto bounds_of = [registry](const QStringList &ids) {
+        Bnd_Box bounds;
+        for (const QString &id : ids) {
+            if (const ormund::ManagedShapePtr shape = registry->get_shape(id); shape && !shape->shape.IsNull())
+                BRepBndLib::Add(shape->shape, bounds);
+        }
+        return bounds;
+    };
+    // One of each kind from the outline's menu and the Model menu, each clear of the others
+    // and inside the window.
+    const QStringList entries{QStringLiteral("Create Shape>Volume Shapes>Box"),
+                              QStringLiteral("Create Shape>Volume Shapes>Torus"),
+                              QStringLiteral("Create Shape>Volume Shapes>Cone")};
+    const QPoint corner(20, 20);
+    for (const QString &entry : entries) {
+        const QStringList before = registry->shape_ids();
+        QTest::mouseMove(viewport, corner);
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, corner);
+        QVERIFY(outline_test::choose(
+            [&] { QTest::mouseClick(viewport, Qt::RightButton, Qt::NoModifier, corner); }, entry));
+        QCOMPARE(registry->shape_count(), before.size() + 1);
+        const QString added = registry->shape_ids().constLast();
+        Bnd_Box mine = bounds_of({added});
+        QVERIFY2(mine.IsOut(bounds_of(before)), qPrintable(entry));
+        QCOMPARE(_window->inspector()->current_shape_id(), std::optional<QString>(added));
+        QCOMPARE(viewport_selection(), QStringList{added});
+        Standard_Real xmin, ymin, zmin, xmax, ymax, zmax;
+        mine.Get(xmin, ymin, zmin, xmax, ymax, zmax);
+        for (int c = 0; c < 8; ++c) {
+            const QPoint p = tessaly::testing::pixel_of(
+                viewport->get_view(), gp_Pnt(c & 1 ? xmax : xmin, c & 2 ? ymax : ymin, c & 4 ? zmax : zmin));
+            QVERIFY2(viewport->rect().contains(p), qPrintable(entry));
+        }
+    }
+    choose_from_menu_bar(_window.get(), QStringLiteral("Model"), QStringLiteral("Add Cylinder"));
+    const QString cylinder = registry->shape_ids().constLast();
+    QStringList others = registry->shape_ids();
+    others.removeLast();
+    QVERIFY(bounds_of({cylinder}).IsOut(bounds_of(others)));
+    QCOMPARE(_window->inspector()->current_shape_id(), std::optional<QString>(cylinder));
+}
+
+void TestWorkbenchHost::manipulator_follows_the_shape()
+{
+    tessaly::SolidViewport *viewport = _window->viewport();
+    const QString block = id_named(QStringLiteral("Base block"));
+    const QString post = id_named(QStringLiteral("Post"));
+    click_row(block);
+    choose_from_menu_bar(_window.get(), QStringLiteral("Model"), QStringLiteral("Move/Rotate"));
+    QVERIFY(gizmo()->is_visible());
+    QCOMPARE(gizmo()->origin(), (ormund::Vec3{0, 0, 0}));
+
+    drag_arrow(viewport, QStringLiteral("x"), {1, 0, 0});
+    const ormund::Vec3 moved = translation_of(block);
+    QVERIFY(moved.x > 0);
+    QCOMPARE(gizmo()->origin(), moved);
+
+    // Undo and redo (Ctrl+Y) take the manipulator along.
+    viewport->setFocus();
+    QTRY_VERIFY(viewport->hasFocus());
+    QTest::keySequence(viewport, QKeySequence::Undo);
+    QCOMPARE(translation_of(block), (ormund::Vec3{0, 0, 0}));
+    QVERIFY(gizmo()->is_visible());
+    QCOMPARE(gizmo()->origin(), (ormund::Vec3{0, 0, 0}));
+    QTest::keyClick(viewport, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(translation_of(block), moved);
+    QCOMPARE(gizmo()->origin(), moved);
+
+    // So does an edit in the inspector; the next drag starts from there.
+    type_into(_window->inspector()->findChild<QDoubleSpinBox *>(QStringLiteral("trans_x")), QStringLiteral("-50"));
+    QCOMPARE(translation_of(block).x, -50.0);
+    QCOMPARE(gizmo()->origin(), (ormund::Vec3{-50, 0, 0}));
+    drag_arrow(viewport, QStringLiteral("x"), {1, 0, 0});
+    QVERIFY(translation_of(block).x > -50.0);
+    QVERIFY2(translation_of(block).x < moved.x - 40.0, qPrintable(QString::number(translation_of(block).x)));
+    QCOMPARE(gizmo()->origin(), translation_of(block));
+
+    // Another shape picked: the manipulator moves to it.
+    click_row(post);
+    QVERIFY(gizmo()->is_visible());
+    QCOMPARE(gizmo()->origin(), translation_of(post));
+
+    // Esc leaves the mode; the selection stays.
+    viewport->setFocus();
+    QTRY_VERIFY(viewport->hasFocus());
+    QTest::keyClick(viewport, Qt::Key_Escape);
+    QVERIFY(!gizmo()->is_visible());
+    QCOMPARE(_window->inspector()->current_shape_id(), std::optional<QString>(post));
+}
+
+void TestWorkbenchHost::ring_click_records_no_step()
+{
+    tessaly::ShapeRegistry *registry = _window->registry();
+    tessaly::SolidViewport *viewport = _window->viewport();
+    const QString post = id_named(QStringLiteral("Post"));
+    click_row(post);
+    choose_from_menu_bar(_window.get(), QStringLiteral("Model"), QStringLiteral("Move/Rotate"));
+    drag_arrow(viewport, QStringLiteral("z"), {0, 0, 1});
+    QVERIFY(registry->undo());
+    QVERIFY(registry->can_redo());
+    const QVariantList before = snapshot(*registry);
+
+    // A ring found by hovering around the manipulator's origin.
+    const ormund::Vec3 o = gizmo()->origin();
+    const QPoint from = tessaly::testing::pixel_of(viewport->get_view(), gp_Pnt(o.x, o.y, o.z));
+    QPoint on_ring;
+    for (int r = 20; r < 200 && on_ring.isNull(); r += 2) {
+        for (int a = 0; a < 360 && on_ring.isNull(); a += 5) {
+            const QPoint p = from + QPoint(int(r * std::cos(a * M_PI / 180)), int(r * std::sin(a * M_PI / 180)));
+            if (gizmo()->handle_hover(p.x(), p.y()).value_or(QString()).startsWith(QLatin1String("ring")))
+                on_ring = p;
+        }
+    }
+    QVERIFY(!on_ring.isNull());
+    QTest::mouseMove(viewport, on_ring);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, on_ring);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, on_ring);
+    QCOMPARE(snapshot(*registry), before);
+    QVERIFY(registry->can_redo());
+}
+
+void TestWorkbenchHost::starts_with_an_empty_history()
+{
+    tessaly::ShapeRegistry *registry = _window->registry();
+    tessaly::FigureRegistry *figures = _window->figure_registry();
+    QVERIFY(registry->shape_count() > 0 && figures->shape_count() > 0);
+    QVERIFY(!registry->can_undo());
+    QVERIFY(!figures->can_undo());
+    auto *undo = _window->findChild<QAction *>(QStringLiteral("undo"));
+    QVERIFY(!undo->isEnabled());
+    auto *sketch_undo = _window->findChild<QAction *>(QStringLiteral("sketch_undo"));
+    QVERIFY(!sketch_undo->isEnabled());
+
+    const QVariantList shapes = snapshot(*registry);
+    const QVariantList drawn = snapshot(*figures);
+    _window->viewport()->setFocus();
+    QTRY_VERIFY(_window->viewport()->hasFocus());
+    QTest::keySequence(_window->viewport(), QKeySequence::Undo);
+    QCOMPARE(snapshot(*registry), shapes);
+    _window->sketch_canvas()->setFocus();
+    QTRY_VERIFY(_window->sketch_canvas()->hasFocus());
+    QTest::keySequence(_window->sketch_canvas(), QKeySequence::Undo);
+    QCOMPARE(snapshot(*figures), drawn);
+}
+
+void TestWorkbenchHost::undo_and_redo_from_a_field()
+{
+    tessaly::ShapeRegistry *registry = _window->registry();
+    const QString block = id_named(QStringLiteral("Base block"));
+    click_row(block);
+    auto *width = _window->inspector()->findChild<QDoubleSpinBox *>(QStringLiteral("width"));
+    const auto width_of = [&] {
+        return std::dynamic_pointer_cast<const ormund::BoxProperties>(registry->get_shape(block)->properties)->width;
+    };
+    type_into(width, QStringLiteral("55"));
+    QCOMPARE(width_of(), 55.0);
+    QVERIFY(width->hasFocus());
+
+    // The field keeps the focus; the keys still step the model.
+    QTest::keySequence(width, QKeySequence::Undo);
+    QCOMPARE(width_of(), 40.0);
+    QCOMPARE(width->value(), 40.0);
+    QTest::keyClick(width, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(width_of(), 55.0);
+    QTest::keySequence(width, QKeySequence::Undo);
+    QCOMPARE(width_of(), 40.0);
+    QTest::keySequence(width, QKeySequence::Redo);
+    QCOMPARE(width_of(), 55.0);
+
+    // In the figure inspector they step the figures.
+    tessaly::FigureRegistry *figures = _window->figure_registry();
+    const ormund::ManagedShapePtr circle = [&] {
+        for (const ormund::ManagedShapePtr &figure : figures->get_all_shapes()) {
+            if (figure->shape_type == ormund::ShapeType::CIRCLE)
+                return figure;
+        }
+        return ormund::ManagedShapePtr();
+    }();
+    QVERIFY(circle);
+    QTreeWidget *tree = _window->figure_outline()->tree();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        if (tree->topLevelItem(i)->data(0, Qt::UserRole).toString() == circle->shape_id) {
+            const QRect rect = tree->visualItemRect(tree->topLevelItem(i));
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint(rect.left() + 60, rect.center().y()));
+        }
+    }
+    tessaly::FigureInspectorWidget *form = _window->figure_inspector();
+    QCOMPARE(form->current_shape_id(), std::optional<QString>(circle->shape_id));
+    const auto radius_of = [&] {
+        return std::dynamic_pointer_cast<const ormund::CircleProperties>(
+                   figures->get_shape(circle->shape_id)->properties)
+            ->radius;
+    };
+    type_into(form->spin_radius(), QStringLiteral("7"));
+    QCOMPARE(radius_of(), 7.0);
+    QTest::keySequence(form->spin_radius(), QKeySequence::Undo);
+    QCOMPARE(radius_of(), 20.0);
+    QCOMPARE(width_of(), 55.0);
+    QTest::keyClick(form->spin_radius(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(radius_of(), 7.0);
+}
+
+void TestWorkbenchHost::grid_bar_drives_the_canvas()
+{
+    tessaly::PlaneCanvas *canvas = _window->sketch_canvas();
+    tessaly::PlaneCanvasPrivate *d = tessaly::PlaneCanvasPrivate::get(canvas);
+    auto *dock = _window->findChild<QDockWidget *>(QStringLiteral("sketch_dock"));
+    auto *bar = dock->findChild<tessaly::RasterBar *>();
+    QVERIFY(bar);
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->is_show_grid(), d->grid_visible);
+    QCOMPARE(bar->is_snap_to_grid(), d->snap_enabled);
+    QCOMPARE(bar->get_spacing(), d->grid_spacing);
+    QVERIFY(!d->view_service->get_shape_info(tessaly::canvas::GRID_MINOR_ID));
+
+    QCheckBox *grid = nullptr;
+    QCheckBox *snap = nullptr;
+    for (QCheckBox *box : bar->findChildren<QCheckBox *>()) {
+        if (box->text() == QLatin1String("Grid"))
+            grid = box;
+        else if (box->text() == QLatin1String("Snap"))
+            snap = box;
+    }
+    QVERIFY(grid && snap);
+    QTest::mouseClick(grid, Qt::LeftButton);
+    QVERIFY(d->grid_visible);
+    QTRY_VERIFY(d->view_service->get_shape_info(tessaly::canvas::GRID_MINOR_ID).has_value());
+    QTest::mouseClick(snap, Qt::LeftButton);
+    QVERIFY(d->snap_enabled);
+    type_into(bar->findChild<QDoubleSpinBox *>(), QStringLiteral("5"));
+    QCOMPARE(d->grid_spacing, 5.0);
+
+    // A line drawn at arbitrary pixels ends on grid points.
+    tessaly::FigureRegistry *figures = _window->figure_registry();
+    figures->clear();
+    auto *line = _window->findChild<QAction *>(QStringLiteral("sketch_tool_line"));
+    QWidget *button = nullptr;
+    for (QToolBar *tools : _window->findChildren<QToolBar *>()) {
+        if (QWidget *widget = tools->widgetForAction(line))
+            button = widget;
+    }
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    const QPoint centre(canvas->width() / 2, canvas->height() / 2);
+    for (const QPoint &at : {centre + QPoint(-37, 13), centre + QPoint(41, -29)}) {
+        QTest::mouseMove(canvas, at);
+        QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, at);
+    }
+    QCOMPARE(figures->shape_count(), 1);
+    const auto drawn = std::dynamic_pointer_cast<const ormund::LineProperties>(figures->get_all_shapes().first()->properties);
+    QVERIFY(drawn);
+    for (const double value : {drawn->p1.x(), drawn->p1.y(), drawn->p2.x(), drawn->p2.y()})
+        QVERIFY2(std::abs(std::remainder(value, 5.0)) < 1e-9, qPrintable(QString::number(value)));
+}
+
+void TestWorkbenchHost::view_menu_brings_docks_back()
+{
+    auto *inspector = _window->findChild<QDockWidget *>(QStringLiteral("inspector_dock"));
+    auto *close = inspector->findChild<QAbstractButton *>(QStringLiteral("qt_dockwidget_closebutton"));
+    QVERIFY(close && close->isVisible());
+    QTest::mouseClick(close, Qt::LeftButton);
+    QTRY_VERIFY(!inspector->isVisible());
+    choose_from_menu_bar(_window.get(), QStringLiteral("View"), QStringLiteral("Inspector"));
+    QTRY_VERIFY(inspector->isVisible());
+
+    // Every dock has its entry, which hides and shows it.
+    for (const char *name : {"outline_dock", "sketch_dock"}) {
+        auto *dock = _window->findChild<QDockWidget *>(QLatin1String(name));
+        QVERIFY2(dock && dock->isVisible(), name);
+        choose_from_menu_bar(_window.get(), QStringLiteral("View"), dock->windowTitle());
+        QTRY_VERIFY2(!dock->isVisible(), name);
+        choose_from_menu_bar(_window.get(), QStringLiteral("View"), dock->windowTitle());
+        QTRY_VERIFY2(dock->isVisible(), name);
+    }
+}
+
+void TestWorkbenchHost::works_on_a_small_screen()
+{
+    const QSize small(1024, 700);
+    const QSize least = _window->minimumSizeHint().expandedTo(_window->minimumSize());
+    QVERIFY2(least.width() <= small.width() && least.height() <= small.height(),
+             qPrintable(QStringLiteral("%1x%2").arg(least.width()).arg(least.height())));
+    _window->resize(small);
+    QTRY_COMPARE(_window->size(), small);
+
+    // Every area keeps room to work in; the docks' forms scroll.
+    tessaly::SolidViewport *viewport = _window->viewport();
+    tessaly::PlaneCanvas *canvas = _window->sketch_canvas();
+    QTRY_VERIFY(viewport->height() >= 150 && viewport->width() >= 300);
+    QVERIFY(canvas->height() >= 100 && canvas->width() >= 200);
+    for (QDockWidget *dock : _window->findChildren<QDockWidget *>()) {
+        QVERIFY2(dock->isVisible(), qPrintable(dock->objectName()));
+        QVERIFY2(_window->rect().contains(dock->geometry()), qPrintable(dock->objectName()));
+    }
+
+    // Selecting still works: a click on the post's top selects it in the inspector.
+    viewport->fit_all();
+    const QPoint post_top = tessaly::testing::pixel_of(viewport->get_view(), gp_Pnt(60, 15, 35));
+    QTest::mouseMove(viewport, post_top);
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, post_top);
+    QCOMPARE(_window->inspector()->current_shape_id(), std::optional<QString>(id_named(QStringLiteral("Post"))));
+}
+
+void TestWorkbenchHost::every_entry_answered_or_disabled()
+{
+    tessaly::ShapeRegistry *registry = _window->registry();
+    tessaly::SolidViewport *viewport = _window->viewport();
+    tessaly::ShapeInspectorWidget *inspector = _window->inspector();
+    const auto inspector_button = [inspector](const char *tip) {
+        for (QPushButton *button : inspector->findChildren<QPushButton *>()) {
+            if (button->toolTip() == QLatin1String(tip) && button->isVisible())
+                return button;
+        }
+        return static_cast<QPushButton *>(nullptr);
+    };
+
+    // "Curves > Polyline" starts drawing in the viewport; Esc ends it.
+    const QPoint corner(20, 20);
+    QTest::mouseMove(viewport, corner);
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, corner);
+    QVERIFY(outline_test::choose([&] { QTest::mouseClick(viewport, Qt::RightButton, Qt::NoModifier, corner); },
+                                 QStringLiteral("Create Shape>Curves>Polyline")));
+    QVERIFY(!viewport->is_selection_enabled());
+    viewport->setFocus();
+    QTRY_VERIFY(viewport->hasFocus());
+    QTest::keyClick(viewport, Qt::Key_Escape);
+    QVERIFY(viewport->is_selection_enabled());
+
+    // The outline's entries this example has no operation for are disabled and say so;
+    // the ones it answers are enabled.
+    const QString block = id_named(QStringLiteral("Base block"));
+    QTreeWidget *tree = _window->outline()->tree();
+    const QPoint row = tree->visualItemRect(outline_test::find_row(tree, block)).center();
+    QStringList problems;
+    outline_test::on_next_menu([&](QMenu *menu) {
+        if (!menu) {
+            problems << QStringLiteral("no menu");
+            return;
+        }
+        for (const char *path : {"Export Shape>Export as STEP...", "Modify Shape>Create Array",
+                                 "Create Shape>Surface Shapes>Rectangle", "Create Plane>From Viewport Selection..."}) {
+            QAction *entry = outline_test::find_entry(menu, QLatin1String(path));
+            if (!entry || entry->isEnabled() || entry->toolTip() != QLatin1String("Not available in this example"))
+                problems << QLatin1String(path);
+        }
+        for (const char *path : {"Modify Shape>Apply Fillet...", "Create Shape>Curves>Polyline",
+                                 "Create Shape>Volume Shapes>Torus", "Delete Shape"}) {
+            QAction *entry = outline_test::find_entry(menu, QLatin1String(path));
+            if (!entry || !entry->isEnabled())
+                problems << QLatin1String(path);
+        }
+    });
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, row);
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, Qt::NoModifier, row);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral(", "))));
+
+    // A polyline picked in the outline: the inspector's points entry edits it in the viewport.
+    const std::optional<QString> polyline = registry->create_polyline({{0, -20, 0}, {30, -20, 0}, {30, -40, 0}});
+    QVERIFY(polyline);
+    click_row(*polyline);
+    QCOMPARE(inspector->current_shape_id(), polyline);
+    QPushButton *points = inspector_button("Edit Points in 3D Viewport");
+    QVERIFY(points);
+    QTest::mouseClick(points, Qt::LeftButton);
+    QVERIFY(!viewport->is_selection_enabled());
+    viewport->setFocus();
+    QTRY_VERIFY(viewport->hasFocus());
+    QTest::keyClick(viewport, Qt::Key_Escape);
+    QVERIFY(viewport->is_selection_enabled());
+
+    // A fillet's edge entry opens the fillet prompt on its source; OK gives the fillet the
+    // new radius and picks (none: every edge) as one step.
+    ormund::FilletProperties first;
+    first.fillet_radius = 1.0;
+    first.edge_indices = {0};
+    const std::optional<QString> fillet = registry->fillet_shape(block, first);
+    QVERIFY(fillet);
+    click_row(*fillet);
+    QCOMPARE(inspector->current_shape_id(), fillet);
+    QPushButton *edges = inspector_button("Edit Edge Selection");
+    QVERIFY(edges);
+    QTest::mouseClick(edges, Qt::LeftButton);
+    auto *prompt = _window->findChild<tessaly::EdgeBlendPrompt *>();
+    QVERIFY(prompt && prompt->isVisible());
+    QCOMPARE(viewport->get_selection_mode(), ormund::SelectionMode::EDGE);
+    QVERIFY(!viewport->is_shape_visible(*fillet));
+    prompt->radius_spin()->setValue(2.0);
+    QTest::mouseClick(prompt->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    const auto props = [&] {
+        return std::dynamic_pointer_cast<const ormund::FilletProperties>(registry->get_shape(*fillet)->properties);
+    };
+    QCOMPARE(props()->fillet_radius, 2.0);
+    QVERIFY(props()->edge_indices.isEmpty());
+    QVERIFY(viewport->is_shape_visible(*fillet));
+    QCOMPARE(viewport->get_selection_mode(), ormund::SelectionMode::VOLUME);
+    QVERIFY(registry->undo());
+    QCOMPARE(props()->fillet_radius, 1.0);
+    QCOMPARE(props()->edge_indices, QList<int>{0});
+
+    // The same for a corner round's vertices, through the vertex prompt.
+    const std::optional<QString> outline =
+        registry->create_polyline({{0, 60, 0}, {30, 60, 0}, {30, 80, 0}, {0, 80, 0}}, true);
+    QVERIFY(outline);
+    ormund::CornerRoundProperties corners;
+    corners.corner_radius = 2.0;
+    const std::optional<QString> round = registry->corner_round_shape(*outline, corners);
+    QVERIFY(round);
+    click_row(*round);
+    QCOMPARE(inspector->current_shape_id(), round);
+    QPushButton *vertices = inspector_button("Edit Vertex Selection");
+    QVERIFY(vertices);
+    QTest::mouseClick(vertices, Qt::LeftButton);
+    auto *vertex_prompt = _window->findChild<tessaly::VertexBlendPrompt *>();
+    QVERIFY(vertex_prompt && vertex_prompt->isVisible());
+    QCOMPARE(viewport->get_selection_mode(), ormund::SelectionMode::VERTEX);
+    vertex_prompt->radius_spin()->setValue(3.0);
+    QTest::mouseClick(vertex_prompt->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    const auto rounded =
+        std::dynamic_pointer_cast<const ormund::CornerRoundProperties>(registry->get_shape(*round)->properties);
+    QVERIFY(rounded);
+    QCOMPARE(rounded->corner_radius, 3.0);
+    QCOMPARE(viewport->get_selection_mode(), ormund::SelectionMode::VOLUME);
+}
+
+} // namespace
+
+QTEST_MAIN(TestWorkbenchHost)
+#include "test_workbench_host.moc"
