@@ -19,11 +19,10 @@ tessaly_add_test(test_plane_canvas_move DISPLAY OCCT
   SOURCES widgets/test_plane_canvas_move.cpp widgets/canvas_test_support.h
   LINKS Tessaly::plane_canvas tessaly_test_support)
 
-# Reads the screen back from the X server and moves the pill, a window of its own: runs alone.
+# Reads the screen back from the X server and moves the pill, a window of its own.
 tessaly_add_test(test_plane_canvas_screen DISPLAY OCCT
   SOURCES widgets/test_plane_canvas_screen.cpp widgets/canvas_test_support.h
   LINKS Tessaly::plane_canvas tessaly_test_support)
-set_tests_properties(test_plane_canvas_screen PROPERTIES RUN_SERIAL TRUE)
 find_package(X11 REQUIRED)
 target_link_libraries(test_plane_canvas_screen PRIVATE X11::xcb)
 # Again on an X server of its own that keeps no window contents (no backing store), where

@@ -7,11 +7,10 @@ tessaly_add_test(test_solid_viewport_offscreen OCCT
   SOURCES widgets/test_solid_viewport_offscreen.cpp widgets/viewport_test_support.h
   LINKS Tessaly::solid_viewport tessaly_test_support)
 
-# Reads the screen back from the X server, so it runs alone.
+# Reads the screen back from the X server.
 tessaly_add_test(test_solid_viewport_screen DISPLAY OCCT
   SOURCES widgets/test_solid_viewport_screen.cpp widgets/viewport_test_support.h
   LINKS Tessaly::solid_viewport tessaly_test_support)
-set_tests_properties(test_solid_viewport_screen PROPERTIES RUN_SERIAL TRUE)
 
 # A seeded storm of hostile input over a viewport with a manipulator.
 tessaly_add_test(test_solid_viewport_storm DISPLAY OCCT
@@ -29,7 +28,3 @@ tessaly_add_test(test_solid_viewport_readouts OCCT
 tessaly_add_test(test_solid_viewport_gizmo DISPLAY OCCT
   SOURCES widgets/test_solid_viewport_gizmo.cpp widgets/viewport_modes_support.h widgets/viewport_test_support.h
   LINKS Tessaly::solid_viewport Tessaly::shape_registry tessaly_test_support)
-
-# Their windows and overlay tool windows would stand over the windows of tests that hover
-# with the shared X pointer.
-set_tests_properties(test_solid_viewport_polyline test_solid_viewport_gizmo PROPERTIES RUN_SERIAL TRUE)
