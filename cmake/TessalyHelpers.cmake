@@ -111,25 +111,29 @@ function(tessaly_display_command out_var)
   endif()
 endfunction()
 
-# tessaly_add_test(<name> SOURCES ... [LINKS ...] [DISPLAY] [OCCT])
+# tessaly_add_test(<name> SOURCES ... [LINKS ...] [DISPLAY | X_SERVER] [OCCT])
 # A QTest executable registered with CTest. DISPLAY runs it on the xcb platform, on an X
 # server of its own that the test command starts (tessaly_display_command), so that tests
 # that read the screen or move the pointer run beside each other; other tests run on the
-# offscreen platform.
+# offscreen platform, X_SERVER ones with an X server of their own all the same (for
+# OCCT's display connection).
 function(tessaly_add_test name)
-  cmake_parse_arguments(ARG "DISPLAY;OCCT" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY;X_SERVER;OCCT" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   tessaly_target_defaults(${name})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LINKS})
   if(ARG_OCCT)
     target_include_directories(${name} SYSTEM PRIVATE ${OpenCASCADE_INCLUDE_DIR})
   endif()
-  if(ARG_DISPLAY)
+  if(ARG_DISPLAY OR ARG_X_SERVER)
     tessaly_display_command(command $<TARGET_FILE:${name}>)
     add_test(NAME ${name} COMMAND ${command})
-    set(platform xcb)
   else()
     add_test(NAME ${name} COMMAND ${name})
+  endif()
+  if(ARG_DISPLAY)
+    set(platform xcb)
+  else()
     set(platform offscreen)
   endif()
   set_tests_properties(${name} PROPERTIES

@@ -3,7 +3,8 @@ tessaly_add_test(test_plane_canvas DISPLAY OCCT
   SOURCES widgets/test_plane_canvas.cpp widgets/canvas_test_support.h widgets/viewport_test_support.h
   LINKS Tessaly::plane_canvas tessaly_test_support)
 
-tessaly_add_test(test_plane_canvas_offscreen OCCT
+# Qt runs offscreen; the viewer still connects to an X server.
+tessaly_add_test(test_plane_canvas_offscreen X_SERVER OCCT
   SOURCES widgets/test_plane_canvas_offscreen.cpp widgets/canvas_test_support.h
   LINKS Tessaly::plane_canvas tessaly_test_support)
 

@@ -3,7 +3,8 @@ tessaly_add_test(test_solid_viewport DISPLAY OCCT
   SOURCES widgets/test_solid_viewport.cpp widgets/viewport_test_support.h
   LINKS Tessaly::solid_viewport Tessaly::shape_registry tessaly_test_support)
 
-tessaly_add_test(test_solid_viewport_offscreen OCCT
+# Qt runs offscreen; the viewer still connects to an X server.
+tessaly_add_test(test_solid_viewport_offscreen X_SERVER OCCT
   SOURCES widgets/test_solid_viewport_offscreen.cpp widgets/viewport_test_support.h
   LINKS Tessaly::solid_viewport tessaly_test_support)
 
