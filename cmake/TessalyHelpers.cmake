@@ -136,8 +136,10 @@ function(tessaly_add_test name)
   else()
     set(platform offscreen)
   endif()
+  # Mesa's software rasterizer draws with two threads rather than one per core: the tests
+  # run side by side, and that many threads in each would crowd the machine.
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=${platform};LIBGL_ALWAYS_SOFTWARE=1;QT_LOGGING_RULES=qt.qpa.*=false"
+    ENVIRONMENT "QT_QPA_PLATFORM=${platform};LIBGL_ALWAYS_SOFTWARE=1;LP_NUM_THREADS=2;QT_LOGGING_RULES=qt.qpa.*=false"
     TIMEOUT 600)
 endfunction()
 
