@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs, builds and runs every test. Tests that render run on the xcb platform of
-# an Xvfb server started for the run.
+# Installs, builds and runs every test. Each test that renders starts an Xvfb server of
+# its own; the one started here serves any command that a test runs without one.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TESSALY_BUILD_DIR:-$root/build}

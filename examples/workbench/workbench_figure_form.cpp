@@ -7,7 +7,7 @@
 #include <ormund/models/property_dicts.h>
 #include <ormund/support/error_guard.h>
 #include <tessaly/managers/figure_registry.h>
-#include <tessaly/widgets/figure_form.h>
+#include <tessaly/widgets/figure_inspector.h>
 #include <tessaly/widgets/figure_outline.h>
 #include <tessaly/widgets/plane_canvas.h>
 

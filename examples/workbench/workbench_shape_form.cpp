@@ -5,7 +5,7 @@
 
 #include <ormund/models/property_dicts.h>
 #include <tessaly/managers/shape_registry.h>
-#include <tessaly/widgets/shape_form.h>
+#include <tessaly/widgets/shape_inspector.h>
 #include <tessaly/widgets/solid_viewport.h>
 
 #include <QDockWidget>

@@ -28,7 +28,7 @@ bool within_limit(const QList<QPointF> &points)
 
 } // namespace
 
-class CoreFigureRegistry::Private
+class Q_DECL_HIDDEN CoreFigureRegistry::Private
 {
 public:
     Private(CoreFigureRegistry *owner, QString plane, std::shared_ptr<const PlaneProperties> plane_record,

@@ -10,7 +10,7 @@ namespace ormund {
 
 using detail::OperationError;
 
-class CoreShapeRegistry::Private
+class Q_DECL_HIDDEN CoreShapeRegistry::Private
 {
 public:
     Private(CoreShapeRegistry *owner, std::shared_ptr<GeometryServiceProtocol> geo)

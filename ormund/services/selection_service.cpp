@@ -1,6 +1,6 @@
 #include <ormund/services/selection_service.h>
 
-#include <ormund/services/service_presentation.h>
+#include <ormund/services/service_presentation_p.h>
 #include <ormund/services/view_service.h>
 
 #include <AIS_ListOfInteractive.hxx>

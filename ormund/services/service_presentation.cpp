@@ -1,4 +1,4 @@
-#include <ormund/services/service_presentation.h>
+#include <ormund/services/service_presentation_p.h>
 
 #include <SelectMgr_SensitiveEntity.hxx>
 #include <V3d_View.hxx>

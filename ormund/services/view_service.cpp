@@ -2,7 +2,7 @@
 
 #include <ormund/models/managed_shape.h>
 #include <ormund/models/model_space.h>
-#include <ormund/services/service_presentation.h>
+#include <ormund/services/service_presentation_p.h>
 
 #include <AIS_DisplayMode.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>

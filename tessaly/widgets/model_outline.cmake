@@ -9,4 +9,4 @@ tessaly_add_library(model_outline
     model_outline_items.cpp
     model_outline_menus.cpp
   PUBLIC_LINKS Qt6::Widgets ormund
-  PRIVATE_LINKS glyph_source)
+  PRIVATE_LINKS outline_tree glyph_source)

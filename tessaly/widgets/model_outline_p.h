@@ -1,7 +1,7 @@
 #pragma once
 
 #include <tessaly/widgets/model_outline.h>
-#include <tessaly/widgets/model_outline_rows.h>
+#include <tessaly/widgets/outline_tree_p.h>
 
 #include <QHash>
 #include <QList>

@@ -2,32 +2,20 @@
 
 /**
  * @file
- * The outline row and the outline tree that the library's outlines share.
+ * The row type role and the type icons of the model outline, which the figure outline
+ * uses for its rows too.
  *
- * Internal to the library: the figure outline builds on it. It is not part of the
- * library's public API and may change without notice; hosts do not use it.
+ * Internal to the library: it is not part of the library's public API and may change
+ * without notice; hosts do not use it.
  */
 
 #include <tessaly/widgets/model_outline_export.h>
 
 #include <ormund/enums.h>
 
-#include <QAction>
-#include <QHash>
 #include <QIcon>
-#include <QMenu>
-#include <QList>
-#include <QString>
-#include <QStringList>
-#include <QTreeWidget>
-#include <QVariant>
 
 #include <optional>
-#include <utility>
-
-class QDropEvent;
-class QPoint;
-class QTreeWidgetItem;
 
 namespace tessaly {
 
@@ -43,76 +31,5 @@ inline constexpr int TYPE_ROLE = Qt::UserRole + 1;
  * resource of that name. Internal to the library.
  */
 MODEL_OUTLINE_EXPORT QIcon _get_icon_for_type(std::optional<ormund::ShapeType> shape_type);
-
-/// What a row keeps under TYPE_ROLE for @p shape_type: an invalid QVariant for none.
-MODEL_OUTLINE_EXPORT QVariant _type_role_value(std::optional<ormund::ShapeType> shape_type);
-
-/// The shape type that column 0 of @p item keeps under TYPE_ROLE; none when it keeps none.
-MODEL_OUTLINE_EXPORT std::optional<ormund::ShapeType> _row_shape_type(const QTreeWidgetItem *item);
-
-/// The shape id that column 0 of @p item keeps under Qt::UserRole; empty when it keeps none.
-MODEL_OUTLINE_EXPORT QString _row_shape_id(const QTreeWidgetItem *item);
-
-/// The shape ids of @p items that keep one, in order; with @p top_level_only, of the
-/// top-level rows among them only.
-MODEL_OUTLINE_EXPORT QStringList _row_ids(const QList<QTreeWidgetItem *> &items, bool top_level_only = false);
-
-/**
- * The inner tree of an outline: one column under a hidden header labelled "Shape",
- * alternating row colours, extended selection, 20 px indentation, internal moves and a
- * custom context menu.
- *
- * A drop moves top-level rows only: a drop onto a row, or next to a child row, is
- * ignored, and a selected child row keeps its place even when it is selected together
- * with the dragged rows (QTreeWidget moves every selected row). The rows that were
- * selected stay selected, and the drop emits no signal of the tree.
- */
-class MODEL_OUTLINE_EXPORT OutlineTree : public QTreeWidget
-{
-    Q_OBJECT
-
-public:
-    explicit OutlineTree(QWidget *parent = nullptr);
-
-    /// Adds @p rows (rows of this tree; a repeated row counts once) to the selection in
-    /// one step, as setSelected(true) on each would; the current row does not change.
-    void select_rows(const QList<QTreeWidgetItem *> &rows);
-
-protected:
-    void dropEvent(QDropEvent *event) override;
-};
-
-/**
- * Makes the rows of @p shape_ids that @p rows_by_id knows the whole selection of @p tree,
- * in one step and without signals of the tree; unknown ids are skipped.
- */
-MODEL_OUTLINE_EXPORT void _select_rows_by_id(OutlineTree *tree, const QHash<QString, QTreeWidgetItem *> &rows_by_id,
-                                             const QStringList &shape_ids);
-
-/**
- * Lays out @p outline: 5 px margins, @p title in bold 14 px, and below it @p tree, which
- * the outline takes.
- */
-MODEL_OUTLINE_EXPORT void _lay_out_outline(QWidget *outline, const QString &title, OutlineTree *tree);
-
-/**
- * Adds to @p menu an entry with @p icon and @p text whose choice calls @p handler. The
- * action belongs to @p menu and goes with it.
- */
-template<typename Handler>
-QAction *_add_menu_entry(QMenu *menu, const QIcon &icon, const QString &text, Handler handler)
-{
-    auto *action = new QAction(icon, text, menu);
-    QObject::connect(action, &QAction::triggered, menu, [handler = std::move(handler)](bool) { handler(); });
-    menu->addAction(action);
-    return action;
-}
-
-/**
- * Runs @p menu modally at @p global_pos, then deletes it with its sub-menus and actions
- * (unless its parent took it along meanwhile). The chosen entry has run its handler when
- * this returns.
- */
-MODEL_OUTLINE_EXPORT void _exec_and_delete_menu(QMenu *menu, const QPoint &global_pos);
 
 } // namespace tessaly

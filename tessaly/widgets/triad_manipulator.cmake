@@ -1,5 +1,5 @@
 # The triad_manipulator library.
-tessaly_add_library(triad_manipulator OCCT
+tessaly_add_library(triad_manipulator OCCT OBJECTS
   HEADER_DIR tessaly/widgets
   HEADERS
     triad_manipulator.h
@@ -7,7 +7,7 @@ tessaly_add_library(triad_manipulator OCCT
     triad_manipulator.cpp
     triad_manipulator_drag.cpp
     triad_manipulator_geometry.cpp
-    triad_manipulator_maths.h
+    triad_manipulator_maths_p.h
     triad_manipulator_p.h
     triad_manipulator_pick.cpp
   PUBLIC_LINKS

@@ -3,7 +3,7 @@
 // Private to the triad_manipulator module: shared by its source files, not installed.
 
 #include <tessaly/widgets/triad_manipulator.h>
-#include <tessaly/widgets/triad_manipulator_maths.h>
+#include <tessaly/widgets/triad_manipulator_maths_p.h>
 
 #include <AIS_Shape.hxx>
 #include <AIS_Trihedron.hxx>

@@ -1,4 +1,6 @@
-# cmake -P script: install, configure the consumer, build its hosts, run them.
+# cmake -P script: install and check the package, move it, configure the consumer against
+# it, build its hosts, run them.
+cmake_minimum_required(VERSION 3.23)
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(prefix "${WORK_DIR}/prefix")
 
@@ -9,10 +11,26 @@ function(run)
   endif()
 endfunction()
 
-run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
+run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${WORK_DIR}/installed")
+include("${CMAKE_CURRENT_LIST_DIR}/check_exports.cmake")
+# The viewers' libraries still export internal helpers that their tests reach.
+check_exports("${WORK_DIR}/installed" SKIP plane_canvas solid_viewport)
+# The exported targets name no folder of this machine (OCCT's headers come from the
+# OpenCASCADE package that the package config finds).
+file(READ "${WORK_DIR}/installed/${CMAKEDIR}/TessalyTargets.cmake" targets)
+string(REPLACE "|" ";" machine_paths "${MACHINE_PATHS}")
+foreach(path IN LISTS machine_paths)
+  string(FIND "${targets}" "${path}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "The exported targets name ${path}")
+  endif()
+endforeach()
+# The package is relocatable: the hosts build against the prefix moved elsewhere.
+file(RENAME "${WORK_DIR}/installed" "${prefix}")
 run(${CMAKE_COMMAND} -S "${CONSUMER_DIR}" -B "${WORK_DIR}/build" -G "${GENERATOR}"
     "-DCMAKE_PREFIX_PATH=${prefix}" -DCMAKE_BUILD_TYPE=Release)
 run(${CMAKE_COMMAND} --build "${WORK_DIR}/build")
 # The hosts start from the prefix as installed, without LD_LIBRARY_PATH.
 run(${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen "${WORK_DIR}/build/consumer")
 run(${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen "${WORK_DIR}/build/viewport_host")
+run(${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen "${WORK_DIR}/build/inspector_host")

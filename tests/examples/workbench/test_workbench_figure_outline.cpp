@@ -7,12 +7,12 @@
 #include <ormund/services/selection_service.h>
 #include <ormund/services/view_service.h>
 #include <tessaly/managers/figure_registry.h>
-#include <tessaly/widgets/figure_form.h>
+#include <tessaly/widgets/figure_inspector.h>
 #include <tessaly/widgets/figure_outline.h>
 #include <tessaly/widgets/model_outline.h>
 #include <tessaly/widgets/plane_canvas.h>
 #include <tessaly/widgets/plane_canvas_p.h>
-#include <tessaly/widgets/shape_form.h>
+#include <tessaly/widgets/shape_inspector.h>
 
 #include <support/pixels.h>
 

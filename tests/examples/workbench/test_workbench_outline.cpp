@@ -7,7 +7,7 @@
 #include <tessaly/managers/shape_registry.h>
 #include <tessaly/widgets/edge_blend_prompt.h>
 #include <tessaly/widgets/model_outline.h>
-#include <tessaly/widgets/model_outline_rows.h>
+#include <tessaly/widgets/outline_tree_p.h>
 #include <tessaly/widgets/solid_viewport.h>
 
 #include "../../tessaly/widgets/outline_test_support.h"

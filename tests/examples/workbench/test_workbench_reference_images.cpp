@@ -6,7 +6,7 @@
 
 #include <tessaly/managers/figure_registry.h>
 #include <tessaly/managers/shape_registry.h>
-#include <tessaly/widgets/figure_form.h>
+#include <tessaly/widgets/figure_inspector.h>
 #include <tessaly/widgets/plane_canvas.h>
 #include <tessaly/widgets/plane_canvas_p.h>
 #include <tessaly/widgets/solid_viewport.h>

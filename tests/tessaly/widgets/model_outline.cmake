@@ -1,16 +1,13 @@
 # Tests of the model_outline library.
 tessaly_add_test(test_model_outline
   SOURCES widgets/test_model_outline.cpp widgets/model_outline_spies.h widgets/outline_test_support.h
-  LINKS model_outline glyph_source)
+  LINKS model_outline outline_tree glyph_source)
 
 tessaly_add_test(test_model_outline_menus
   SOURCES widgets/test_model_outline_menus.cpp widgets/model_outline_spies.h widgets/outline_test_support.h
-  LINKS model_outline glyph_source)
+  LINKS model_outline outline_tree glyph_source)
 
 # Drag and drop needs a windowing system's drag loop: xcb under Xvfb.
 tessaly_add_test(test_model_outline_drag DISPLAY
   SOURCES widgets/test_model_outline_drag.cpp widgets/model_outline_spies.h widgets/outline_test_support.h
-  LINKS model_outline)
-# The drag loop finds its drop target on the shared X screen: no other window may
-# cover it, so the test runs alone.
-set_tests_properties(test_model_outline_drag PROPERTIES RUN_SERIAL TRUE)
+  LINKS model_outline outline_tree)

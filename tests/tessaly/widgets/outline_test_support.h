@@ -2,7 +2,7 @@
 #pragma once
 
 #include <ormund/models/managed_shape.h>
-#include <tessaly/widgets/model_outline_rows.h>
+#include <tessaly/widgets/outline_tree_p.h>
 
 #include <QAction>
 #include <QApplication>

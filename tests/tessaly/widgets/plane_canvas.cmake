@@ -3,7 +3,8 @@ tessaly_add_test(test_plane_canvas DISPLAY OCCT
   SOURCES widgets/test_plane_canvas.cpp widgets/canvas_test_support.h widgets/viewport_test_support.h
   LINKS Tessaly::plane_canvas tessaly_test_support)
 
-tessaly_add_test(test_plane_canvas_offscreen OCCT
+# Qt runs offscreen; the viewer still connects to an X server.
+tessaly_add_test(test_plane_canvas_offscreen X_SERVER OCCT
   SOURCES widgets/test_plane_canvas_offscreen.cpp widgets/canvas_test_support.h
   LINKS Tessaly::plane_canvas tessaly_test_support)
 
@@ -19,11 +20,10 @@ tessaly_add_test(test_plane_canvas_move DISPLAY OCCT
   SOURCES widgets/test_plane_canvas_move.cpp widgets/canvas_test_support.h
   LINKS Tessaly::plane_canvas tessaly_test_support)
 
-# Reads the screen back from the X server and moves the pill, a window of its own: runs alone.
+# Reads the screen back from the X server and moves the pill, a window of its own.
 tessaly_add_test(test_plane_canvas_screen DISPLAY OCCT
   SOURCES widgets/test_plane_canvas_screen.cpp widgets/canvas_test_support.h
   LINKS Tessaly::plane_canvas tessaly_test_support)
-set_tests_properties(test_plane_canvas_screen PROPERTIES RUN_SERIAL TRUE)
 find_package(X11 REQUIRED)
 target_link_libraries(test_plane_canvas_screen PRIVATE X11::xcb)
 # Again on an X server of its own that keeps no window contents (no backing store), where

@@ -3,16 +3,16 @@ tessaly_add_test(test_solid_viewport DISPLAY OCCT
   SOURCES widgets/test_solid_viewport.cpp widgets/viewport_test_support.h
   LINKS Tessaly::solid_viewport Tessaly::shape_registry tessaly_test_support)
 
-tessaly_add_test(test_solid_viewport_offscreen OCCT
+# Qt runs offscreen; the viewer still connects to an X server.
+tessaly_add_test(test_solid_viewport_offscreen X_SERVER OCCT
   SOURCES widgets/test_solid_viewport_offscreen.cpp widgets/viewport_test_support.h
   LINKS Tessaly::solid_viewport solid_viewport_objects tessaly_test_support)
 
-# Reads the screen back from the X server, so it runs alone. Covers both viewers: the resize
-# policy is theirs alike.
+# Reads the screen back from the X server. Covers both viewers: the resize policy is theirs
+# alike.
 tessaly_add_test(test_solid_viewport_screen DISPLAY OCCT
   SOURCES widgets/test_solid_viewport_screen.cpp widgets/viewport_test_support.h widgets/canvas_test_support.h
   LINKS Tessaly::solid_viewport Tessaly::plane_canvas tessaly_test_support)
-set_tests_properties(test_solid_viewport_screen PROPERTIES RUN_SERIAL TRUE)
 find_package(X11 REQUIRED)
 target_link_libraries(test_solid_viewport_screen PRIVATE X11::xcb)
 
@@ -32,7 +32,3 @@ tessaly_add_test(test_solid_viewport_readouts OCCT
 tessaly_add_test(test_solid_viewport_gizmo DISPLAY OCCT
   SOURCES widgets/test_solid_viewport_gizmo.cpp widgets/viewport_modes_support.h widgets/viewport_test_support.h
   LINKS Tessaly::solid_viewport solid_viewport_objects Tessaly::shape_registry tessaly_test_support)
-
-# Their windows and overlay tool windows would stand over the windows of tests that hover
-# with the shared X pointer.
-set_tests_properties(test_solid_viewport_polyline test_solid_viewport_gizmo PROPERTIES RUN_SERIAL TRUE)

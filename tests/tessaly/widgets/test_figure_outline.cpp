@@ -1,6 +1,6 @@
 // The figure outline: frame, nested rows, registry slots, no echo, Delete and the menu.
 #include <tessaly/widgets/figure_outline.h>
-#include <tessaly/widgets/model_outline_rows.h>
+#include <tessaly/widgets/outline_tree_p.h>
 
 #include <tessaly/resources/glyph_source.h>
 

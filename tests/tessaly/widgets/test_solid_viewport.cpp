@@ -4,6 +4,7 @@
 #include "viewport_test_support.h"
 
 #include <support/pointer_events.h>
+#include <support/settle.h>
 
 #include <tessaly/managers/shape_registry.h>
 #include <tessaly/widgets/solid_viewport.h>
@@ -238,7 +239,7 @@ void TestSolidViewport::setUpRunsOnce()
     host.window.hide();
     host.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host.window));
-    QTest::qWait(50);
+    QVERIFY(tessaly::testing::settle());
 
     // A second set-up would have rebound the window and restored the orthographic camera.
     QCOMPARE(host.viewport->get_view()->Window(), bound);

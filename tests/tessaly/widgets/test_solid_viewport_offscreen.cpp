@@ -4,6 +4,7 @@
 #include "viewport_test_support.h"
 
 #include <support/pointer_events.h>
+#include <support/settle.h>
 
 #include <tessaly/widgets/solid_viewport.h>
 #include <tessaly/widgets/solid_viewport_maths_p.h>
@@ -51,7 +52,7 @@ void TestSolidViewportOffscreen::bindsNothingAndLogsNothing()
     viewport.resize(800, 600);
     viewport.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewport));
-    QTest::qWait(50);
+    QVERIFY(tessaly::testing::settle());
     QVERIFY(!has_window(viewport.get_view()));
 
     // Every public call, and pointer input, goes through without a window.
@@ -130,9 +131,9 @@ void TestSolidViewportOffscreen::bindsOnlyOnThePlatformOfItsWindowClass()
     const bool exposed = QTest::qWaitForWindowExposed(&viewport);
     // The set-up goes on after the skipped binding: its re-activation makes the box pickable.
     const bool set_up = QTest::qWaitFor([&] { return is_mode_active(viewport.get_context(), box); });
-    QTest::qWait(50);
+    const bool settled = tessaly::testing::settle();
     qputenv("QT_QPA_PLATFORM", platform);
-    QVERIFY(exposed && set_up);
+    QVERIFY(exposed && set_up && settled);
     QVERIFY(!pickable_before);
     QVERIFY(!has_window(viewport.get_view()));
 }

@@ -5,6 +5,7 @@
 #include "viewport_modes_support.h"
 
 #include <support/frame_count.h>
+#include <support/settle.h>
 
 #include <tessaly/widgets/solid_viewport_maths_p.h>
 
@@ -742,7 +743,7 @@ void TestSolidViewportPolyline::readoutMovesCostNoFrameDuringADrag()
     QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, tip);
     const QPoint step = scene.along_screen(X_AXIS, 12);
     QTest::mouseMove(vp, tip + step);
-    QTest::qWait(50);
+    QVERIFY(tessaly::testing::settle());
 
     tessaly::testing::FrameCount frames(scene.view());
     QVERIFY(frames.installed());
@@ -750,7 +751,7 @@ void TestSolidViewportPolyline::readoutMovesCostNoFrameDuringADrag()
     for (int i = 2; i < 2 + moves; ++i) {
         QTest::mouseMove(vp, tip + step * i);
         // The exposes of the areas the readouts left arrive and are handled.
-        QTest::qWait(30);
+        QVERIFY(tessaly::testing::settle());
     }
     QVERIFY(scene.info_label()->isVisible());
     QVERIFY(scene.segment_label()->isVisible());

@@ -2,7 +2,7 @@
 
 #include "triad_test_view.h"
 
-#include <tessaly/widgets/triad_manipulator_maths.h>
+#include <tessaly/widgets/triad_manipulator_maths_p.h>
 
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <Geom_Axis2Placement.hxx>

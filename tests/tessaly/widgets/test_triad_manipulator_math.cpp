@@ -1,4 +1,4 @@
-#include <tessaly/widgets/triad_manipulator_maths.h>
+#include <tessaly/widgets/triad_manipulator_maths_p.h>
 
 #include <ormund/support/whole_units.h>
 

@@ -1,7 +1,7 @@
 // The inspector's frame: construction, spin-box factories, index lists and their edit
 // requests, and the colour swatch.
 #include <tessaly/widgets/property_form_p.h>
-#include <tessaly/widgets/shape_form_p.h>
+#include <tessaly/widgets/shape_inspector_p.h>
 
 #include <QColor>
 #include <QColorDialog>

@@ -2,7 +2,7 @@
 
 // Internal to the figure_inspector library and its tests; not installed.
 
-#include <tessaly/widgets/figure_inspector_export.h>
+#include <tessaly/widgets/figure_inspector.h>
 
 #include <ormund/enums.h>
 
@@ -37,16 +37,16 @@ namespace tessaly::figure_inspector {
  *
  * Returns none for any other text, the empty text included.
  */
-FIGURE_INSPECTOR_EXPORT std::optional<double> parse_number_text(const QString &text);
+std::optional<double> parse_number_text(const QString &text);
 
 /// @p value in fixed-point notation with three decimals ("1.500", "-0.000", "inf", "nan").
-FIGURE_INSPECTOR_EXPORT QString coordinate_text(double value);
+QString coordinate_text(double value);
 
 /// Which rows of the dictionary a kind of figure reads and writes.
 enum class FigureForm { NONE, RECTANGLE, CIRCLE, LINE, ARC, BOOLEAN, POLYLINE };
 
 /// The form of @p shape_type; NONE for a kind without a page of its own or no kind.
-FIGURE_INSPECTOR_EXPORT FigureForm form_of(std::optional<ormund::ShapeType> shape_type);
+FigureForm form_of(std::optional<ormund::ShapeType> shape_type);
 
 /// What a load writes into the page of one form: the dictionary's values converted, and
 /// the defaults of the keys it does not hold. Only the fields of `form` are meaningful.
@@ -77,8 +77,7 @@ struct FigureValues {
  * point that is not a sequence of at least two such numbers; a `points_uv` that is not a
  * sequence, or an entry of it that is not a pair of numbers (integers, floats or bools).
  */
-FIGURE_INSPECTOR_EXPORT FigureValues read_figure_values(std::optional<ormund::ShapeType> shape_type,
-                                                        const QVariantMap &props);
+FigureValues read_figure_values(std::optional<ormund::ShapeType> shape_type, const QVariantMap &props);
 
 /// Item data role under which a point cell keeps its last accepted text.
 inline constexpr int PREVIOUS_TEXT_ROLE = Qt::UserRole;
@@ -94,6 +93,53 @@ namespace tessaly {
 class FigureInspectorWidgetPrivate
 {
 public:
+    explicit FigureInspectorWidgetPrivate(FigureInspectorWidget *owner);
+
+    // Stack index of each page.
+    static constexpr int PAGE_RECT = 0;
+    static constexpr int PAGE_CIRCLE = 1;
+    static constexpr int PAGE_LINE = 2;
+    static constexpr int PAGE_ARC = 3;
+    static constexpr int PAGE_POLYLINE = 4;
+    static constexpr int PAGE_NONE = 5;
+    static constexpr int PAGE_BOOLEAN = 6;
+
+    void _setup_ui();
+    QDoubleSpinBox *_make_coord_spin();
+    QDoubleSpinBox *_make_compact_spin();
+    QDoubleSpinBox *_make_size_spin();
+    QDoubleSpinBox *_make_spin(double minimum, double maximum, int minimum_width);
+
+    struct UvRow {
+        QWidget *row;
+        QDoubleSpinBox *spin_x;
+        QDoubleSpinBox *spin_y;
+    };
+    UvRow _make_uv_row();
+    QWidget *_make_page_rect();
+    QWidget *_make_page_circle();
+    QWidget *_make_page_line();
+    QWidget *_make_page_arc();
+    QWidget *_make_page_polyline();
+    QWidget *_make_page_none();
+    QWidget *_make_page_boolean();
+
+    void _on_closed_changed(int state);
+    void _on_poly_table_changed(QTableWidgetItem *item);
+    void _on_poly_add_row();
+    void _on_poly_remove_row();
+
+    void _configure_size_fields(std::optional<ormund::ShapeType> shape_type);
+    void _set_enabled(bool enabled);
+    void _on_name_finished();
+    void _on_value_changed();
+    bool _is_showing_shape() const;
+
+    void _load_properties(const QVariantMap &props, const figure_inspector::FigureValues &values);
+    QVariantMap _collect_properties() const;
+
+    FigureInspectorWidget *const q;
+
     std::optional<QString> _current_shape_id;
     std::optional<ormund::ShapeType> _current_shape_type;
     QString _current_shape_name;

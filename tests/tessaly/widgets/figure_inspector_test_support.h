@@ -3,7 +3,7 @@
 // Helpers of the figure inspector tests: exact descriptions of dictionaries and the
 // signal spies of one inspector.
 
-#include <tessaly/widgets/figure_form.h>
+#include <tessaly/widgets/figure_inspector.h>
 
 #include <QPointF>
 #include <QSignalSpy>

@@ -2,7 +2,7 @@
 
 // Internal to the shape_inspector library and its tests; not installed.
 
-#include <tessaly/widgets/shape_form.h>
+#include <tessaly/widgets/shape_inspector.h>
 
 #include <QHash>
 #include <QList>
@@ -31,31 +31,31 @@ namespace tessaly::shape_inspector {
 
 /// A finite number from a number or from text that reads as one; none otherwise
 /// (booleans, other kinds, NaN and infinities included).
-SHAPE_INSPECTOR_EXPORT std::optional<double> read_number(const QVariant &value);
+std::optional<double> read_number(const QVariant &value);
 
 /// Truth of a dictionary value: false for none, false, zero and empty texts, lists and
 /// dictionaries; true for anything else.
-SHAPE_INSPECTOR_EXPORT bool truth_value(const QVariant &value);
+bool truth_value(const QVariant &value);
 
 /// Colour channel of a component: the component times 255, truncated toward zero, not
 /// clamped (1.2 gives 306). None when that is not finite or does not fit an int.
-SHAPE_INSPECTOR_EXPORT std::optional<int> color_channel(double component);
+std::optional<int> color_channel(double component);
 
 /// The colour button's style sheet for @p color; none when a channel is refused.
-SHAPE_INSPECTOR_EXPORT std::optional<QString> swatch_style_sheet(const ormund::Color &color);
+std::optional<QString> swatch_style_sheet(const ormund::Color &color);
 
 /// @p empty_text for an empty list, otherwise @p prefix and the indices in ascending
 /// order, joined by ", ".
-SHAPE_INSPECTOR_EXPORT QString index_list_text(QList<int> indices, const QString &prefix, const QString &empty_text);
+QString index_list_text(QList<int> indices, const QString &prefix, const QString &empty_text);
 
 /// "(x, y, z)", each number with exactly three decimals.
-SHAPE_INSPECTOR_EXPORT QString fixed3_triple(double x, double y, double z);
+QString fixed3_triple(double x, double y, double z);
 
 /// The eleven size parameters, in row order.
-SHAPE_INSPECTOR_EXPORT const QStringList &size_parameter_names();
+const QStringList &size_parameter_names();
 
 /// The size parameters whose rows @p type shows (empty for a type without size rows).
-SHAPE_INSPECTOR_EXPORT QStringList size_rows_for(ormund::ShapeType type);
+QStringList size_rows_for(ormund::ShapeType type);
 
 /// What the general path loads: every size, count and spacing, placement and lists.
 struct GeneralLoad {
@@ -100,8 +100,7 @@ struct ShapeLoad {
  * general keys. Missing keys take their defaults; keys of other paths are ignored.
  * Returns none and sets @p error when a value that the path reads cannot be used.
  */
-SHAPE_INSPECTOR_EXPORT std::optional<ShapeLoad> read_shape_dict(ormund::ShapeType type, const QVariantMap &props,
-                                                                QString *error);
+std::optional<ShapeLoad> read_shape_dict(ormund::ShapeType type, const QVariantMap &props, QString *error);
 
 } // namespace tessaly::shape_inspector
 
@@ -112,7 +111,7 @@ class ShapeInspectorWidgetPrivate
 public:
     explicit ShapeInspectorWidgetPrivate(ShapeInspectorWidget *owner);
 
-    // frame (shape_form.cpp)
+    // frame (shape_inspector.cpp)
     void _create_size_parameter(const QString &param_name, const QString &label, QFormLayout *layout);
     QDoubleSpinBox *_create_coordinate_spinbox();
     QDoubleSpinBox *_create_angle_spinbox();
@@ -127,19 +126,19 @@ public:
     bool _update_color_button(const ormund::Color &color);
     void _on_pick_color();
 
-    // form (shape_form_layout.cpp)
+    // form (shape_inspector_layout.cpp)
     void _setup_ui();
     void _configure_size_parameters(ormund::ShapeType shape_type);
     void _set_enabled(bool enabled);
     void _rebuild_polyline_rows(const QList<ormund::Vec3> &pts);
 
-    // loading (shape_form_load.cpp)
+    // loading (shape_inspector_load.cpp)
     void _load_properties(const QVariantMap &properties, const shape_inspector::ShapeLoad &load);
     void _load_color(const ormund::Color &color);
     void _set_loaded(QDoubleSpinBox *spin, double value);
     void _set_loaded(QSpinBox *spin, int value);
 
-    // collecting (shape_form_collect.cpp)
+    // collecting (shape_inspector_collect.cpp)
     QVariantMap _get_current_properties() const;
     void _on_value_changed();
     void _on_name_editing_finished();

@@ -1,6 +1,6 @@
 // Number texts, coordinate texts and the reading of figure property dictionaries,
 // without a widget.
-#include <tessaly/widgets/figure_form_p.h>
+#include <tessaly/widgets/figure_inspector_p.h>
 
 #include <QTest>
 
@@ -186,4 +186,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestFigureInspectorValues)
-#include "test_figure_form_values.moc"
+#include "test_figure_inspector_values.moc"

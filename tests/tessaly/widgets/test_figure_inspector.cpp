@@ -1,9 +1,9 @@
 // The figure inspector's frame, pages, property dictionary and binding.
-#include <tessaly/widgets/figure_form.h>
+#include <tessaly/widgets/figure_inspector.h>
 
 #include <tessaly/managers/figure_registry.h>
 
-#include "figure_form_test_support.h"
+#include "figure_inspector_test_support.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -685,4 +685,4 @@ private:
 };
 
 QTEST_MAIN(TestFigureInspector)
-#include "test_figure_form.moc"
+#include "test_figure_inspector.moc"

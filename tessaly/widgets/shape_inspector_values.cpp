@@ -1,5 +1,5 @@
 // Reading shape property dictionaries and formatting the inspector's texts.
-#include <tessaly/widgets/shape_form_p.h>
+#include <tessaly/widgets/shape_inspector_p.h>
 
 #include <ormund/models/property_dicts.h>
 #include <ormund/support/whole_units.h>

@@ -1,5 +1,5 @@
 // Turning the inspector's form into a property dictionary and emitting committed edits.
-#include <tessaly/widgets/shape_form_p.h>
+#include <tessaly/widgets/shape_inspector_p.h>
 
 #include <QDoubleSpinBox>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 // Number texts and the conversion of a figure property dictionary into page values.
 
-#include <tessaly/widgets/figure_form_p.h>
+#include <tessaly/widgets/figure_inspector_p.h>
 
 #include <ormund/support/whole_units.h>
 

@@ -16,14 +16,10 @@ class QCheckBox;
 class QDoubleSpinBox;
 class QGroupBox;
 class QLineEdit;
-class QTableWidgetItem;
 
 namespace tessaly {
 
 class FigureInspectorWidgetPrivate;
-namespace figure_inspector {
-struct FigureValues;
-}
 
 /**
  * Property form of one sketch figure: a name field over a stack of pages, one for
@@ -157,49 +153,6 @@ Q_SIGNALS:
     void name_changed(const QString &shape_id, const QString &name);
 
 private:
-    // Stack index of each page.
-    static constexpr int PAGE_RECT = 0;
-    static constexpr int PAGE_CIRCLE = 1;
-    static constexpr int PAGE_LINE = 2;
-    static constexpr int PAGE_ARC = 3;
-    static constexpr int PAGE_POLYLINE = 4;
-    static constexpr int PAGE_NONE = 5;
-    static constexpr int PAGE_BOOLEAN = 6;
-
-    void _setup_ui();
-    QDoubleSpinBox *_make_coord_spin();
-    QDoubleSpinBox *_make_compact_spin();
-    QDoubleSpinBox *_make_size_spin();
-    QDoubleSpinBox *_make_spin(double minimum, double maximum, int minimum_width);
-
-    struct UvRow {
-        QWidget *row;
-        QDoubleSpinBox *spin_x;
-        QDoubleSpinBox *spin_y;
-    };
-    UvRow _make_uv_row();
-    QWidget *_make_page_rect();
-    QWidget *_make_page_circle();
-    QWidget *_make_page_line();
-    QWidget *_make_page_arc();
-    QWidget *_make_page_polyline();
-    QWidget *_make_page_none();
-    QWidget *_make_page_boolean();
-
-    void _on_closed_changed(int state);
-    void _on_poly_table_changed(QTableWidgetItem *item);
-    void _on_poly_add_row();
-    void _on_poly_remove_row();
-
-    void _configure_size_fields(std::optional<ormund::ShapeType> shape_type);
-    void _set_enabled(bool enabled);
-    void _on_name_finished();
-    void _on_value_changed();
-    bool _is_showing_shape() const;
-
-    void _load_properties(const QVariantMap &props, const figure_inspector::FigureValues &values);
-    QVariantMap _collect_properties() const;
-
     std::unique_ptr<FigureInspectorWidgetPrivate> const d;
 };
 

@@ -1,9 +1,9 @@
 // The figure inspector's polyline page: cell edits, row buttons, the closed and fill boxes.
-#include <tessaly/widgets/figure_form.h>
+#include <tessaly/widgets/figure_inspector.h>
 
 #include <tessaly/managers/figure_registry.h>
 
-#include "figure_form_test_support.h"
+#include "figure_inspector_test_support.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -303,4 +303,4 @@ private:
 };
 
 QTEST_MAIN(TestFigureInspectorPoints)
-#include "test_figure_form_points.moc"
+#include "test_figure_inspector_points.moc"

@@ -1,5 +1,5 @@
 // The shape inspector: form, sections per type, loading, collecting and emission.
-#include <tessaly/widgets/shape_form.h>
+#include <tessaly/widgets/shape_inspector.h>
 
 #include "../../support/variant_text.h"
 
@@ -765,4 +765,4 @@ void TestShapeInspector::point_rows_replaced_inside_their_own_commit()
 } // namespace
 
 QTEST_MAIN(TestShapeInspector)
-#include "test_shape_form.moc"
+#include "test_shape_inspector.moc"

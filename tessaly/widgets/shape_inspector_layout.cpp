@@ -1,7 +1,7 @@
 // The inspector's form: building it, showing the sections of a shape type, enabling,
 // and the polyline's point rows.
 #include <tessaly/widgets/property_form_p.h>
-#include <tessaly/widgets/shape_form_p.h>
+#include <tessaly/widgets/shape_inspector_p.h>
 
 #include <tessaly/resources/glyph_source.h>
 

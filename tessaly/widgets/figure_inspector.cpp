@@ -1,5 +1,5 @@
-#include <tessaly/widgets/figure_form.h>
-#include <tessaly/widgets/figure_form_p.h>
+#include <tessaly/widgets/figure_inspector.h>
+#include <tessaly/widgets/figure_inspector_p.h>
 #include <tessaly/widgets/property_form_p.h>
 
 #include <QCheckBox>
@@ -20,32 +20,37 @@ namespace tessaly {
 
 FigureInspectorWidget::FigureInspectorWidget(QWidget *parent)
     : QWidget(parent)
-    , d(std::make_unique<FigureInspectorWidgetPrivate>())
+    , d(std::make_unique<FigureInspectorWidgetPrivate>(this))
 {
-    _setup_ui();
-    _set_enabled(false);
+    d->_setup_ui();
+    d->_set_enabled(false);
 }
 
 FigureInspectorWidget::~FigureInspectorWidget() = default;
 
-void FigureInspectorWidget::_setup_ui()
+FigureInspectorWidgetPrivate::FigureInspectorWidgetPrivate(FigureInspectorWidget *owner)
+    : q(owner)
 {
-    auto *main_layout = new QVBoxLayout(this);
+}
+
+void FigureInspectorWidgetPrivate::_setup_ui()
+{
+    auto *main_layout = new QVBoxLayout(q);
     main_layout->setContentsMargins(0, 0, 0, 0);
 
-    d->name_edit = inspector_form::add_header_and_name_row(main_layout, QStringLiteral("Sketch Properties"));
-    connect(d->name_edit, &QLineEdit::editingFinished, this, &FigureInspectorWidget::_on_name_finished);
+    name_edit = inspector_form::add_header_and_name_row(main_layout, QStringLiteral("Sketch Properties"));
+    QObject::connect(name_edit, &QLineEdit::editingFinished, q, [this] { _on_name_finished(); });
 
     // Added in the order of the PAGE_* indices.
-    d->_stack = new QStackedWidget;
-    d->_stack->addWidget(_make_page_rect());
-    d->_stack->addWidget(_make_page_circle());
-    d->_stack->addWidget(_make_page_line());
-    d->_stack->addWidget(_make_page_arc());
-    d->_stack->addWidget(_make_page_polyline());
-    d->_stack->addWidget(_make_page_none());
-    d->_stack->addWidget(_make_page_boolean());
-    main_layout->addWidget(d->_stack);
+    _stack = new QStackedWidget;
+    _stack->addWidget(_make_page_rect());
+    _stack->addWidget(_make_page_circle());
+    _stack->addWidget(_make_page_line());
+    _stack->addWidget(_make_page_arc());
+    _stack->addWidget(_make_page_polyline());
+    _stack->addWidget(_make_page_none());
+    _stack->addWidget(_make_page_boolean());
+    main_layout->addWidget(_stack);
 }
 
 void FigureInspectorWidget::set_shape(const QString &shape_id, std::optional<ormund::ShapeType> shape_type,
@@ -58,9 +63,9 @@ void FigureInspectorWidget::set_shape(const QString &shape_id, std::optional<orm
     d->_current_shape_type = shape_type;
     d->_current_shape_name = name;
     d->name_edit->setText(name);
-    _configure_size_fields(shape_type);
-    _load_properties(properties, values);
-    _set_enabled(true);
+    d->_configure_size_fields(shape_type);
+    d->_load_properties(properties, values);
+    d->_set_enabled(true);
 }
 
 void FigureInspectorWidget::clear()
@@ -70,8 +75,8 @@ void FigureInspectorWidget::clear()
     d->_current_shape_name.clear();
     d->_last_applied_properties.reset();
     d->name_edit->clear();
-    d->_stack->setCurrentIndex(PAGE_NONE);
-    _set_enabled(false);
+    d->_stack->setCurrentIndex(FigureInspectorWidgetPrivate::PAGE_NONE);
+    d->_set_enabled(false);
 }
 
 std::optional<QString> FigureInspectorWidget::current_shape_id() const
@@ -85,7 +90,7 @@ void FigureInspectorWidget::revert_properties()
         return;
     const QVariantMap props = *d->_last_applied_properties;
     try {
-        _load_properties(props, figure_inspector::read_figure_values(d->_current_shape_type, props));
+        d->_load_properties(props, figure_inspector::read_figure_values(d->_current_shape_type, props));
     } catch (const std::exception &error) {
         qCWarning(lcFigureInspector) << "Cannot revert the properties:" << error.what();
     }
@@ -98,7 +103,7 @@ void FigureInspectorWidget::revert_name()
     d->_loading = false;
 }
 
-void FigureInspectorWidget::_configure_size_fields(std::optional<ormund::ShapeType> shape_type)
+void FigureInspectorWidgetPrivate::_configure_size_fields(std::optional<ormund::ShapeType> shape_type)
 {
     using figure_inspector::FigureForm;
     int page = PAGE_NONE;
@@ -124,39 +129,39 @@ void FigureInspectorWidget::_configure_size_fields(std::optional<ormund::ShapeTy
     case FigureForm::NONE:
         break;
     }
-    d->_stack->setCurrentIndex(page);
+    _stack->setCurrentIndex(page);
 }
 
-void FigureInspectorWidget::_set_enabled(bool enabled)
+void FigureInspectorWidgetPrivate::_set_enabled(bool enabled)
 {
-    d->name_edit->setEnabled(enabled);
-    d->_stack->setEnabled(enabled);
+    name_edit->setEnabled(enabled);
+    _stack->setEnabled(enabled);
 }
 
-bool FigureInspectorWidget::_is_showing_shape() const
+bool FigureInspectorWidgetPrivate::_is_showing_shape() const
 {
-    return d->_current_shape_id && !d->_current_shape_id->isEmpty();
+    return _current_shape_id && !_current_shape_id->isEmpty();
 }
 
-void FigureInspectorWidget::_on_value_changed()
+void FigureInspectorWidgetPrivate::_on_value_changed()
 {
-    if (d->_loading || !_is_showing_shape())
+    if (_loading || !_is_showing_shape())
         return;
-    Q_EMIT properties_changed(*d->_current_shape_id, _collect_properties());
+    Q_EMIT q->properties_changed(*_current_shape_id, _collect_properties());
 }
 
-void FigureInspectorWidget::_on_name_finished()
+void FigureInspectorWidgetPrivate::_on_name_finished()
 {
-    if (d->_loading || !_is_showing_shape())
+    if (_loading || !_is_showing_shape())
         return;
-    const QString name = d->name_edit->text().trimmed();
+    const QString name = name_edit->text().trimmed();
     if (name.isEmpty()) {
-        revert_name();
+        q->revert_name();
         return;
     }
-    if (name != d->_current_shape_name) {
-        d->_current_shape_name = name;
-        Q_EMIT name_changed(*d->_current_shape_id, name);
+    if (name != _current_shape_name) {
+        _current_shape_name = name;
+        Q_EMIT q->name_changed(*_current_shape_id, name);
     }
 }
 
@@ -172,12 +177,12 @@ void FigureInspectorWidget::on_shape_updated(const QString &shape_id, const ormu
         const figure_inspector::FigureValues values = figure_inspector::read_figure_values(ms->shape_type, props);
 
         d->_current_shape_type = ms->shape_type;
-        _configure_size_fields(ms->shape_type);
+        d->_configure_size_fields(ms->shape_type);
         d->_loading = true;
         d->name_edit->setText(ms->name);
         d->_current_shape_name = ms->name;
         d->_loading = false;
-        _load_properties(props, values);
+        d->_load_properties(props, values);
     } catch (const std::exception &error) {
         qCWarning(lcFigureInspector).noquote()
             << QStringLiteral("Cannot show the update of %1: %2").arg(shape_id, QString::fromUtf8(error.what()));

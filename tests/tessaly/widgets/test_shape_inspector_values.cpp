@@ -1,5 +1,5 @@
 // The shape inspector's pure helpers: value reading, texts and the colour swatch.
-#include <tessaly/widgets/shape_form_p.h>
+#include <tessaly/widgets/shape_inspector_p.h>
 
 #include <QTest>
 
@@ -209,4 +209,4 @@ void TestShapeInspectorValues::plane_texts()
 } // namespace
 
 QTEST_GUILESS_MAIN(TestShapeInspectorValues)
-#include "test_shape_form_values.moc"
+#include "test_shape_inspector_values.moc"

@@ -1,7 +1,7 @@
 // The pages of the figure inspector, its spin-box factories and the point-table slots.
 
-#include <tessaly/widgets/figure_form.h>
-#include <tessaly/widgets/figure_form_p.h>
+#include <tessaly/widgets/figure_inspector.h>
+#include <tessaly/widgets/figure_inspector_p.h>
 #include <tessaly/widgets/property_form_p.h>
 
 #include <tessaly/resources/glyph_source.h>
@@ -67,29 +67,29 @@ QGroupBox *make_position_group(const QString &title, QDoubleSpinBox *spin_x, QDo
 
 } // namespace
 
-QDoubleSpinBox *FigureInspectorWidget::_make_spin(double minimum, double maximum, int minimum_width)
+QDoubleSpinBox *FigureInspectorWidgetPrivate::_make_spin(double minimum, double maximum, int minimum_width)
 {
     QDoubleSpinBox *spin = inspector_form::make_spin(minimum, maximum, SPIN_DECIMALS, 1.0, minimum_width);
-    connect(spin, &QDoubleSpinBox::editingFinished, this, &FigureInspectorWidget::_on_value_changed);
+    QObject::connect(spin, &QDoubleSpinBox::editingFinished, q, [this] { _on_value_changed(); });
     return spin;
 }
 
-QDoubleSpinBox *FigureInspectorWidget::_make_coord_spin()
+QDoubleSpinBox *FigureInspectorWidgetPrivate::_make_coord_spin()
 {
     return _make_spin(-COORD_RANGE, COORD_RANGE, WIDE_SPIN_WIDTH);
 }
 
-QDoubleSpinBox *FigureInspectorWidget::_make_compact_spin()
+QDoubleSpinBox *FigureInspectorWidgetPrivate::_make_compact_spin()
 {
     return _make_spin(-COORD_RANGE, COORD_RANGE, COMPACT_SPIN_WIDTH);
 }
 
-QDoubleSpinBox *FigureInspectorWidget::_make_size_spin()
+QDoubleSpinBox *FigureInspectorWidgetPrivate::_make_size_spin()
 {
     return _make_spin(MIN_SIZE, COORD_RANGE, WIDE_SPIN_WIDTH);
 }
 
-FigureInspectorWidget::UvRow FigureInspectorWidget::_make_uv_row()
+FigureInspectorWidgetPrivate::UvRow FigureInspectorWidgetPrivate::_make_uv_row()
 {
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
@@ -101,48 +101,25 @@ FigureInspectorWidget::UvRow FigureInspectorWidget::_make_uv_row()
     return {row, spin_x, spin_y};
 }
 
-QWidget *FigureInspectorWidget::_make_page_rect()
+QWidget *FigureInspectorWidgetPrivate::_make_page_rect()
 {
     auto *page = new QWidget;
     QVBoxLayout *layout = make_page_layout(page, 0);
 
-    d->spin_u = _make_coord_spin();
-    d->spin_v = _make_coord_spin();
-    d->position_group = make_position_group(QStringLiteral("Position on Plane"), d->spin_u, d->spin_v);
-    layout->addWidget(d->position_group);
+    spin_u = _make_coord_spin();
+    spin_v = _make_coord_spin();
+    position_group = make_position_group(QStringLiteral("Position on Plane"), spin_u, spin_v);
+    layout->addWidget(position_group);
 
-    d->size_group = new QGroupBox(QStringLiteral("Size"));
+    size_group = new QGroupBox(QStringLiteral("Size"));
     QFormLayout *form = make_form();
-    d->spin_width = _make_size_spin();
-    d->spin_height = _make_size_spin();
-    d->chk_filled_rect = new QCheckBox(QStringLiteral("Filled"));
-    connect(d->chk_filled_rect, &QCheckBox::stateChanged, this, &FigureInspectorWidget::_on_value_changed);
-    form->addRow(QStringLiteral("Width:"), d->spin_width);
-    form->addRow(QStringLiteral("Height:"), d->spin_height);
-    form->addRow(QStringLiteral("Style:"), d->chk_filled_rect);
-    d->size_group->setLayout(form);
-    layout->addWidget(d->size_group);
-
-    layout->addStretch();
-    return page;
-}
-
-QWidget *FigureInspectorWidget::_make_page_circle()
-{
-    auto *page = new QWidget;
-    QVBoxLayout *layout = make_page_layout(page, 0);
-
-    d->spin_cu = _make_coord_spin();
-    d->spin_cv = _make_coord_spin();
-    layout->addWidget(make_position_group(QStringLiteral("Center on Plane"), d->spin_cu, d->spin_cv));
-
-    auto *size_group = new QGroupBox(QStringLiteral("Size"));
-    QFormLayout *form = make_form();
-    d->spin_radius = _make_size_spin();
-    d->chk_filled_circle = new QCheckBox(QStringLiteral("Filled"));
-    connect(d->chk_filled_circle, &QCheckBox::stateChanged, this, &FigureInspectorWidget::_on_value_changed);
-    form->addRow(QStringLiteral("Radius:"), d->spin_radius);
-    form->addRow(QStringLiteral("Style:"), d->chk_filled_circle);
+    spin_width = _make_size_spin();
+    spin_height = _make_size_spin();
+    chk_filled_rect = new QCheckBox(QStringLiteral("Filled"));
+    QObject::connect(chk_filled_rect, &QCheckBox::stateChanged, q, [this] { _on_value_changed(); });
+    form->addRow(QStringLiteral("Width:"), spin_width);
+    form->addRow(QStringLiteral("Height:"), spin_height);
+    form->addRow(QStringLiteral("Style:"), chk_filled_rect);
     size_group->setLayout(form);
     layout->addWidget(size_group);
 
@@ -150,7 +127,30 @@ QWidget *FigureInspectorWidget::_make_page_circle()
     return page;
 }
 
-QWidget *FigureInspectorWidget::_make_page_line()
+QWidget *FigureInspectorWidgetPrivate::_make_page_circle()
+{
+    auto *page = new QWidget;
+    QVBoxLayout *layout = make_page_layout(page, 0);
+
+    spin_cu = _make_coord_spin();
+    spin_cv = _make_coord_spin();
+    layout->addWidget(make_position_group(QStringLiteral("Center on Plane"), spin_cu, spin_cv));
+
+    auto *size_group = new QGroupBox(QStringLiteral("Size"));
+    QFormLayout *form = make_form();
+    spin_radius = _make_size_spin();
+    chk_filled_circle = new QCheckBox(QStringLiteral("Filled"));
+    QObject::connect(chk_filled_circle, &QCheckBox::stateChanged, q, [this] { _on_value_changed(); });
+    form->addRow(QStringLiteral("Radius:"), spin_radius);
+    form->addRow(QStringLiteral("Style:"), chk_filled_circle);
+    size_group->setLayout(form);
+    layout->addWidget(size_group);
+
+    layout->addStretch();
+    return page;
+}
+
+QWidget *FigureInspectorWidgetPrivate::_make_page_line()
 {
     auto *page = new QWidget;
     QVBoxLayout *layout = make_page_layout(page, 0);
@@ -159,10 +159,10 @@ QWidget *FigureInspectorWidget::_make_page_line()
     QFormLayout *form = make_form();
     const UvRow start = _make_uv_row();
     const UvRow end = _make_uv_row();
-    d->spin_u1 = start.spin_x;
-    d->spin_v1 = start.spin_y;
-    d->spin_u2 = end.spin_x;
-    d->spin_v2 = end.spin_y;
+    spin_u1 = start.spin_x;
+    spin_v1 = start.spin_y;
+    spin_u2 = end.spin_x;
+    spin_v2 = end.spin_y;
     form->addRow(QStringLiteral("Start:"), start.row);
     form->addRow(QStringLiteral("End:"), end.row);
     group->setLayout(form);
@@ -172,7 +172,7 @@ QWidget *FigureInspectorWidget::_make_page_line()
     return page;
 }
 
-QWidget *FigureInspectorWidget::_make_page_arc()
+QWidget *FigureInspectorWidgetPrivate::_make_page_arc()
 {
     auto *page = new QWidget;
     QVBoxLayout *layout = make_page_layout(page, 0);
@@ -180,14 +180,14 @@ QWidget *FigureInspectorWidget::_make_page_arc()
     auto *group = new QGroupBox(QStringLiteral("Arc Points (Start \u2192 Mid \u2192 End)"));
     QFormLayout *form = make_form();
     const UvRow start = _make_uv_row();
-    d->spin_arc_start_u = start.spin_x;
-    d->spin_arc_start_v = start.spin_y;
+    spin_arc_start_u = start.spin_x;
+    spin_arc_start_v = start.spin_y;
     const UvRow mid = _make_uv_row();
-    d->spin_arc_mid_u = mid.spin_x;
-    d->spin_arc_mid_v = mid.spin_y;
+    spin_arc_mid_u = mid.spin_x;
+    spin_arc_mid_v = mid.spin_y;
     const UvRow end = _make_uv_row();
-    d->spin_arc_end_u = end.spin_x;
-    d->spin_arc_end_v = end.spin_y;
+    spin_arc_end_u = end.spin_x;
+    spin_arc_end_v = end.spin_y;
     form->addRow(QStringLiteral("Start:"), start.row);
     form->addRow(QStringLiteral("Mid:"), mid.row);
     form->addRow(QStringLiteral("End:"), end.row);
@@ -198,7 +198,7 @@ QWidget *FigureInspectorWidget::_make_page_arc()
     return page;
 }
 
-QWidget *FigureInspectorWidget::_make_page_polyline()
+QWidget *FigureInspectorWidgetPrivate::_make_page_polyline()
 {
     auto *page = new QWidget;
     QVBoxLayout *layout = make_page_layout(page, 0);
@@ -206,35 +206,36 @@ QWidget *FigureInspectorWidget::_make_page_polyline()
     auto *group = new QGroupBox(QStringLiteral("Polyline Points"));
     auto *group_layout = new QVBoxLayout;
 
-    d->_poly_table = new QTableWidget(0, 2);
-    d->_poly_table->setHorizontalHeaderLabels({QStringLiteral("X (U)"), QStringLiteral("Y (V)")});
-    d->_poly_table->horizontalHeader()->setStretchLastSection(true);
-    d->_poly_table->setMinimumHeight(120);
-    connect(d->_poly_table, &QTableWidget::itemChanged, this, &FigureInspectorWidget::_on_poly_table_changed);
-    group_layout->addWidget(d->_poly_table);
+    _poly_table = new QTableWidget(0, 2);
+    _poly_table->setHorizontalHeaderLabels({QStringLiteral("X (U)"), QStringLiteral("Y (V)")});
+    _poly_table->horizontalHeader()->setStretchLastSection(true);
+    _poly_table->setMinimumHeight(120);
+    QObject::connect(_poly_table, &QTableWidget::itemChanged, q,
+                     [this](QTableWidgetItem *item) { _on_poly_table_changed(item); });
+    group_layout->addWidget(_poly_table);
 
     auto *buttons = new QHBoxLayout;
-    d->_btn_add_row = new QPushButton(get_icon(QStringLiteral("plus")), QString());
-    d->_btn_add_row->setFixedWidth(ROW_BUTTON_WIDTH);
-    d->_btn_add_row->setToolTip(QStringLiteral("Add point row"));
-    connect(d->_btn_add_row, &QPushButton::clicked, this, &FigureInspectorWidget::_on_poly_add_row);
-    buttons->addWidget(d->_btn_add_row);
-    d->_btn_remove_row = new QPushButton(get_icon(QStringLiteral("minus")), QString());
-    d->_btn_remove_row->setFixedWidth(ROW_BUTTON_WIDTH);
-    d->_btn_remove_row->setToolTip(QStringLiteral("Remove selected row (min 2)"));
-    connect(d->_btn_remove_row, &QPushButton::clicked, this, &FigureInspectorWidget::_on_poly_remove_row);
-    buttons->addWidget(d->_btn_remove_row);
+    _btn_add_row = new QPushButton(get_icon(QStringLiteral("plus")), QString());
+    _btn_add_row->setFixedWidth(ROW_BUTTON_WIDTH);
+    _btn_add_row->setToolTip(QStringLiteral("Add point row"));
+    QObject::connect(_btn_add_row, &QPushButton::clicked, q, [this] { _on_poly_add_row(); });
+    buttons->addWidget(_btn_add_row);
+    _btn_remove_row = new QPushButton(get_icon(QStringLiteral("minus")), QString());
+    _btn_remove_row->setFixedWidth(ROW_BUTTON_WIDTH);
+    _btn_remove_row->setToolTip(QStringLiteral("Remove selected row (min 2)"));
+    QObject::connect(_btn_remove_row, &QPushButton::clicked, q, [this] { _on_poly_remove_row(); });
+    buttons->addWidget(_btn_remove_row);
     buttons->addStretch();
     group_layout->addLayout(buttons);
 
-    d->chk_closed = new QCheckBox(QStringLiteral("Closed"));
-    connect(d->chk_closed, &QCheckBox::stateChanged, this, &FigureInspectorWidget::_on_closed_changed);
-    group_layout->addWidget(d->chk_closed);
+    chk_closed = new QCheckBox(QStringLiteral("Closed"));
+    QObject::connect(chk_closed, &QCheckBox::stateChanged, q, [this](int state) { _on_closed_changed(state); });
+    group_layout->addWidget(chk_closed);
 
-    d->chk_filled_poly = new QCheckBox(QStringLiteral("Fill surface"));
-    d->chk_filled_poly->setEnabled(false);
-    connect(d->chk_filled_poly, &QCheckBox::stateChanged, this, &FigureInspectorWidget::_on_value_changed);
-    group_layout->addWidget(d->chk_filled_poly);
+    chk_filled_poly = new QCheckBox(QStringLiteral("Fill surface"));
+    chk_filled_poly->setEnabled(false);
+    QObject::connect(chk_filled_poly, &QCheckBox::stateChanged, q, [this] { _on_value_changed(); });
+    group_layout->addWidget(chk_filled_poly);
 
     group->setLayout(group_layout);
     layout->addWidget(group);
@@ -242,7 +243,7 @@ QWidget *FigureInspectorWidget::_make_page_polyline()
     return page;
 }
 
-QWidget *FigureInspectorWidget::_make_page_none()
+QWidget *FigureInspectorWidgetPrivate::_make_page_none()
 {
     auto *page = new QWidget;
     QVBoxLayout *layout = make_page_layout(page, 5);
@@ -251,16 +252,16 @@ QWidget *FigureInspectorWidget::_make_page_none()
     return page;
 }
 
-QWidget *FigureInspectorWidget::_make_page_boolean()
+QWidget *FigureInspectorWidgetPrivate::_make_page_boolean()
 {
     auto *page = new QWidget;
     QVBoxLayout *layout = make_page_layout(page, 0);
 
     auto *group = new QGroupBox(QStringLiteral("Boolean Options"));
     auto *group_layout = new QVBoxLayout;
-    d->chk_remove_internal_edges = new QCheckBox(QStringLiteral("Remove internal edges/faces"));
-    connect(d->chk_remove_internal_edges, &QCheckBox::stateChanged, this, &FigureInspectorWidget::_on_value_changed);
-    group_layout->addWidget(d->chk_remove_internal_edges);
+    chk_remove_internal_edges = new QCheckBox(QStringLiteral("Remove internal edges/faces"));
+    QObject::connect(chk_remove_internal_edges, &QCheckBox::stateChanged, q, [this] { _on_value_changed(); });
+    group_layout->addWidget(chk_remove_internal_edges);
     group->setLayout(group_layout);
     layout->addWidget(group);
 
@@ -268,9 +269,9 @@ QWidget *FigureInspectorWidget::_make_page_boolean()
     return page;
 }
 
-void FigureInspectorWidget::_on_poly_table_changed(QTableWidgetItem *item)
+void FigureInspectorWidgetPrivate::_on_poly_table_changed(QTableWidgetItem *item)
 {
-    if (d->_loading || !_is_showing_shape())
+    if (_loading || !_is_showing_shape())
         return;
     const auto value = figure_inspector::parse_number_text(item->text());
     if (!value) {
@@ -279,7 +280,7 @@ void FigureInspectorWidget::_on_poly_table_changed(QTableWidgetItem *item)
         return;
     }
     {
-        const QSignalBlocker blocker(d->_poly_table);
+        const QSignalBlocker blocker(_poly_table);
         if (!std::isfinite(*value)) {
             // A non-finite vertex cannot be built: the cell gets its last accepted text back.
             // A cell the user made in place of a missing item counted as 0.0 before.
@@ -289,52 +290,52 @@ void FigureInspectorWidget::_on_poly_table_changed(QTableWidgetItem *item)
         }
         item->setData(figure_inspector::PREVIOUS_TEXT_ROLE, item->text());
     }
-    Q_EMIT properties_changed(*d->_current_shape_id, _collect_properties());
+    Q_EMIT q->properties_changed(*_current_shape_id, _collect_properties());
 }
 
-void FigureInspectorWidget::_on_poly_add_row()
+void FigureInspectorWidgetPrivate::_on_poly_add_row()
 {
     if (!_is_showing_shape())
         return;
     {
-        const QSignalBlocker blocker(d->_poly_table);
-        const int row = d->_poly_table->rowCount();
-        d->_poly_table->insertRow(row);
-        d->_poly_table->setItem(row, 0, figure_inspector::make_point_cell(QLatin1String(NEW_POINT_TEXT)));
-        d->_poly_table->setItem(row, 1, figure_inspector::make_point_cell(QLatin1String(NEW_POINT_TEXT)));
+        const QSignalBlocker blocker(_poly_table);
+        const int row = _poly_table->rowCount();
+        _poly_table->insertRow(row);
+        _poly_table->setItem(row, 0, figure_inspector::make_point_cell(QLatin1String(NEW_POINT_TEXT)));
+        _poly_table->setItem(row, 1, figure_inspector::make_point_cell(QLatin1String(NEW_POINT_TEXT)));
     }
     _on_value_changed();
 }
 
-void FigureInspectorWidget::_on_poly_remove_row()
+void FigureInspectorWidgetPrivate::_on_poly_remove_row()
 {
-    if (!_is_showing_shape() || d->_poly_table->rowCount() <= MIN_POLY_ROWS)
+    if (!_is_showing_shape() || _poly_table->rowCount() <= MIN_POLY_ROWS)
         return;
     std::set<int, std::greater<int>> rows;
-    const QList<QTableWidgetItem *> selected = d->_poly_table->selectedItems();
+    const QList<QTableWidgetItem *> selected = _poly_table->selectedItems();
     for (const QTableWidgetItem *item : selected)
         rows.insert(item->row());
     if (rows.empty())
-        rows.insert(d->_poly_table->rowCount() - 1);
+        rows.insert(_poly_table->rowCount() - 1);
     {
-        const QSignalBlocker blocker(d->_poly_table);
+        const QSignalBlocker blocker(_poly_table);
         for (int row : rows) {
-            if (d->_poly_table->rowCount() > MIN_POLY_ROWS)
-                d->_poly_table->removeRow(row);
+            if (_poly_table->rowCount() > MIN_POLY_ROWS)
+                _poly_table->removeRow(row);
         }
     }
     _on_value_changed();
 }
 
-void FigureInspectorWidget::_on_closed_changed(int state)
+void FigureInspectorWidgetPrivate::_on_closed_changed(int state)
 {
-    if (d->_loading)
+    if (_loading)
         return;
     const bool closed = state != 0;
-    d->chk_filled_poly->setEnabled(closed);
+    chk_filled_poly->setEnabled(closed);
     if (!closed) {
-        const QSignalBlocker blocker(d->chk_filled_poly);
-        d->chk_filled_poly->setChecked(false);
+        const QSignalBlocker blocker(chk_filled_poly);
+        chk_filled_poly->setChecked(false);
     }
     _on_value_changed();
 }

@@ -1,5 +1,5 @@
 // Loading a shape into the inspector, clearing it and reverting edits.
-#include <tessaly/widgets/shape_form_p.h>
+#include <tessaly/widgets/shape_inspector_p.h>
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

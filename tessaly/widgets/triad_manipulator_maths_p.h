@@ -32,48 +32,44 @@ inline bool same(const gp_XYZ &a, const gp_XYZ &b)
 }
 
 /// Whether every coordinate of @p v is finite.
-TRIAD_MANIPULATOR_EXPORT bool is_finite(const gp_XYZ &v);
+bool is_finite(const gp_XYZ &v);
 
 /// Whether the manipulator can be drawn in the frame (@p x, @p y, @p z): every direction
 /// finite and not shorter than 1e-9, and z not parallel to x (the arrows' placement needs
 /// both). Directions need not be unit or orthogonal otherwise.
-TRIAD_MANIPULATOR_EXPORT bool is_drawable_frame(const gp_XYZ &x, const gp_XYZ &y, const gp_XYZ &z);
+bool is_drawable_frame(const gp_XYZ &x, const gp_XYZ &y, const gp_XYZ &z);
 
 /// Signed length in pixels of the pointer offset (dx, dy) along the screen direction (sdx, sdy).
 /// None when the screen direction is shorter than 0.001 px.
-TRIAD_MANIPULATOR_EXPORT std::optional<double> offset_along(double dx, double dy, double sdx, double sdy);
+std::optional<double> offset_along(double dx, double dy, double sdx, double sdy);
 
 /// Angle in degrees for a pointer offset (dx, dy) along a ring whose screen tangent (sdx, sdy) spans one
 /// ring radius: one radius of motion along the tangent is one radian. None when the tangent is shorter
 /// than 0.001 px.
-TRIAD_MANIPULATOR_EXPORT std::optional<double> ring_angle_deg(double dx, double dy, double sdx, double sdy);
+std::optional<double> ring_angle_deg(double dx, double dy, double sdx, double sdy);
 
 /// Euclidean distance between two pixels.
-TRIAD_MANIPULATOR_EXPORT double pixel_distance(double x1, double y1, double x2, double y2);
+double pixel_distance(double x1, double y1, double x2, double y2);
 
 /// Sample @p index of @p intervals along the quarter ring of radius @p radius about @p origin, from
 /// origin + radius * a (index 0) to origin + radius * b (index == intervals).
-TRIAD_MANIPULATOR_EXPORT gp_XYZ ring_sample(const gp_XYZ &origin, double radius, const gp_XYZ &a, const gp_XYZ &b,
-                                            int index, int intervals);
+gp_XYZ ring_sample(const gp_XYZ &origin, double radius, const gp_XYZ &a, const gp_XYZ &b, int index, int intervals);
 
 /// The first of @p candidates that is set and not nearly parallel to @p axis (|dot| < 0.9), used as the
 /// reference direction of a ring drag. None when no candidate qualifies.
-TRIAD_MANIPULATOR_EXPORT std::optional<gp_XYZ> ring_reference_direction(const gp_XYZ &axis,
-                                                                        const std::optional<gp_XYZ> &first,
-                                                                        const std::optional<gp_XYZ> &second,
-                                                                        const std::optional<gp_XYZ> &third);
+std::optional<gp_XYZ> ring_reference_direction(const gp_XYZ &axis, const std::optional<gp_XYZ> &first,
+                                               const std::optional<gp_XYZ> &second, const std::optional<gp_XYZ> &third);
 
 /// Unit tangent axis x reference, or none when its length is below 1e-10.
-TRIAD_MANIPULATOR_EXPORT std::optional<gp_XYZ> unit_cross(const gp_XYZ &axis, const gp_XYZ &reference);
+std::optional<gp_XYZ> unit_cross(const gp_XYZ &axis, const gp_XYZ &reference);
 
 /// Model units per pixel at the depth of @p point for @p camera and a viewport @p width_px wide.
 /// None when it cannot be measured (no camera, no width, a degenerate or non-finite result).
-TRIAD_MANIPULATOR_EXPORT std::optional<double> scale_at_depth(const Handle(Graphic3d_Camera) & camera, int width_px,
-                                                              const gp_Pnt &point);
+std::optional<double> scale_at_depth(const Handle(Graphic3d_Camera) & camera, int width_px, const gp_Pnt &point);
 
 /// The window pixel of @p point for @p camera in a window of @p width_px by @p height_px, exactly as
 /// V3d_View::Convert computes it (x to the right, y downward, truncated to whole pixels).
-TRIAD_MANIPULATOR_EXPORT void window_pixel(const Handle(Graphic3d_Camera) & camera, int width_px, int height_px,
-                                           const gp_Pnt &point, int &xp, int &yp);
+void window_pixel(const Handle(Graphic3d_Camera) & camera, int width_px, int height_px, const gp_Pnt &point, int &xp,
+                  int &yp);
 
 } // namespace tessaly::triad

@@ -1,0 +1,99 @@
+#pragma once
+
+// The outline tree and row helpers that the model and figure outlines share; linked
+// into both from an internal library, never installed.
+
+#include <tessaly/widgets/model_outline_rows.h>
+
+#include <ormund/enums.h>
+
+#include <QAction>
+#include <QHash>
+#include <QList>
+#include <QMenu>
+#include <QString>
+#include <QStringList>
+#include <QTreeWidget>
+#include <QVariant>
+
+#include <optional>
+#include <utility>
+
+class QDropEvent;
+class QPoint;
+class QTreeWidgetItem;
+
+namespace tessaly {
+
+/// What a row keeps under TYPE_ROLE for @p shape_type: an invalid QVariant for none.
+QVariant _type_role_value(std::optional<ormund::ShapeType> shape_type);
+
+/// The shape type that column 0 of @p item keeps under TYPE_ROLE; none when it keeps none.
+std::optional<ormund::ShapeType> _row_shape_type(const QTreeWidgetItem *item);
+
+/// The shape id that column 0 of @p item keeps under Qt::UserRole; empty when it keeps none.
+QString _row_shape_id(const QTreeWidgetItem *item);
+
+/// The shape ids of @p items that keep one, in order; with @p top_level_only, of the
+/// top-level rows among them only.
+QStringList _row_ids(const QList<QTreeWidgetItem *> &items, bool top_level_only = false);
+
+/**
+ * The inner tree of an outline: one column under a hidden header labelled "Shape",
+ * alternating row colours, extended selection, 20 px indentation, internal moves and a
+ * custom context menu.
+ *
+ * A drop moves top-level rows only: a drop onto a row, or next to a child row, is
+ * ignored, and a selected child row keeps its place even when it is selected together
+ * with the dragged rows (QTreeWidget moves every selected row). The rows that were
+ * selected stay selected, and the drop emits no signal of the tree.
+ */
+class OutlineTree : public QTreeWidget
+{
+    Q_OBJECT
+
+public:
+    explicit OutlineTree(QWidget *parent = nullptr);
+
+    /// Adds @p rows (rows of this tree; a repeated row counts once) to the selection in
+    /// one step, as setSelected(true) on each would; the current row does not change.
+    void select_rows(const QList<QTreeWidgetItem *> &rows);
+
+protected:
+    void dropEvent(QDropEvent *event) override;
+};
+
+/**
+ * Makes the rows of @p shape_ids that @p rows_by_id knows the whole selection of @p tree,
+ * in one step and without signals of the tree; unknown ids are skipped.
+ */
+void _select_rows_by_id(OutlineTree *tree, const QHash<QString, QTreeWidgetItem *> &rows_by_id,
+                        const QStringList &shape_ids);
+
+/**
+ * Lays out @p outline: 5 px margins, @p title in bold 14 px, and below it @p tree, which
+ * the outline takes.
+ */
+void _lay_out_outline(QWidget *outline, const QString &title, OutlineTree *tree);
+
+/**
+ * Adds to @p menu an entry with @p icon and @p text whose choice calls @p handler. The
+ * action belongs to @p menu and goes with it.
+ */
+template<typename Handler>
+QAction *_add_menu_entry(QMenu *menu, const QIcon &icon, const QString &text, Handler handler)
+{
+    auto *action = new QAction(icon, text, menu);
+    QObject::connect(action, &QAction::triggered, menu, [handler = std::move(handler)](bool) { handler(); });
+    menu->addAction(action);
+    return action;
+}
+
+/**
+ * Runs @p menu modally at @p global_pos, then deletes it with its sub-menus and actions
+ * (unless its parent took it along meanwhile). The chosen entry has run its handler when
+ * this returns.
+ */
+void _exec_and_delete_menu(QMenu *menu, const QPoint &global_pos);
+
+} // namespace tessaly
