@@ -8,7 +8,7 @@
 #include <ormund/support/error_guard.h>
 #include <tessaly/managers/shape_registry.h>
 #include <tessaly/widgets/edge_blend_prompt.h>
-#include <tessaly/widgets/shape_form.h>
+#include <tessaly/widgets/shape_inspector.h>
 #include <tessaly/widgets/solid_viewport.h>
 #include <tessaly/widgets/vertex_blend_prompt.h>
 

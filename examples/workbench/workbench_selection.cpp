@@ -7,7 +7,7 @@
 #include <tessaly/managers/shape_registry.h>
 #include <tessaly/widgets/edge_blend_prompt.h>
 #include <tessaly/widgets/model_outline.h>
-#include <tessaly/widgets/shape_form.h>
+#include <tessaly/widgets/shape_inspector.h>
 #include <tessaly/widgets/solid_viewport.h>
 
 #include <BRepBndLib.hxx>

@@ -5,12 +5,12 @@
 #include <tessaly/managers/shape_registry.h>
 #include <tessaly/widgets/camera_bar.h>
 #include <tessaly/widgets/edge_blend_prompt.h>
-#include <tessaly/widgets/figure_form.h>
+#include <tessaly/widgets/figure_inspector.h>
 #include <tessaly/widgets/figure_outline.h>
 #include <tessaly/widgets/model_outline.h>
 #include <tessaly/widgets/plane_canvas.h>
 #include <tessaly/widgets/pick_bar.h>
-#include <tessaly/widgets/shape_form.h>
+#include <tessaly/widgets/shape_inspector.h>
 #include <tessaly/widgets/solid_viewport.h>
 #include <tessaly/widgets/triad_manipulator.h>
 #include <tessaly/widgets/vertex_blend_prompt.h>
