@@ -10,8 +10,12 @@
 
 #include <Graphic3d_Camera.hxx>
 
+#include <QGuiApplication>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 
 #include <cmath>
@@ -68,6 +72,21 @@ int preview_pixels(const Handle(V3d_View) & view)
         }
     }
     return count;
+}
+
+/// Whether the screen shows a vertex marker (white) within 3 px of the viewport pixel @p at.
+bool marker_on_screen(const SolidViewport &viewport, const QPoint &at)
+{
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(viewport.winId()).toImage();
+    for (int dy = -3; dy <= 3; ++dy) {
+        for (int dx = -3; dx <= 3; ++dx) {
+            const QPoint p = at + QPoint(dx, dy);
+            if (screen.rect().contains(p) && close_to(screen.pixelColor(p), Qt::white, 0.03)) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 QList<Vec3> points_of(const QSignalSpy &spy, int call = 0, int argument = 0)
@@ -150,6 +169,8 @@ private Q_SLOTS:
     void escapeDuringADragCancelsOnlyTheDrag();
     void hints_data();
     void hints();
+    void undoTakesTheMarkerOffTheScreen_data();
+    void undoTakesTheMarkerOffTheScreen();
     void resetKey_data();
     void resetKey();
     void turningDrawingOffLeavesAnEdit();
@@ -541,6 +562,41 @@ void TestSolidViewportPolyline::hints()
     QVERIFY(label->isVisible());
     QCOMPARE(label->text(), expected);
     QTRY_COMPARE(label->pos(), vp->mapToGlobal(QPoint(10, 10)));
+}
+
+void TestSolidViewportPolyline::undoTakesTheMarkerOffTheScreen_data()
+{
+    QTest::addColumn<int>("vertices");
+    QTest::newRow("two to one") << 2;
+    QTest::newRow("three to two") << 3;
+}
+
+void TestSolidViewportPolyline::undoTakesTheMarkerOffTheScreen()
+{
+    QFETCH(int, vertices);
+    PolylineScene scene;
+    QVERIFY(scene.ready());
+    SolidViewport *vp = scene.viewport;
+    QVERIFY(scene.draw_first_vertex());
+    QList<Vec3> placed{scene.gizmo->origin()};
+    const QList<std::pair<QString, Vec3>> arrows{{QStringLiteral("x"), X_AXIS}, {QStringLiteral("y"), Y_AXIS}};
+    for (int i = 1; i < vertices; ++i) {
+        const auto next = scene.drag_arrow(arrows.at(i - 1).first, arrows.at(i - 1).second, 80);
+        QVERIFY(next);
+        placed.append(*next);
+    }
+    // Markers are drawn over the manipulator, which stands on the last vertex.
+    const QPoint removed = scene.pixel(placed.last());
+    QTRY_VERIFY(marker_on_screen(*vp, removed));
+
+    // Read at once: the undo itself must leave the screen right, not a later redraw.
+    QTest::keyClick(vp, Qt::Key_Backspace);
+    QCOMPARE(scene.gizmo->origin(), placed.at(vertices - 2));
+    QCOMPARE(scene.own_markers(), 1);
+    QVERIFY(!marker_on_screen(*vp, removed));
+    for (int i = 0; i + 1 < vertices; ++i) {
+        QVERIFY2(marker_on_screen(*vp, scene.pixel(placed.at(i))), qPrintable(QString::number(i)));
+    }
 }
 
 void TestSolidViewportPolyline::resetKey_data()
