@@ -6,6 +6,8 @@ tessaly_add_library(plane_canvas OCCT
   SOURCES
     overlay_exposures_p.h
     overlay_exposures.cpp
+    overlay_label_p.h
+    overlay_label.cpp
     plane_canvas_p.h
     plane_canvas.cpp
     plane_canvas_viewer.cpp

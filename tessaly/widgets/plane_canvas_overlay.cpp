@@ -1,6 +1,7 @@
 // The information pill that follows the pointer over the canvas.
 
 #include <tessaly/widgets/plane_canvas.h>
+#include <tessaly/widgets/overlay_label_p.h>
 #include <tessaly/widgets/plane_canvas_p.h>
 
 #include <QPainter>
@@ -31,21 +32,20 @@ QPoint pill_position(const QPoint &wanted, const QSize &box, const QRect &bounds
 
 namespace {
 
-QFont pill_font()
-{
-    QFont font(QStringLiteral("Monospace"), 9);
-    font.setStyleHint(QFont::TypeWriter);
-    return font;
-}
-
 // Bounds of the pill when it has no parent: the screen position range it may take.
 constexpr int UNPARENTED_BOUND = 9999;
+constexpr qreal PILL_RADIUS = 4.0;
+
+overlay_label::Look pill_look(const QColor &background, const QColor &text, int padding)
+{
+    return {background, text, padding, padding, PILL_RADIUS};
+}
 
 } // namespace
 
 SketchOverlayWidget::SketchOverlayWidget(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
-    , _font(pill_font())
+    , _font(overlay_label::font())
     , _fm(_font)
     , _bg_color(20, 20, 20, 255)
     , _text_color(255, 255, 255, 255)
@@ -64,13 +64,8 @@ void SketchOverlayWidget::update_info(const QStringList &lines, int cx, int cy)
         return;
     }
     _lines = lines;
-    const int line_h = _fm.height();
-    int max_w = 0;
-    for (const QString &line : lines) {
-        max_w = std::max(max_w, _fm.horizontalAdvance(line));
-    }
-    const int total_h = line_h * int(lines.size());
-    const QSize box(max_w + 2 * _PADDING, total_h + 2 * _PADDING);
+    const int total_h = _fm.height() * int(lines.size());
+    const QSize box = overlay_label::size(_fm, lines, pill_look(_bg_color, _text_color, _PADDING));
 
     QPoint pointer(cx, cy);
     QRect bounds(0, 0, UNPARENTED_BOUND, UNPARENTED_BOUND);
@@ -95,20 +90,12 @@ void SketchOverlayWidget::paintEvent(QPaintEvent *)
     if (_lines.isEmpty()) {
         return;
     }
-    const int line_h = _fm.height();
     QPainter painter(this);
     if (!painter.isActive()) {
         return;
     }
-    painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setFont(_font);
-    painter.setBrush(_bg_color);
-    painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(rect(), 4, 4, Qt::AbsoluteSize);
-    painter.setPen(_text_color);
-    for (int i = 0; i < _lines.size(); ++i) {
-        painter.drawText(_PADDING, _PADDING + i * line_h + _fm.ascent(), _lines.at(i));
-    }
+    overlay_label::paint(painter, rect(), _fm, _lines, pill_look(_bg_color, _text_color, _PADDING));
 }
 
 } // namespace tessaly

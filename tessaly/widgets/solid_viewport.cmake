@@ -6,6 +6,8 @@ tessaly_add_library(solid_viewport OCCT
   SOURCES
     overlay_exposures_p.h
     overlay_exposures.cpp
+    overlay_label_p.h
+    overlay_label.cpp
     solid_viewport_p.h
     solid_viewport_maths.h
     solid_viewport.cpp
