@@ -97,6 +97,8 @@ void show_or_refresh(const Handle(AIS_InteractiveContext) & context, Handle(AIS_
         } else {
             created->Attributes()->SetPointAspect(
                 new Prs3d_PointAspect(Aspect_TOM_POINT, look.color, look.marker_scale));
+            // Markers are drawn at a screen size: a fit of the view leaves them out.
+            created->SetInfiniteState(true);
         }
         created->SetZLayer(look.layer);
         // Straight edges and points: drawn from their geometry, with no mesh to build at
