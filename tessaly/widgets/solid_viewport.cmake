@@ -19,6 +19,7 @@ tessaly_add_library(solid_viewport OCCT
     solid_viewport_gizmo.cpp
     solid_viewport_overlays.cpp
     solid_viewport_maths.cpp
+    solid_viewport_wire.cpp
   PUBLIC_LINKS
     triad_manipulator
     ormund
