@@ -129,7 +129,11 @@ TopoDS_Shape cylinder(const CylinderProperties &p)
 TopoDS_Shape cone(const ConeProperties &p)
 {
     require_size(p.height, QStringLiteral("height"));
-    if (!finite(p.base_radius) || !finite(p.top_radius) || p.base_radius < 0.0 || p.top_radius < 0.0)
+    if (!finite(p.base_radius))
+        throw OperationError(QStringLiteral("The base radius must be a finite number."));
+    if (!finite(p.top_radius))
+        throw OperationError(QStringLiteral("The top radius must be a finite number."));
+    if (p.base_radius < 0.0 || p.top_radius < 0.0)
         throw OperationError(QStringLiteral("The radii of a cone cannot be negative."));
     if (p.base_radius > MODEL_LIMIT || p.top_radius > MODEL_LIMIT)
         throw OperationError(

@@ -5,9 +5,12 @@
 #include <ormund/services/service_presentation_p.h>
 
 #include <AIS_DisplayMode.hxx>
+#include <AIS_ListOfInteractive.hxx>
+#include <Bnd_Box.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <Graphic3d_Camera.hxx>
 #include <Prs3d_Drawer.hxx>
+#include <PrsMgr_Presentation.hxx>
 #include <Quantity_Color.hxx>
 #include <SelectMgr_SelectionManager.hxx>
 #include <Standard_Failure.hxx>
@@ -162,6 +165,27 @@ int orbit_pixel(int start, int pixel, qint64 turn)
         }
     }
     return int(std::clamp<qint64>(start + offset, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+/// What a fit frames: the displayed presentations, except those sized from the view
+/// (manipulators, markers, reference planes), which are marked infinite or kept at a screen
+/// size by transform persistence. The view's own bounds leave out only some of them.
+Bnd_Box fitted_bounds(const Handle(AIS_InteractiveContext) & context)
+{
+    Bnd_Box bounds;
+    AIS_ListOfInteractive displayed;
+    context->DisplayedObjects(displayed);
+    for (const Handle(AIS_InteractiveObject) & object : displayed) {
+        if (object->IsInfinite() || !object->TransformPersistence().IsNull()) {
+            continue;
+        }
+        for (const Handle(PrsMgr_Presentation) & presentation : object->Presentations()) {
+            if (presentation->IsDisplayed() && presentation->TransformPersistence().IsNull()) {
+                bounds.Add(presentation->MinMaxValues());
+            }
+        }
+    }
+    return bounds;
 }
 
 } // namespace
@@ -405,7 +429,8 @@ void ViewService::fit_all()
     change_camera(_view, "Fit all", [this] {
         // Fitting a flat scene seen head-on puts the eye on the centre: keep the distance.
         const double distance = _view->Camera()->Distance();
-        _view->FitAll(FIT_MARGIN, Standard_False);
+        const Bnd_Box bounds = _context.IsNull() ? _view->View()->MinMaxValues() : fitted_bounds(_context);
+        _view->FitAll(bounds, FIT_MARGIN, Standard_False);
         if (!(_view->Camera()->Distance() > 0.0)) {
             _view->Camera()->SetDistance(distance);
         }

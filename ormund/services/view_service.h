@@ -116,8 +116,10 @@ public:
     /// redraws. Presentations displayed into the context by anyone else stay.
     void erase_all();
 
-    /// Fits the camera to everything shown (reference planes aside) and ends a running
-    /// orbit. A scene that cannot be fitted (bounds OCCT cannot project) leaves the camera
+    /// Fits the camera to everything shown and ends a running orbit. Presentations sized
+    /// from the view never count: those marked infinite (`SetInfiniteState`, as reference
+    /// planes are) or kept at a screen size by transform persistence, so a second fit
+    /// leaves the camera where the first put it. A scene that cannot be fitted (bounds OCCT cannot project) leaves the camera
     /// as it was (logged). Redraws.
     void fit_all();
     /// Resizes every shown reference plane to the current view scale. Redraws when a

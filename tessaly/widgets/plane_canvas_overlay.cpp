@@ -1,6 +1,7 @@
 // The information pill that follows the pointer over the canvas.
 
 #include <tessaly/widgets/plane_canvas.h>
+#include <tessaly/widgets/overlay_label_p.h>
 #include <tessaly/widgets/plane_canvas_p.h>
 #include <tessaly/widgets/pointer_rules_p.h>
 
@@ -32,13 +33,6 @@ QPoint pill_position(const QPoint &wanted, const QSize &box, const QRect &bounds
 
 namespace {
 
-QFont pill_font()
-{
-    QFont font(QStringLiteral("Monospace"), 9);
-    font.setStyleHint(QFont::TypeWriter);
-    return font;
-}
-
 // Bounds of the pill when it has no parent: the screen position range it may take.
 constexpr int UNPARENTED_BOUND = 9999;
 // Inner margin around the text, on every side.
@@ -47,12 +41,19 @@ constexpr int PADDING = 5;
 constexpr int OFFSET_X = 16;
 // Top edge of the pill = pointer y + OFFSET_Y - text height.
 constexpr int OFFSET_Y = -6;
+// Corner radius of the pill.
+constexpr qreal PILL_RADIUS = 4.0;
+
+overlay_label::Look pill_look(const QColor &background, const QColor &text, int padding)
+{
+    return {background, text, padding, padding, PILL_RADIUS};
+}
 
 } // namespace
 
 SketchOverlayWidget::SketchOverlayWidget(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
-    , _font(pill_font())
+    , _font(overlay_label::font())
     , _fm(_font)
     , _bg_color(20, 20, 20, 255)
     , _text_color(255, 255, 255, 255)
@@ -74,13 +75,8 @@ void SketchOverlayWidget::update_info(const QStringList &lines, int cx, int cy)
         return;
     }
     _lines = lines;
-    const int line_h = _fm.height();
-    int max_w = 0;
-    for (const QString &line : lines) {
-        max_w = std::max(max_w, _fm.horizontalAdvance(line));
-    }
-    const int total_h = line_h * int(lines.size());
-    const QSize box(max_w + 2 * PADDING, total_h + 2 * PADDING);
+    const int total_h = _fm.height() * int(lines.size());
+    const QSize box = overlay_label::size(_fm, lines, pill_look(_bg_color, _text_color, PADDING));
 
     // Pointer offsets are added in a wide type: the pointer may stand at the int limits.
     using viewer_core::offset_clamped;
@@ -108,20 +104,12 @@ void SketchOverlayWidget::paintEvent(QPaintEvent *)
     if (_lines.isEmpty()) {
         return;
     }
-    const int line_h = _fm.height();
     QPainter painter(this);
     if (!painter.isActive()) {
         return;
     }
-    painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setFont(_font);
-    painter.setBrush(_bg_color);
-    painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(rect(), 4, 4, Qt::AbsoluteSize);
-    painter.setPen(_text_color);
-    for (int i = 0; i < _lines.size(); ++i) {
-        painter.drawText(PADDING, PADDING + i * line_h + _fm.ascent(), _lines.at(i));
-    }
+    overlay_label::paint(painter, rect(), _fm, _lines, pill_look(_bg_color, _text_color, PADDING));
 }
 
 } // namespace tessaly

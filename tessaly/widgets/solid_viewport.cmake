@@ -2,10 +2,11 @@
 add_library(solid_viewport_objects OBJECT
   solid_viewport_maths_p.h
   solid_viewport_maths.cpp
+  solid_viewport_wire.cpp
 )
 tessaly_target_defaults(solid_viewport_objects)
 set_target_properties(solid_viewport_objects PROPERTIES POSITION_INDEPENDENT_CODE ON)
-target_link_libraries(solid_viewport_objects PUBLIC viewer_core)
+target_link_libraries(solid_viewport_objects PUBLIC viewer_core TKBRep TKTopAlgo)
 
 # The solid_viewport library: SolidViewport, the 3D viewport widget.
 tessaly_add_library(solid_viewport OCCT

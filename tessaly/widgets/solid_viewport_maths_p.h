@@ -5,6 +5,8 @@
 
 #include <ormund/models/value_types.h>
 
+#include <TopoDS_Shape.hxx>
+
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -25,6 +27,14 @@ bool is_finite(const ormund::Vec3 &point);
 
 /// Straight-line distance between two points.
 double distance(const ormund::Vec3 &a, const ormund::Vec3 &b);
+
+// Polylines
+
+/// An open wire through @p points, built in time linear in their number: one straight edge
+/// per pair of consecutive points at least 1e-10 apart, in order. Points within OCCT's
+/// confusion tolerance of an earlier vertex share it, as BRepBuilderAPI_MakeWire joins
+/// them, so a wire that ends where it starts is closed. None when no edge can be made.
+std::optional<TopoDS_Shape> polyline_wire(const QList<ormund::Vec3> &points);
 
 // Readouts
 

@@ -4,14 +4,17 @@
 #include <tessaly/widgets/solid_viewport_maths_p.h>
 #include <tessaly/widgets/solid_viewport_p.h>
 
+#include <tessaly/widgets/overlay_label_p.h>
+
 #include <QLabel>
+#include <QPainter>
 
 namespace tessaly {
 
 namespace {
 
-constexpr auto OVERLAY_STYLE = "QLabel { background: rgb(255,255,255); color: black; border-radius: 6px; "
-                               "padding: 4px 8px; font-family: monospace; }";
+// White rounded box, black text.
+const overlay_label::Look OVERLAY_LOOK{Qt::white, Qt::black, 8, 4, 6.0};
 
 // Top-left corner of the hints, in viewport pixels; also where a readout goes when its
 // anchor cannot be projected.
@@ -19,16 +22,39 @@ constexpr QPoint HINTS_CORNER(10, 10);
 // Shorter segments show no segment readout.
 constexpr double MIN_SEGMENT_LENGTH = 1e-10;
 
-QLabel *make_overlay(QWidget *owner)
+/// A readout or the hints over the view: a frameless tool window that paints its own box
+/// and text, so that it reads the same with and without a compositor.
+class OverlayLabel : public QLabel
 {
-    auto *label = new QLabel(owner, Qt::Tool | Qt::FramelessWindowHint);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    label->setAttribute(Qt::WA_ShowWithoutActivating);
-    label->setAttribute(Qt::WA_TranslucentBackground);
-    label->setStyleSheet(QString::fromLatin1(OVERLAY_STYLE));
-    label->hide();
-    return label;
-}
+public:
+    explicit OverlayLabel(QWidget *owner)
+        : QLabel(owner, Qt::Tool | Qt::FramelessWindowHint)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        // On X11 the attribute alone leaves a top-level window in the pointer's way.
+        setWindowFlag(Qt::WindowTransparentForInput, true);
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setFont(overlay_label::font());
+        hide();
+    }
+
+    QSize sizeHint() const override { return overlay_label::size(fontMetrics(), lines(), OVERLAY_LOOK); }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        if (!painter.isActive()) {
+            return;
+        }
+        painter.setFont(font());
+        overlay_label::paint(painter, rect(), fontMetrics(), lines(), OVERLAY_LOOK);
+    }
+
+private:
+    QStringList lines() const { return text().split(QLatin1Char('\n')); }
+};
 
 /// Moves @p label to the viewport position that @p where computes, or to @p fallback when
 /// that fails (no window to project through).
@@ -46,10 +72,10 @@ using Mode = SolidViewportPrivate::Mode;
 
 void SolidViewportPrivate::make_overlays()
 {
-    overlays.rotation = make_overlay(q);
-    overlays.preview_info = make_overlay(q);
-    overlays.segment_length = make_overlay(q);
-    overlays.hints = make_overlay(q);
+    overlays.rotation = new OverlayLabel(q);
+    overlays.preview_info = new OverlayLabel(q);
+    overlays.segment_length = new OverlayLabel(q);
+    overlays.hints = new OverlayLabel(q);
     for (QWidget *overlay : {overlays.rotation, overlays.preview_info, overlays.segment_length, overlays.hints}) {
         overlay_exposures->watch(overlay);
     }

@@ -205,9 +205,10 @@ void SolidViewportPrivate::undo_last_vertex()
             update_committed_wire();
         } else {
             remove_presentation(polyline.committed);
-            context->UpdateCurrentViewer();
         }
         update_vertex_markers();
+        // The markers are redisplayed without an update: show the removed one gone.
+        context->UpdateCurrentViewer();
     }
     update_hints_label();
 }

@@ -6,9 +6,7 @@
 #include <tessaly/widgets/solid_viewport_maths_p.h>
 #include <tessaly/widgets/solid_viewport_p.h>
 
-#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
-#include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRep_Builder.hxx>
 #include <Graphic3d_ZLayerId.hxx>
 #include <Prs3d_Drawer.hxx>
@@ -20,9 +18,6 @@
 namespace tessaly {
 
 namespace {
-
-// Consecutive points closer than this make no segment.
-constexpr double DEGENERATE_SEGMENT = 1e-10;
 
 /// How a presentation looks; applied once, when it is created.
 struct Look {
@@ -44,33 +39,6 @@ const Look SELECTED_MARKER{Quantity_Color(0.0, 1.0, 1.0, Quantity_TOC_RGB), std:
 gp_Pnt pnt(const ormund::Vec3 &p)
 {
     return gp_Pnt(p.x, p.y, p.z);
-}
-
-/// An open wire with one straight edge per segment OCCT can make; none when there is no
-/// such segment or the edges do not join.
-std::optional<TopoDS_Shape> open_wire(const QList<ormund::Vec3> &points)
-{
-    BRepBuilderAPI_MakeWire wire;
-    int edges = 0;
-    for (int i = 0; i + 1 < points.size(); ++i) {
-        const gp_Pnt p1 = pnt(points.at(i));
-        const gp_Pnt p2 = pnt(points.at(i + 1));
-        if (p1.Distance(p2) < DEGENERATE_SEGMENT) {
-            continue;
-        }
-        // Points closer than OCCT's confusion tolerance give no edge: skipped like a
-        // degenerate segment.
-        BRepBuilderAPI_MakeEdge edge(p1, p2);
-        if (!edge.IsDone()) {
-            continue;
-        }
-        wire.Add(edge.Edge());
-        ++edges;
-    }
-    if (edges == 0 || !wire.IsDone()) {
-        return std::nullopt;
-    }
-    return wire.Wire();
 }
 
 TopoDS_Shape vertex_compound(const QList<ormund::Vec3> &points)
@@ -97,6 +65,8 @@ void show_or_refresh(const Handle(AIS_InteractiveContext) & context, Handle(AIS_
         } else {
             created->Attributes()->SetPointAspect(
                 new Prs3d_PointAspect(Aspect_TOM_POINT, look.color, look.marker_scale));
+            // Markers are drawn at a screen size: a fit of the view leaves them out.
+            created->SetInfiniteState(true);
         }
         created->SetZLayer(look.layer);
         // Straight edges and points: drawn from their geometry, with no mesh to build at
@@ -128,7 +98,7 @@ void SolidViewportPrivate::update_committed_wire()
     if (polyline.points.size() < 2) {
         return;
     }
-    if (const auto wire = open_wire(polyline.points)) {
+    if (const auto wire = viewport::polyline_wire(polyline.points)) {
         show_or_refresh(context, polyline.committed, *wire, COMMITTED_WIRE);
         context->UpdateCurrentViewer();
     }
@@ -139,7 +109,7 @@ void SolidViewportPrivate::update_drag_preview(const ormund::Vec3 &preview_pt)
     if (polyline.points.isEmpty()) {
         return;
     }
-    if (const auto wire = open_wire(QList<ormund::Vec3>(polyline.points) << preview_pt)) {
+    if (const auto wire = viewport::polyline_wire(QList<ormund::Vec3>(polyline.points) << preview_pt)) {
         show_or_refresh(context, polyline.preview, *wire, DRAG_PREVIEW);
         context->UpdateCurrentViewer();
     }
@@ -160,7 +130,7 @@ void SolidViewportPrivate::update_edit_drag_preview(const ormund::Vec3 &preview_
     }
     QList<ormund::Vec3> moved = polyline.points;
     moved[*polyline.selected_vertex] = preview_pt;
-    if (const auto wire = open_wire(moved)) {
+    if (const auto wire = viewport::polyline_wire(moved)) {
         show_or_refresh(context, polyline.preview, *wire, DRAG_PREVIEW);
         context->UpdateCurrentViewer();
     }

@@ -1,4 +1,6 @@
 // Screen-constant scale and the presentations: trihedron, axis shafts, quarter rings and rotation sector.
+// Every presentation is sized from the view, so each is marked infinite: a fit of the view
+// leaves it out, or each fit would frame the size the previous view gave it.
 
 #include <tessaly/widgets/triad_manipulator.h>
 
@@ -49,6 +51,7 @@ void show_grip(const Handle(AIS_InteractiveContext) & context, Handle(AIS_Shape)
         const Handle(AIS_Shape) created = new AIS_Shape(shape);
         created->SetColor(color);
         created->SetWidth(width);
+        created->SetInfiniteState(true);
         context->Display(created, false);
         field = created;
     } else {
@@ -107,6 +110,7 @@ void TriadManipulatorPrivate::update_trihedron()
                 created->SetTextColor(axis, color);
                 created->SetArrowColor(tip, color);
             }
+            created->SetInfiniteState(true);
             trihedron = created;
             context->Display(trihedron, false);
         } else {
@@ -234,6 +238,7 @@ void TriadManipulatorPrivate::update_rotation_arc(double angle_deg)
         if (rotation_arc.IsNull()) {
             rotation_arc = new AIS_Shape(wire.Wire());
             rotation_arc->SetColor(color);
+            rotation_arc->SetInfiniteState(true);
             context->Display(rotation_arc, false);
         } else {
             rotation_arc->Set(wire.Wire());

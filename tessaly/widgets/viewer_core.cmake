@@ -12,6 +12,8 @@ add_library(viewer_core STATIC
   viewer_frames.cpp
   overlay_exposures_p.h
   overlay_exposures.cpp
+  overlay_label_p.h
+  overlay_label.cpp
 )
 tessaly_target_defaults(viewer_core)
 set_target_properties(viewer_core PROPERTIES POSITION_INDEPENDENT_CODE ON)

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <utility>
 
 using namespace ormund;
 using ormund::testing::RecordingFigureRegistry;
@@ -155,6 +156,15 @@ void TestRegistryLimits::shape_registry_refuses_data()
     QTest::newRow("create_cone: height 1e300")
         << create_with<Cone>(cone, [](Cone &p) { p.height = 1e300; }) << "Create cone"
         << "The height " + SIZE_LIMIT;
+    for (const auto &[name, value] : {std::pair{"nan", NaN}, std::pair{"+inf", INF}, std::pair{"-inf", -INF}}) {
+        const double v = value;
+        QTest::addRow("create_cone: base radius %s", name)
+            << create_with<Cone>(cone, [v](Cone &p) { p.base_radius = v; }) << "Create cone"
+            << "The base radius must be a finite number.";
+        QTest::addRow("create_cone: top radius %s", name)
+            << create_with<Cone>(cone, [v](Cone &p) { p.top_radius = v; }) << "Create cone"
+            << "The top radius must be a finite number.";
+    }
 
     using Torus = TorusProperties;
     const auto torus = &CoreShapeRegistry::create_torus;

@@ -20,6 +20,7 @@
 
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QFontInfo>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -198,10 +199,9 @@ void TestSolidViewport::constructionState()
         QVERIFY(label->windowFlags().testFlag(Qt::FramelessWindowHint));
         QVERIFY(label->testAttribute(Qt::WA_TransparentForMouseEvents));
         QVERIFY(label->testAttribute(Qt::WA_ShowWithoutActivating));
-        QVERIFY(label->testAttribute(Qt::WA_TranslucentBackground));
-        QCOMPARE(label->styleSheet(),
-                 QStringLiteral("QLabel { background: rgb(255,255,255); color: black; "
-                                "border-radius: 6px; padding: 4px 8px; font-family: monospace; }"));
+        // Opaque, painting its own box: a translucent window would show no background.
+        QVERIFY(!label->testAttribute(Qt::WA_TranslucentBackground));
+        QVERIFY(QFontInfo(label->font()).fixedPitch());
     }
 }
 

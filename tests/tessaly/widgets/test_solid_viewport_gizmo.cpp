@@ -7,7 +7,10 @@
 
 #include <tessaly/widgets/solid_viewport_maths_p.h>
 
+#include <Graphic3d_Camera.hxx>
 #include <gp_Trsf.hxx>
+
+#include <QWheelEvent>
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -62,6 +65,51 @@ public:
     QString box_id;
 };
 
+/// Where a camera stands and how far it sees, to compare two fits.
+struct CameraPose {
+    gp_Pnt eye;
+    gp_Pnt center;
+    double scale = 0.0;
+
+    explicit CameraPose(const Handle(Graphic3d_Camera) & camera)
+        : eye(camera->Eye())
+        , center(camera->Center())
+        , scale(camera->Scale())
+    {
+    }
+
+    /// Whether @p other stands within @p tolerance (a fraction of this camera's distance) of this one.
+    bool same_as(const CameraPose &other, double tolerance = 1e-6) const
+    {
+        const double reach = tolerance * eye.Distance(center);
+        return eye.Distance(other.eye) <= reach && center.Distance(other.center) <= reach
+            && std::abs(scale - other.scale) <= tolerance * scale;
+    }
+
+    QString text() const
+    {
+        return QStringLiteral("eye (%1, %2, %3) centre (%4, %5, %6) scale %7")
+            .arg(eye.X())
+            .arg(eye.Y())
+            .arg(eye.Z())
+            .arg(center.X())
+            .arg(center.Y())
+            .arg(center.Z())
+            .arg(scale);
+    }
+};
+
+/// Turns the wheel @p notches notches towards the user (zooming out) over the viewport's centre.
+void zoom_out(QWidget *viewport, int notches)
+{
+    const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+    for (int i = 0; i < notches; ++i) {
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+    }
+}
+
 } // namespace
 
 class TestSolidViewportGizmo : public QObject
@@ -82,6 +130,8 @@ private Q_SLOTS:
     void turningPolylineModesOffLeavesTheManipulator();
     void registryRemovalLetsGo();
     void drawnOverTheSolid();
+    void fitIgnoresWhatFollowsTheView_data();
+    void fitIgnoresWhatFollowsTheView();
 };
 
 void TestSolidViewportGizmo::arrowDragReportsTheTranslation_data()
@@ -347,6 +397,46 @@ void TestSolidViewportGizmo::drawnOverTheSolid()
         }
     }
     QVERIFY2(orange >= 5, qPrintable(QString::number(orange)));
+}
+
+void TestSolidViewportGizmo::fitIgnoresWhatFollowsTheView_data()
+{
+    QTest::addColumn<bool>("drawing");
+    QTest::newRow("shape manipulator") << false;
+    QTest::newRow("drawing a polyline") << true;
+}
+
+void TestSolidViewportGizmo::fitIgnoresWhatFollowsTheView()
+{
+    QFETCH(bool, drawing);
+    // A box, a reference plane and the manipulator at the origin, as the example host shows them;
+    // or the manipulator and a vertex marker of a polyline being drawn.
+    GizmoScene scene;
+    QVERIFY(scene.registry.create_plane());
+    QVERIFY(scene.ready());
+    SolidViewport *vp = scene.viewport;
+    if (drawing) {
+        vp->set_polyline_drawing(true);
+        const QPoint on_box = scene.pixel({5.0, 5.0, 10.0});
+        hover(vp, on_box);
+        QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, on_box);
+        QCOMPARE(scene.own_markers(), 1);
+    } else {
+        vp->show_shape_gizmo(scene.box_id, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0);
+    }
+    QVERIFY(scene.gizmo->is_visible());
+    vp->fit_all();
+    const CameraPose fitted(scene.view()->Camera());
+
+    zoom_out(vp, 400);
+    QVERIFY(!CameraPose(scene.view()->Camera()).same_as(fitted, 0.1));
+    vp->fit_all();
+    const CameraPose first(scene.view()->Camera());
+    vp->fit_all();
+    const CameraPose second(scene.view()->Camera());
+    QVERIFY2(second.same_as(first), qPrintable(first.text() + QStringLiteral(" then ") + second.text()));
+    QVERIFY2(first.same_as(fitted, 1e-3),
+             qPrintable(fitted.text() + QStringLiteral(" at the start, now ") + first.text()));
 }
 
 QTEST_MAIN(TestSolidViewportGizmo)

@@ -16,16 +16,75 @@
 #include <tessaly/widgets/triad_manipulator.h>
 
 #include <AIS_ListOfInteractive.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRep_Tool.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
 
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 using namespace viewport_test;
 using tessaly::SolidViewport;
 namespace vp = tessaly::viewport;
+
+namespace {
+
+/// What a wire is made of: its edges, its vertices (in the order first met, each edge from
+/// its first to its last vertex) and whether it is closed.
+struct WireParts {
+    int edges = 0;
+    QList<QList<double>> vertices;
+    QList<std::pair<int, int>> edge_ends;
+    bool closed = false;
+
+    explicit WireParts(const TopoDS_Shape &wire)
+    {
+        TopTools_IndexedMapOfShape map;
+        for (TopExp_Explorer e(wire, TopAbs_EDGE); e.More(); e.Next()) {
+            ++edges;
+            TopoDS_Vertex first;
+            TopoDS_Vertex last;
+            TopExp::Vertices(TopoDS::Edge(e.Current()), first, last, true);
+            edge_ends.append({map.Add(first), map.Add(last)});
+        }
+        for (int i = 1; i <= map.Extent(); ++i) {
+            const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(map(i)));
+            vertices.append({p.X(), p.Y(), p.Z()});
+        }
+        closed = wire.Closed();
+    }
+};
+
+/// The wire as BRepBuilderAPI_MakeWire joins it, edge by edge.
+std::optional<TopoDS_Shape> joined_wire(const QList<ormund::Vec3> &points)
+{
+    BRepBuilderAPI_MakeWire wire;
+    int edges = 0;
+    for (int i = 0; i + 1 < points.size(); ++i) {
+        const gp_Pnt p1(points.at(i).x, points.at(i).y, points.at(i).z);
+        const gp_Pnt p2(points.at(i + 1).x, points.at(i + 1).y, points.at(i + 1).z);
+        if (p1.Distance(p2) < 1e-10) {
+            continue;
+        }
+        wire.Add(BRepBuilderAPI_MakeEdge(p1, p2).Edge());
+        ++edges;
+    }
+    if (edges == 0 || !wire.IsDone()) {
+        return std::nullopt;
+    }
+    return wire.Wire();
+}
+
+} // namespace
 
 class TestSolidViewportOffscreen : public QObject
 {
@@ -40,6 +99,9 @@ private Q_SLOTS:
     void hoverCursor();
     void wholeUnits_data();
     void wholeUnits();
+    void polylineWire_data();
+    void polylineWire();
+    void longPolylineWire();
 };
 
 void TestSolidViewportOffscreen::bindsNothingAndLogsNothing()
@@ -224,6 +286,78 @@ void TestSolidViewportOffscreen::wholeUnits()
     QCOMPARE(rounded.y, ry);
     QCOMPARE(rounded.z, rz);
     QVERIFY(!std::signbit(rounded.z));
+}
+
+void TestSolidViewportOffscreen::polylineWire_data()
+{
+    QTest::addColumn<QList<ormund::Vec3>>("points");
+    QTest::addColumn<int>("edges");
+    QTest::addColumn<bool>("closed");
+    using P = QList<ormund::Vec3>;
+    QTest::newRow("none") << P{} << 0 << false;
+    QTest::newRow("one point") << P{{1, 2, 3}} << 0 << false;
+    QTest::newRow("all at one place") << P{{1, 2, 3}, {1, 2, 3}, {1, 2, 3 + 1e-11}} << 0 << false;
+    QTest::newRow("one segment") << P{{0, 0, 0}, {1, 0, 0}} << 1 << false;
+    QTest::newRow("open") << P{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {10, 10, 5}} << 3 << false;
+    QTest::newRow("ends where it starts") << P{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 0, 0}} << 3 << true;
+    QTest::newRow("there and back") << P{{0, 0, 0}, {10, 0, 0}, {0, 0, 0}} << 2 << true;
+    QTest::newRow("repeated points") << P{{0, 0, 0}, {0, 0, 0}, {10, 0, 0}, {10, 0, 0}, {10, 5, 0}} << 2 << false;
+    QTest::newRow("passes a vertex again") << P{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {10, 0, 0}, {20, 0, 0}} << 4
+                                           << false;
+    QTest::newRow("closes, then goes on") << P{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 0, 0}, {0, 10, 0}} << 4
+                                          << false;
+    QTest::newRow("crosses a segment") << P{{0, 0, 0}, {20, 0, 0}, {20, 20, 0}, {10, -10, 0}} << 3 << false;
+    QTest::newRow("returns within the tolerance") << P{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {5e-8, 0, 0}} << 3
+                                                  << true;
+    QTest::newRow("returns beyond the tolerance") << P{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {2e-7, 0, 0}} << 3
+                                                  << false;
+}
+
+void TestSolidViewportOffscreen::polylineWire()
+{
+    QFETCH(QList<ormund::Vec3>, points);
+    QFETCH(int, edges);
+    QFETCH(bool, closed);
+    const auto wire = vp::polyline_wire(points);
+    const auto joined = joined_wire(points);
+    QCOMPARE(wire.has_value(), joined.has_value());
+    QCOMPARE(wire.has_value(), edges > 0);
+    if (!wire) {
+        return;
+    }
+    QCOMPARE(wire->ShapeType(), TopAbs_WIRE);
+    const WireParts parts(*wire);
+    QCOMPARE(parts.edges, edges);
+    QCOMPARE(parts.closed, closed);
+    QCOMPARE(BRep_Tool::IsClosed(*wire), closed);
+    // The same edges between the same vertices as joined edge by edge.
+    const WireParts expected(*joined);
+    QCOMPARE(parts.edge_ends, expected.edge_ends);
+    QCOMPARE(parts.closed, expected.closed);
+    // Joining moves a shared vertex within the tolerance; the first point made keeps it here.
+    QCOMPARE(parts.vertices.size(), expected.vertices.size());
+    for (int i = 0; i < parts.vertices.size(); ++i) {
+        const QList<double> &a = parts.vertices.at(i);
+        const QList<double> &b = expected.vertices.at(i);
+        QVERIFY2(std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]) <= 1e-7, qPrintable(QString::number(i)));
+    }
+}
+
+void TestSolidViewportOffscreen::longPolylineWire()
+{
+    // A zigzag of 20 000 points: one edge per segment, each joined to the next.
+    QList<ormund::Vec3> points;
+    for (int i = 0; i < 20000; ++i) {
+        points.append({double(i), double(i % 2), 0.0});
+    }
+    const auto wire = vp::polyline_wire(points);
+    QVERIFY(wire);
+    const WireParts parts(*wire);
+    QCOMPARE(parts.edges, 19999);
+    QCOMPARE(parts.vertices.size(), 20000);
+    QCOMPARE(parts.vertices.first(), (QList<double>{0.0, 0.0, 0.0}));
+    QCOMPARE(parts.vertices.last(), (QList<double>{19999.0, 1.0, 0.0}));
+    QVERIFY(!parts.closed);
 }
 
 QTEST_MAIN(TestSolidViewportOffscreen)

@@ -11,10 +11,15 @@
 
 #include <Graphic3d_Camera.hxx>
 
+#include <QGuiApplication>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -69,6 +74,43 @@ int preview_pixels(const Handle(V3d_View) & view)
         }
     }
     return count;
+}
+
+/// Whether the screen shows a vertex marker (white) within 3 px of the viewport pixel @p at.
+bool marker_on_screen(const SolidViewport &viewport, const QPoint &at)
+{
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(viewport.winId()).toImage();
+    for (int dy = -3; dy <= 3; ++dy) {
+        for (int dx = -3; dx <= 3; ++dx) {
+            const QPoint p = at + QPoint(dx, dy);
+            if (screen.rect().contains(p) && close_to(screen.pixelColor(p), Qt::white, 0.03)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+/// Why the screen does not show @p label as a white box with dark text; empty when it does.
+QString unreadable_on_screen(const QLabel *label)
+{
+    const QRect area(label->mapToGlobal(QPoint(0, 0)), label->size());
+    const QImage screen =
+        QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    int white = 0;
+    int dark = 0;
+    for (int y = 0; y < screen.height(); ++y) {
+        for (int x = 0; x < screen.width(); ++x) {
+            const QColor c = screen.pixelColor(x, y);
+            white += close_to(c, Qt::white, 0.03) ? 1 : 0;
+            dark += std::max({c.redF(), c.greenF(), c.blueF()}) < 0.25 ? 1 : 0;
+        }
+    }
+    const int all = screen.width() * screen.height();
+    if (all == 0 || white < all / 2 || dark < 10) {
+        return QStringLiteral("%1 of %2 pixels white, %3 dark").arg(white).arg(all).arg(dark);
+    }
+    return {};
 }
 
 QList<Vec3> points_of(const QSignalSpy &spy, int call = 0, int argument = 0)
@@ -151,6 +193,10 @@ private Q_SLOTS:
     void escapeDuringADragCancelsOnlyTheDrag();
     void hints_data();
     void hints();
+    void overlaysReadOnScreen_data();
+    void overlaysReadOnScreen();
+    void undoTakesTheMarkerOffTheScreen_data();
+    void undoTakesTheMarkerOffTheScreen();
     void resetKey_data();
     void resetKey();
     void turningDrawingOffLeavesAnEdit();
@@ -542,6 +588,80 @@ void TestSolidViewportPolyline::hints()
     QVERIFY(label->isVisible());
     QCOMPARE(label->text(), expected);
     QTRY_COMPARE(label->pos(), vp->mapToGlobal(QPoint(10, 10)));
+}
+
+void TestSolidViewportPolyline::overlaysReadOnScreen_data()
+{
+    QTest::addColumn<int>("overlay");
+    QTest::newRow("hints") << 3;
+    QTest::newRow("coordinate readout") << 1;
+    QTest::newRow("segment readout") << 2;
+    QTest::newRow("rotation readout") << 0;
+}
+
+void TestSolidViewportPolyline::overlaysReadOnScreen()
+{
+    QFETCH(int, overlay);
+    PolylineScene scene;
+    QVERIFY(scene.ready());
+    SolidViewport *vp = scene.viewport;
+    if (overlay == 3 || overlay == 1) {
+        // Before the first vertex the coordinate readout follows the pointer.
+        vp->set_polyline_drawing(true);
+        hover(vp, scene.top_face());
+    } else if (overlay == 2) {
+        QVERIFY(scene.draw_first_vertex());
+        const QPoint tip = scene.arrow_tip(QStringLiteral("x"), X_AXIS);
+        QVERIFY(!tip.isNull());
+        QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, tip);
+        for (int i = 1; i <= 4; ++i) {
+            QTest::mouseMove(vp, tip + scene.along_screen(X_AXIS, 15 * i));
+        }
+    } else {
+        QVERIFY(scene.draw_first_vertex());
+        QVERIFY(!scene.press_and_turn(40).isNull());
+    }
+    QLabel *label = scene.overlay_label(overlay);
+    QVERIFY(label->isVisible());
+    QVERIFY(!label->text().isEmpty());
+    QVERIFY(QTest::qWaitForWindowExposed(label));
+    QString why;
+    QTRY_VERIFY2((why = unreadable_on_screen(label)).isEmpty(), qPrintable(why));
+}
+
+void TestSolidViewportPolyline::undoTakesTheMarkerOffTheScreen_data()
+{
+    QTest::addColumn<int>("vertices");
+    QTest::newRow("two to one") << 2;
+    QTest::newRow("three to two") << 3;
+}
+
+void TestSolidViewportPolyline::undoTakesTheMarkerOffTheScreen()
+{
+    QFETCH(int, vertices);
+    PolylineScene scene;
+    QVERIFY(scene.ready());
+    SolidViewport *vp = scene.viewport;
+    QVERIFY(scene.draw_first_vertex());
+    QList<Vec3> placed{scene.gizmo->origin()};
+    const QList<std::pair<QString, Vec3>> arrows{{QStringLiteral("x"), X_AXIS}, {QStringLiteral("y"), Y_AXIS}};
+    for (int i = 1; i < vertices; ++i) {
+        const auto next = scene.drag_arrow(arrows.at(i - 1).first, arrows.at(i - 1).second, 80);
+        QVERIFY(next);
+        placed.append(*next);
+    }
+    // Markers are drawn over the manipulator, which stands on the last vertex.
+    const QPoint removed = scene.pixel(placed.last());
+    QTRY_VERIFY(marker_on_screen(*vp, removed));
+
+    // Read at once: the undo itself must leave the screen right, not a later redraw.
+    QTest::keyClick(vp, Qt::Key_Backspace);
+    QCOMPARE(scene.gizmo->origin(), placed.at(vertices - 2));
+    QCOMPARE(scene.own_markers(), 1);
+    QVERIFY(!marker_on_screen(*vp, removed));
+    for (int i = 0; i + 1 < vertices; ++i) {
+        QVERIFY2(marker_on_screen(*vp, scene.pixel(placed.at(i))), qPrintable(QString::number(i)));
+    }
 }
 
 void TestSolidViewportPolyline::resetKey_data()

@@ -98,6 +98,8 @@ public:
     QLabel *info_label() const { return overlay(1); }
     QLabel *segment_label() const { return overlay(2); }
     QLabel *hints_label() const { return overlay(3); }
+    /// The overlay label @p index: 0 rotation, 1 coordinate, 2 segment readout, 3 hints.
+    QLabel *overlay_label(int index) const { return overlay(index); }
 
     /// The window pixel nearest the middle of the stretch of the arrow @p tag ("x", "y",
     /// "z") that the manipulator picks; null when none is found.

@@ -1,0 +1,41 @@
+#pragma once
+
+// Shared by the OCCT viewers: the look of their floating readouts, a rounded box with lines
+// of monospace text that the readout window paints itself. A top-level window that leaves
+// its background to a style sheet on a translucent window shows none on Qt 6.4.
+
+#include <QColor>
+#include <QFont>
+#include <QSize>
+#include <QStringList>
+
+class QFontMetrics;
+class QPainter;
+class QRect;
+
+namespace tessaly::overlay_label {
+
+/// How a readout box looks.
+struct Look {
+    QColor background;
+    QColor text;
+    /// Space between the text and the left and right edges.
+    int padding_x = 0;
+    /// Space between the text and the top and bottom edges.
+    int padding_y = 0;
+    /// Radius of the rounded corners, in pixels.
+    qreal radius = 0.0;
+};
+
+/// The readouts' monospace font.
+QFont font();
+
+/// Size of the box that holds @p lines written with @p metrics.
+QSize size(const QFontMetrics &metrics, const QStringList &lines, const Look &look);
+
+/// Paints the box filling @p rect and @p lines in it, one under the other, with @p painter,
+/// whose font @p metrics describes.
+void paint(QPainter &painter, const QRect &rect, const QFontMetrics &metrics, const QStringList &lines,
+           const Look &look);
+
+} // namespace tessaly::overlay_label
