@@ -5,7 +5,7 @@
 // 100 000 points (the rows up to 4 000), with the ratio of the cost per point to the one at
 // 1 000 points.
 
-#include <tessaly/widgets/shape_form.h>
+#include <tessaly/widgets/shape_inspector.h>
 #include <tessaly/widgets/solid_viewport_maths_p.h>
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
