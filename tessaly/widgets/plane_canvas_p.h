@@ -3,7 +3,6 @@
 // Internal to the plane_canvas library and its tests; not installed.
 
 #include <tessaly/widgets/plane_canvas.h>
-#include <tessaly/widgets/plane_canvas_export.h>
 #include <tessaly/widgets/path_prompt.h>
 #include <tessaly/widgets/viewer_core_p.h>
 
@@ -72,50 +71,49 @@ constexpr double SKETCH_LINE_WIDTH = 2.0;
 inline const QString VERTEX_MARKER_PREFIX = QStringLiteral("__vmarker_");
 constexpr ormund::Color VERTEX_MARKER_COLOR{1.0, 0.85, 0.0};
 /// Figure types drawn at SKETCH_LINE_WIDTH.
-PLANE_CANVAS_EXPORT const QSet<ormund::ShapeType> &wire_shape_types();
+const QSet<ormund::ShapeType> &wire_shape_types();
 
 /// Whether a canvas can look at @p plane: a finite origin and a finite, non-zero normal.
-PLANE_CANVAS_EXPORT bool is_valid_sketch_plane(const ormund::PlaneProperties &plane);
+bool is_valid_sketch_plane(const ormund::PlaneProperties &plane);
 
 /// Top-left corner of a box of size @p box that would like to stand at @p wanted, kept
 /// 2 px inside @p bounds. The right and bottom bounds are applied first, the left and top
 /// bounds last, so a box larger than the bounds starts 2 px inside their left or top edge.
-PLANE_CANVAS_EXPORT QPoint pill_position(const QPoint &wanted, const QSize &box, const QRect &bounds);
+QPoint pill_position(const QPoint &wanted, const QSize &box, const QRect &bounds);
 
 /// Lines in a grid of @p spacing over a square of half-width @p extent (lines of
 /// constant u and of constant v); infinite for a spacing that is not positive.
-PLANE_CANVAS_EXPORT double grid_line_count(double spacing, double extent);
+double grid_line_count(double spacing, double extent);
 /// Most lines a grid is built with.
 constexpr double MAX_GRID_LINES = 100000.0;
 
 /// Whether every coordinate and size of a sketch record is finite; true for a null
 /// record and for records of other kinds.
-PLANE_CANVAS_EXPORT bool has_finite_coordinates(const ormund::ShapeProperties *properties);
+bool has_finite_coordinates(const ormund::ShapeProperties *properties);
 
 /// The control points of a figure's record, in index order: `p1`, `p2` of a line;
 /// `start`, `mid`, `end` of an arc; the points of a polyline; none for other records.
-PLANE_CANVAS_EXPORT QList<QPointF> control_points(const ormund::ShapeProperties *properties);
+QList<QPointF> control_points(const ormund::ShapeProperties *properties);
 /// A copy of @p props with control point @p index at @p point. A polyline record is
 /// always copied (unchanged for an index out of range); a line or arc record whose index
 /// names no control point, and a record of another kind, is returned itself.
-PLANE_CANVAS_EXPORT ormund::ShapePropertiesPtr with_control_point(const ormund::ShapePropertiesPtr &props, int index,
-                                                                  const QPointF &point);
+ormund::ShapePropertiesPtr with_control_point(const ormund::ShapePropertiesPtr &props, int index, const QPointF &point);
 /// A copy of @p props with each point that places it mapped by @p map: the minimum corner
 /// of a rectangle, the centre of a circle, every point of a line, arc or polyline. Sizes
 /// and flags are kept; a record of another kind is returned itself.
-PLANE_CANVAS_EXPORT ormund::ShapePropertiesPtr with_mapped_points(const ormund::ShapePropertiesPtr &props,
-                                                                  const std::function<QPointF(const QPointF &)> &map);
+ormund::ShapePropertiesPtr with_mapped_points(const ormund::ShapePropertiesPtr &props,
+                                              const std::function<QPointF(const QPointF &)> &map);
 
 /// Whether @p id is one of the canvas's reserved display ids (previews, vertex markers,
 /// grid): ids beginning with two underscores, which registry ids never take.
-PLANE_CANVAS_EXPORT bool is_reserved_id(const QString &id);
+bool is_reserved_id(const QString &id);
 
 /// The Z layer a presentation under @p id is drawn in: the top layer for the previews and
 /// vertex markers, which follow the pointer, the default layer for the rest.
-PLANE_CANVAS_EXPORT Graphic3d_ZLayerId display_layer(const QString &id);
+Graphic3d_ZLayerId display_layer(const QString &id);
 
 /// A number as readouts show it: "%.2f", ties to even, "-0.00" kept.
-PLANE_CANVAS_EXPORT QString readout_number(double value);
+QString readout_number(double value);
 
 // Placement rules of the drawing tools, one per tool. None of them accepts a coordinate
 // that is not finite: the canvas never asks the registry for such a figure.
@@ -128,20 +126,19 @@ struct RectanglePlacement {
     double height = 0.0;
 };
 /// The rectangle of two clicks; none when its width or height is 0.
-PLANE_CANVAS_EXPORT std::optional<RectanglePlacement> rectangle_placement(const QPointF &corner,
-                                                                          const QPointF &opposite);
+std::optional<RectanglePlacement> rectangle_placement(const QPointF &corner, const QPointF &opposite);
 /// The radius of the circle around @p centre through @p rim; none when it is 0.
-PLANE_CANVAS_EXPORT std::optional<double> circle_placement(const QPointF &centre, const QPointF &rim);
+std::optional<double> circle_placement(const QPointF &centre, const QPointF &rim);
 /// Whether two clicks make a line: their points differ (exactly).
-PLANE_CANVAS_EXPORT bool line_placement(const QPointF &p1, const QPointF &p2);
+bool line_placement(const QPointF &p1, const QPointF &p2);
 /// Whether three clicks are handed on as an arc; coincident or collinear points are, and
 /// the registry refuses them.
-PLANE_CANVAS_EXPORT bool arc_placement(const QPointF &start, const QPointF &mid, const QPointF &end);
+bool arc_placement(const QPointF &start, const QPointF &mid, const QPointF &end);
 /// Whether the clicked points make a polyline: at least two of them.
-PLANE_CANVAS_EXPORT bool polyline_placement(const QList<QPointF> &points);
+bool polyline_placement(const QList<QPointF> &points);
 /// Whether a polyline click at @p point repeats the last point @p last: both coordinates
 /// within a relative tolerance of 1e-9 with an absolute floor of 1e-9.
-PLANE_CANVAS_EXPORT bool repeats_polyline_point(const QPointF &last, const QPointF &point);
+bool repeats_polyline_point(const QPointF &last, const QPointF &point);
 
 /// What the readout of the information pill depends on.
 struct ReadoutState {
@@ -153,8 +150,8 @@ struct ReadoutState {
 /// The readout lines for the cursor at (@p u, @p v): the coordinate line, then the size
 /// of the figure being placed, the count of points placed, or a measure of the figure
 /// @p hovered gives (asked only while nothing is being placed).
-PLANE_CANVAS_EXPORT QStringList overlay_lines(const ReadoutState &state, double u, double v,
-                                              const std::function<ormund::ShapePropertiesPtr()> &hovered);
+QStringList overlay_lines(const ReadoutState &state, double u, double v,
+                          const std::function<ormund::ShapePropertiesPtr()> &hovered);
 
 /// Runs @p body; an error it raises is logged as a warning naming @p where and goes no
 /// further. For Qt event handlers, slots and timer callbacks.
@@ -167,7 +164,7 @@ bool guarded(const char *where, Body &&body) noexcept
 } // namespace canvas
 
 /// State and internal operations of a PlaneCanvas.
-class PLANE_CANVAS_EXPORT PlaneCanvasPrivate : public ViewerPrivate
+class PlaneCanvasPrivate : public ViewerPrivate
 {
 public:
     PlaneCanvasPrivate(PlaneCanvas *canvas, const QString &plane_id,
