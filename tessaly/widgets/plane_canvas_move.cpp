@@ -131,12 +131,15 @@ ormund::ShapePropertiesPtr with_mapped_points(const ormund::ShapePropertiesPtr &
 
 void PlaneCanvasPrivate::_reset_move()
 {
-    move = Move();
+    if (mode == Mode::MovingFigure || mode == Mode::MovingControlPoint) {
+        mode = Mode::Idle;
+    }
+    move.reset();
 }
 
 void PlaneCanvasPrivate::_cancel_move()
 {
-    if (!move.shape_id) {
+    if (!move) {
         return;
     }
     _reset_move();
@@ -147,11 +150,13 @@ void PlaneCanvasPrivate::_cancel_move()
 
 void PlaneCanvasPrivate::_clear_polyline_vertex_markers()
 {
-    for (int i = 0; i < vertex_marker_count; ++i) {
+    if (!markers) {
+        return;
+    }
+    for (int i = 0; i < markers->count; ++i) {
         q->erase_shape(canvas::vertex_marker_id(i));
     }
-    vertex_marker_count = 0;
-    hovered_polyline_id.reset();
+    markers.reset();
 }
 
 std::optional<QString> PlaneCanvasPrivate::_get_hovered_shape_id() const
@@ -188,7 +193,7 @@ double PlaneCanvasPrivate::_screen_pixel_to_uv_threshold(int x, int y, int px_th
     return threshold;
 }
 
-void PlaneCanvasPrivate::_show_polyline_vertex_markers(const QList<QPointF> &pts, int x, int y)
+void PlaneCanvasPrivate::_show_polyline_vertex_markers(const QString &shape_id, const QList<QPointF> &pts, int x, int y)
 {
     _clear_polyline_vertex_markers();
     const double radius = _screen_pixel_to_uv_threshold(x, y, canvas::VERTEX_MARKER_PX);
@@ -200,7 +205,7 @@ void PlaneCanvasPrivate::_show_polyline_vertex_markers(const QList<QPointF> &pts
             q->display_shape(marker, canvas::vertex_marker_id(i), canvas::VERTEX_MARKER_COLOR, false);
         }
     }
-    vertex_marker_count = int(pts.size());
+    markers = VertexMarkers{shape_id, int(pts.size())};
 }
 
 ormund::ShapePropertiesPtr PlaneCanvasPrivate::_apply_vertex_move(const ormund::ShapePropertiesPtr &props,
@@ -230,22 +235,19 @@ void PlaneCanvasPrivate::_start_move(int x, int y)
     if (!press) {
         return;
     }
-    int vertex_index = -1;
+    std::optional<int> control_point;
     const QList<QPointF> points = _get_control_points_uv(*shape);
     if (!points.isEmpty()) {
         const double threshold = _screen_pixel_to_uv_threshold(x, y, canvas::CONTROL_POINT_PICK_PX);
         for (int i = 0; i < points.size(); ++i) {
             if (std::hypot(points[i].x() - press->x(), points[i].y() - press->y()) < threshold) {
-                vertex_index = i;
+                control_point = i;
                 break;
             }
         }
     }
-    move.vertex_drag_index = vertex_index;
-    move.shape_id = shape_id;
-    move.drag_start = press;
-    move.original_props = shape->properties;
-    move.shape_type = shape->shape_type;
+    mode = control_point ? Mode::MovingControlPoint : Mode::MovingFigure;
+    move = MoveSession{*shape_id, *press, shape->properties, shape->shape_type, control_point.value_or(0), false};
 }
 
 ormund::ShapePropertiesPtr PlaneCanvasPrivate::_apply_move_offset(const ormund::ShapePropertiesPtr &props, double du,
@@ -309,22 +311,22 @@ TopoDS_Shape PlaneCanvasPrivate::_preview_move_shape(std::optional<ormund::Shape
 
 ormund::ShapePropertiesPtr PlaneCanvasPrivate::_moved_record(const QPointF &plane_point) const
 {
-    if (move.vertex_drag_index >= 0) {
+    if (mode == Mode::MovingControlPoint) {
         const QPointF snapped = _apply_snap(plane_point.x(), plane_point.y());
-        return _apply_vertex_move(move.original_props, move.vertex_drag_index, snapped.x(), snapped.y());
+        return _apply_vertex_move(move->original_props, move->control_point, snapped.x(), snapped.y());
     }
-    const QPointF offset = plane_point - *move.drag_start;
-    return _snap_props(_apply_move_offset(move.original_props, offset.x(), offset.y()));
+    const QPointF offset = plane_point - move->press_point;
+    return _snap_props(_apply_move_offset(move->original_props, offset.x(), offset.y()));
 }
 
 void PlaneCanvasPrivate::_drag_move(const QPoint &pixel)
 {
-    move.dragged = true;
+    move->dragged = true;
     const std::optional<QPointF> point = _plane_point(pixel.x(), pixel.y());
     if (!point) {
         return;
     }
-    const TopoDS_Shape preview = _preview_move_shape(move.shape_type, _moved_record(*point));
+    const TopoDS_Shape preview = _preview_move_shape(move->shape_type, _moved_record(*point));
     if (!preview.IsNull()) {
         q->erase_shape(canvas::PREVIEW_SHAPE_ID);
         q->display_shape(preview, canvas::PREVIEW_SHAPE_ID, canvas::PREVIEW_COLOR, false);
@@ -337,7 +339,7 @@ void PlaneCanvasPrivate::_commit_move(const QPointF &position)
     if (const std::optional<QPointF> point = _plane_point(position.x(), position.y())) {
         const ormund::ShapePropertiesPtr record = _moved_record(*point);
         if (FigureRegistry *registry = figure_registry) {
-            registry->update_shape(*move.shape_id, record);
+            registry->update_shape(move->shape_id, record);
         }
     }
     q->erase_shape(canvas::PREVIEW_SHAPE_ID);
@@ -348,10 +350,10 @@ void PlaneCanvasPrivate::_forget_figure(const std::optional<QString> &shape_id)
 {
     // A figure that leaves the registry ends the move of it as a cancel and takes its
     // vertex markers along; none stands for every figure.
-    if (move.shape_id && (!shape_id || move.shape_id == shape_id)) {
+    if (move && (!shape_id || move->shape_id == *shape_id)) {
         _cancel_move();
     }
-    if (hovered_polyline_id && (!shape_id || hovered_polyline_id == shape_id)) {
+    if (markers && (!shape_id || markers->shape_id == *shape_id)) {
         _clear_polyline_vertex_markers();
         q->update_display();
     }

@@ -163,7 +163,11 @@ bool guarded(const char *where, Body &&body) noexcept
 
 } // namespace canvas
 
-/// State and internal operations of a PlaneCanvas.
+/**
+ * The state and machinery of a PlaneCanvas: its viewer stack and services, grid and snap,
+ * the tool in force, the one interaction mode it is in with the session of that mode,
+ * the vertex markers and the pointer state of a press-release cycle.
+ */
 class PlaneCanvasPrivate : public ViewerPrivate
 {
 public:
@@ -211,8 +215,10 @@ public:
     void _show_path_prompt();
     void _on_polyline_confirmed();
     void _on_polyline_cancelled();
-    bool _placing() const;
+    /// Adds @p point to the figure being placed, starting it (Placing) at the first point.
     void _place_point(const QPointF &point);
+    /// Ends the placement session, if any, without touching the display.
+    void _end_placement();
     bool _handle_key(QKeyEvent *event);
 
     // Drawing tools: previews and readouts
@@ -221,9 +227,11 @@ public:
 
     // Drawing tools: move and marker state, control points and vertex markers
     void _cancel_move();
+    /// Ends the move session, if any, without touching the display.
     void _reset_move();
     void _clear_polyline_vertex_markers();
-    void _show_polyline_vertex_markers(const QList<QPointF> &pts, int x = 0, int y = 0);
+    /// Marks the vertices @p pts of the polyline @p shape_id, sized for the pointer at (@p x, @p y).
+    void _show_polyline_vertex_markers(const QString &shape_id, const QList<QPointF> &pts, int x = 0, int y = 0);
     double _screen_pixel_to_uv_threshold(int x, int y, int px_threshold = 8);
     std::optional<QString> _get_hovered_shape_id() const;
     QList<QPointF> _get_control_points_uv(const ormund::ManagedShape &ms) const;
@@ -253,6 +261,8 @@ public:
     void _handle_motion(QMouseEvent *event);
     void _hover(const QPoint &pixel);
     void _handle_release(QMouseEvent *event);
+    /// A selection click at the release @p event.
+    void _select_at(QMouseEvent *event);
     /// The ids of the selected figures, in selection order; reserved ids are left out.
     QStringList _selected_ids() const;
 
@@ -273,32 +283,59 @@ public:
     double grid_spacing = 10.0;
     QTimer *grid_refresh_timer = nullptr;
 
-    // Drawing tools: the tool in force and the figure being placed.
-    struct Placement {
-        std::optional<QPointF> anchor_point;
-        QList<QPointF> arc_points;
-        QList<QPointF> poly_points;
-        QPointer<PathPrompt> path_prompt;
+    /// The interaction the pointer serves. Exactly one at a time.
+    enum class Mode {
+        Idle, ///< hover, click selection, panning; a drawing tool waits for its first point
+        Placing, ///< a drawing tool has taken the first points of a figure
+        MovingFigure, ///< a figure pressed with the select or move tool follows the pointer
+        MovingControlPoint, ///< one control point of a pressed figure follows the pointer
     };
-    ormund::DrawingTool active_tool = ormund::DrawingTool::SELECT;
-    Placement placement;
 
-    // Drawing tools: a shape pressed for a move, and its vertex markers.
-    struct Move {
-        std::optional<QString> shape_id;
-        std::optional<QPointF> drag_start;
+    /// The figure being placed: the points the active drawing tool has taken, in click
+    /// order (the anchor of a line, rectangle or circle; the points of an arc or polyline).
+    struct PlacementSession {
+        QList<QPointF> points;
+    };
+
+    /// A figure pressed for a move: the record and plane point taken at the press.
+    struct MoveSession {
+        QString shape_id;
+        QPointF press_point;
         ormund::ShapePropertiesPtr original_props;
         std::optional<ormund::ShapeType> shape_type;
+        /// The control point that follows the pointer, in MovingControlPoint.
+        int control_point = 0;
+        /// Whether a motion has shown the moved figure: the release then commits the move.
         bool dragged = false;
-        int vertex_drag_index = -1;
     };
-    Move move;
-    int vertex_marker_count = 0;
-    std::optional<QString> hovered_polyline_id;
 
-    // Pointer: the previous position and whether the press has become a drag.
-    std::optional<QPoint> last_pos;
-    bool mouse_moved = false;
+    /// The vertex markers on a hovered polyline.
+    struct VertexMarkers {
+        QString shape_id;
+        int count = 0;
+    };
+
+    /// One press-release cycle: the previous pointer position and whether the press has
+    /// turned into a drag.
+    struct PointerSession {
+        QPoint last_pos;
+        bool moved = false;
+    };
+
+    /// The tool in force, as active_tool() reports it.
+    ormund::DrawingTool active_tool = ormund::DrawingTool::SELECT;
+    /// The polyline tool's prompt, open while that tool is in force.
+    QPointer<PathPrompt> path_prompt;
+
+    Mode mode = Mode::Idle;
+    /// Set in Placing only.
+    std::optional<PlacementSession> placement;
+    /// Set in MovingFigure and MovingControlPoint only.
+    std::optional<MoveSession> move;
+    /// Set while a polyline's vertices are marked.
+    std::optional<VertexMarkers> markers;
+    /// Set from a press to its release.
+    std::optional<PointerSession> pointer;
 
     SketchOverlayWidget *overlay = nullptr;
 

@@ -107,7 +107,8 @@ void PlaneCanvasPrivate::_update_preview(double u, double v)
     q->erase_shape(canvas::PREVIEW_SHAPE_ID);
     const ormund::PlaneProperties &sketch_plane = _sketch_plane();
     const QPointF cursor(u, v);
-    const std::optional<QPointF> anchor = placement.anchor_point;
+    const QList<QPointF> points = placement ? placement->points : QList<QPointF>();
+    const std::optional<QPointF> anchor = points.isEmpty() ? std::nullopt : std::optional<QPointF>(points.first());
     TopoDS_Shape preview;
     switch (active_tool) {
     case DrawingTool::LINE:
@@ -131,17 +132,15 @@ void PlaneCanvasPrivate::_update_preview(double u, double v)
         }
         break;
     case DrawingTool::ARC:
-        if (placement.arc_points.size() == 1) {
-            preview = sketch_service->create_line_on_plane(sketch_plane, placement.arc_points[0], cursor);
-        } else if (placement.arc_points.size() == 2) {
-            preview = sketch_service->create_arc_on_plane(sketch_plane, placement.arc_points[0],
-                                                          placement.arc_points[1], cursor);
+        if (points.size() == 1) {
+            preview = sketch_service->create_line_on_plane(sketch_plane, points[0], cursor);
+        } else if (points.size() == 2) {
+            preview = sketch_service->create_arc_on_plane(sketch_plane, points[0], points[1], cursor);
         }
         break;
     case DrawingTool::POLYLINE:
-        if (!placement.poly_points.isEmpty()) {
-            preview =
-                sketch_service->create_polyline_on_plane(sketch_plane, QList<QPointF>(placement.poly_points) << cursor);
+        if (!points.isEmpty()) {
+            preview = sketch_service->create_polyline_on_plane(sketch_plane, QList<QPointF>(points) << cursor);
         }
         break;
     case DrawingTool::SELECT:
@@ -156,8 +155,25 @@ void PlaneCanvasPrivate::_update_preview(double u, double v)
 
 QStringList PlaneCanvasPrivate::_build_overlay_lines(double u, double v)
 {
-    const canvas::ReadoutState state{active_tool, placement.anchor_point, int(placement.arc_points.size()),
-                                     int(placement.poly_points.size())};
+    canvas::ReadoutState state{active_tool, std::nullopt, 0, 0};
+    if (placement && !placement->points.isEmpty()) {
+        switch (active_tool) {
+        case DrawingTool::LINE:
+        case DrawingTool::RECTANGLE:
+        case DrawingTool::CIRCLE:
+            state.anchor = placement->points.first();
+            break;
+        case DrawingTool::ARC:
+            state.arc_points = int(placement->points.size());
+            break;
+        case DrawingTool::POLYLINE:
+            state.poly_points = int(placement->points.size());
+            break;
+        case DrawingTool::SELECT:
+        case DrawingTool::MOVE:
+            break;
+        }
+    }
     return canvas::overlay_lines(state, u, v, [this]() -> ormund::ShapePropertiesPtr {
         const std::optional<QString> id = _get_hovered_shape_id();
         if (!id || id->isEmpty() || !figure_registry) {

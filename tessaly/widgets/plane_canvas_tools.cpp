@@ -112,20 +112,21 @@ void PlaneCanvasPrivate::_auto_switch_to_select()
     Q_EMIT q->tool_auto_switched(DrawingTool::SELECT);
 }
 
-bool PlaneCanvasPrivate::_placing() const
+void PlaneCanvasPrivate::_end_placement()
 {
-    return placement.anchor_point || !placement.arc_points.isEmpty() || !placement.poly_points.isEmpty();
+    if (mode == Mode::Placing) {
+        mode = Mode::Idle;
+    }
+    placement.reset();
 }
 
 void PlaneCanvasPrivate::_cancel_drawing()
 {
-    placement.anchor_point.reset();
-    placement.arc_points = QList<QPointF>();
-    placement.poly_points = QList<QPointF>();
-    if (const QPointer<PathPrompt> prompt = placement.path_prompt) {
+    _end_placement();
+    if (const QPointer<PathPrompt> prompt = path_prompt) {
         // Closing a shown prompt rejects it: _on_polyline_cancelled runs inside close().
         prompt->close();
-        placement.path_prompt = nullptr;
+        path_prompt = nullptr;
     }
     _clear_polyline_vertex_markers();
     q->erase_shape(canvas::PREVIEW_SHAPE_ID);
@@ -135,24 +136,24 @@ void PlaneCanvasPrivate::_cancel_drawing()
 
 void PlaneCanvasPrivate::_show_path_prompt()
 {
-    if (placement.path_prompt) {
+    if (path_prompt) {
         return;
     }
-    auto *prompt = new PathPrompt(QList<QPointF>(placement.poly_points), q);
+    auto *prompt = new PathPrompt(placement ? placement->points : QList<QPointF>(), q);
     QObject::connect(prompt, &QDialog::accepted, q,
                      [this] { canvas::guarded("_on_polyline_confirmed", [this] { _on_polyline_confirmed(); }); });
     QObject::connect(prompt, &QDialog::rejected, q,
                      [this] { canvas::guarded("_on_polyline_cancelled", [this] { _on_polyline_cancelled(); }); });
-    placement.path_prompt = prompt;
+    path_prompt = prompt;
     prompt->show();
 }
 
 void PlaneCanvasPrivate::_on_polyline_confirmed()
 {
-    const QList<QPointF> pts = placement.poly_points;
-    const QPointer<PathPrompt> prompt = placement.path_prompt;
-    placement.poly_points = QList<QPointF>();
-    placement.path_prompt = nullptr;
+    const QList<QPointF> pts = placement ? placement->points : QList<QPointF>();
+    const QPointer<PathPrompt> prompt = path_prompt;
+    _end_placement();
+    path_prompt = nullptr;
     q->erase_shape(canvas::PREVIEW_SHAPE_ID);
     if (prompt && pts.size() >= 2) {
         const bool closed = prompt->is_closed();
@@ -164,7 +165,7 @@ void PlaneCanvasPrivate::_on_polyline_confirmed()
 
 void PlaneCanvasPrivate::_on_polyline_cancelled()
 {
-    placement.path_prompt = nullptr;
+    path_prompt = nullptr;
     _cancel_drawing();
     _auto_switch_to_select();
 }
@@ -213,31 +214,49 @@ void PlaneCanvasPrivate::_handle_polyline_placement(const QList<QPointF> &pts, b
 void PlaneCanvasPrivate::_place_point(const QPointF &point)
 {
     switch (active_tool) {
+    case DrawingTool::SELECT:
+    case DrawingTool::MOVE:
+        return;
     case DrawingTool::ARC:
-        placement.arc_points.append(point);
-        if (placement.arc_points.size() == 3) {
-            const QList<QPointF> arc = std::exchange(placement.arc_points, QList<QPointF>());
+    case DrawingTool::POLYLINE:
+    case DrawingTool::LINE:
+    case DrawingTool::RECTANGLE:
+    case DrawingTool::CIRCLE:
+        break;
+    }
+    if (mode != Mode::Placing) {
+        mode = Mode::Placing;
+        placement.emplace();
+    }
+    QList<QPointF> &points = placement->points;
+    switch (active_tool) {
+    case DrawingTool::ARC:
+        points.append(point);
+        if (points.size() == 3) {
+            const QList<QPointF> arc = points;
+            _end_placement();
             q->erase_shape(canvas::PREVIEW_SHAPE_ID);
             Q_EMIT q->sketch_arc_placement_requested(arc[0].x(), arc[0].y(), arc[1].x(), arc[1].y(), arc[2].x(),
                                                      arc[2].y());
         }
         break;
     case DrawingTool::POLYLINE:
-        if (!placement.poly_points.isEmpty() && canvas::repeats_polyline_point(placement.poly_points.last(), point)) {
+        if (!points.isEmpty() && canvas::repeats_polyline_point(points.last(), point)) {
             break;
         }
-        placement.poly_points.append(point);
-        if (placement.path_prompt) {
-            placement.path_prompt->update_points(placement.poly_points);
+        points.append(point);
+        if (path_prompt) {
+            path_prompt->update_points(points);
         }
         break;
     case DrawingTool::LINE:
     case DrawingTool::RECTANGLE:
     case DrawingTool::CIRCLE:
-        if (!placement.anchor_point) {
-            placement.anchor_point = point;
+        if (points.isEmpty()) {
+            points.append(point);
         } else {
-            const QPointF anchor = *std::exchange(placement.anchor_point, std::nullopt);
+            const QPointF anchor = points.first();
+            _end_placement();
             q->erase_shape(canvas::PREVIEW_SHAPE_ID);
             Q_EMIT q->sketch_placement_requested(active_tool, anchor.x(), anchor.y(), point.x(), point.y());
         }
@@ -250,37 +269,47 @@ void PlaneCanvasPrivate::_place_point(const QPointF &point)
 
 bool PlaneCanvasPrivate::_handle_key(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        if (_placing()) {
+    switch (mode) {
+    case Mode::Idle:
+        return false;
+    case Mode::Placing:
+        switch (event->key()) {
+        case Qt::Key_Escape:
             _cancel_drawing();
             return true;
+        case Qt::Key_Return:
+            if (active_tool == DrawingTool::POLYLINE && placement->points.size() >= 2 && path_prompt) {
+                path_prompt->accept();
+                return true;
+            }
+            return false;
+        case Qt::Key_Backspace:
+            if (active_tool == DrawingTool::POLYLINE) {
+                placement->points.removeLast();
+                const QList<QPointF> points = placement->points;
+                if (points.isEmpty()) {
+                    _end_placement();
+                }
+                if (path_prompt) {
+                    path_prompt->update_points(points);
+                }
+                q->erase_shape(canvas::PREVIEW_SHAPE_ID);
+                q->update_display();
+                return true;
+            }
+            return false;
+        default:
+            return false;
         }
-        if (move.shape_id) {
+    case Mode::MovingFigure:
+    case Mode::MovingControlPoint:
+        if (event->key() == Qt::Key_Escape) {
             _cancel_move();
             return true;
         }
         return false;
-    case Qt::Key_Return:
-        if (active_tool == DrawingTool::POLYLINE && placement.poly_points.size() >= 2 && placement.path_prompt) {
-            placement.path_prompt->accept();
-            return true;
-        }
-        return false;
-    case Qt::Key_Backspace:
-        if (active_tool == DrawingTool::POLYLINE && !placement.poly_points.isEmpty()) {
-            placement.poly_points.removeLast();
-            if (placement.path_prompt) {
-                placement.path_prompt->update_points(placement.poly_points);
-            }
-            q->erase_shape(canvas::PREVIEW_SHAPE_ID);
-            q->update_display();
-            return true;
-        }
-        return false;
-    default:
-        return false;
     }
+    return false;
 }
 
 void PlaneCanvas::keyPressEvent(QKeyEvent *event)

@@ -99,13 +99,11 @@ void TestPlaneCanvas::constructionState()
     QVERIFY(d->grid_refresh_timer->isSingleShot());
     QVERIFY(!d->grid_refresh_timer->isActive());
     QCOMPARE(d->grid_refresh_timer->parent(), &canvas);
-    QVERIFY(!d->placement.anchor_point);
-    QVERIFY(d->placement.arc_points.isEmpty() && d->placement.poly_points.isEmpty());
-    QVERIFY(!d->placement.path_prompt);
-    QVERIFY(!d->move.shape_id && !d->move.dragged);
-    QCOMPARE(d->move.vertex_drag_index, -1);
-    QCOMPARE(d->vertex_marker_count, 0);
-    QVERIFY(!d->last_pos && !d->mouse_moved && !d->setup_done);
+    QCOMPARE(d->mode, tessaly::PlaneCanvasPrivate::Mode::Idle);
+    QVERIFY(!d->placement && !d->path_prompt);
+    QVERIFY(!d->move);
+    QVERIFY(!d->markers);
+    QVERIFY(!d->pointer && !d->setup_done);
 
     QVERIFY(d->overlay);
     QCOMPARE(d->overlay->parentWidget(), &canvas);

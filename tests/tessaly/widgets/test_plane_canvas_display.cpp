@@ -397,7 +397,8 @@ void TestPlaneCanvasDisplay::clearKeepsMarkerAndGrid()
     _host->canvas.set_grid_visible(grid);
     QVERIFY(registry.create_circle(0.0, 0.0, 10.0));
     QVERIFY(registry.create_line(QPointF(0, 0), QPointF(5, 5)));
-    d->placement.anchor_point = QPointF(1.0, 2.0);
+    d->mode = tessaly::PlaneCanvasPrivate::Mode::Placing;
+    d->placement = tessaly::PlaneCanvasPrivate::PlacementSession{{QPointF(1.0, 2.0)}};
     const Handle(AIS_InteractiveObject) old_marker = d->origin_markers.first();
     QSignalSpy selections(&_host->canvas, &tessaly::PlaneCanvas::shape_selection_changed);
 
@@ -407,7 +408,8 @@ void TestPlaneCanvasDisplay::clearKeepsMarkerAndGrid()
     QCOMPARE(d->origin_markers.size(), 1);
     QVERIFY(!context->IsDisplayed(old_marker));
     QVERIFY(context->IsDisplayed(d->origin_markers.first()));
-    QCOMPARE(d->placement.anchor_point, std::optional<QPointF>(QPointF(1.0, 2.0)));
+    QCOMPARE(d->mode, tessaly::PlaneCanvasPrivate::Mode::Placing);
+    QCOMPARE(d->placement->points, QList<QPointF>{QPointF(1.0, 2.0)});
     QCOMPARE(selections.count(), 0);
 
     // The marker and the grid are kept out of picking again.

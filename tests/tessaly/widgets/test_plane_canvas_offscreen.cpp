@@ -151,7 +151,7 @@ void TestPlaneCanvasOffscreen::goesOnWithoutViewer()
     QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
     QTest::mouseMove(&canvas, QPoint(220, 150));
     QTest::mouseRelease(&canvas, Qt::LeftButton, Qt::NoModifier, QPoint(220, 150));
-    QVERIFY(!d->move.shape_id && d->vertex_marker_count == 0);
+    QVERIFY(!d->move && !d->markers);
     QCOMPARE(d->_screen_pixel_to_uv_threshold(200, 150), 10.0);
     host->registry.clear();
 
