@@ -36,7 +36,7 @@ bool selects_or_moves(DrawingTool tool)
 
 } // namespace
 
-QStringList PlaneCanvasPrivate::_selected_ids() const
+QStringList PlaneCanvasPrivate::selected_ids() const
 {
     QStringList ids;
     for (const Handle(AIS_InteractiveObject) & presentation : selection_service->get_selected_shapes()) {
@@ -48,29 +48,29 @@ QStringList PlaneCanvasPrivate::_selected_ids() const
     return ids;
 }
 
-std::optional<QPointF> PlaneCanvasPrivate::_plane_point(double x, double y)
+std::optional<QPointF> PlaneCanvasPrivate::plane_point(double x, double y)
 {
-    return sketch_service->screen_to_plane_coords(view, _sketch_plane(), x, y);
+    return sketch_service->screen_to_plane_coords(view, sketch_plane(), x, y);
 }
 
 // Pointer dispatch
 
 void PlaneCanvas::mousePressEvent(QMouseEvent *event)
 {
-    canvas::guarded("mousePressEvent", [&] { d->_handle_press(event); });
+    canvas::guarded("mousePressEvent", [&] { d->handle_press(event); });
 }
 
 void PlaneCanvas::mouseMoveEvent(QMouseEvent *event)
 {
-    canvas::guarded("mouseMoveEvent", [&] { d->_handle_motion(event); });
+    canvas::guarded("mouseMoveEvent", [&] { d->handle_motion(event); });
 }
 
 void PlaneCanvas::mouseReleaseEvent(QMouseEvent *event)
 {
-    canvas::guarded("mouseReleaseEvent", [&] { d->_handle_release(event); });
+    canvas::guarded("mouseReleaseEvent", [&] { d->handle_release(event); });
 }
 
-void PlaneCanvasPrivate::_handle_press(QMouseEvent *event)
+void PlaneCanvasPrivate::handle_press(QMouseEvent *event)
 {
     const QPoint pixel = event->position().toPoint();
     pointer = PointerSession{pixel, false};
@@ -81,7 +81,7 @@ void PlaneCanvasPrivate::_handle_press(QMouseEvent *event)
     case Mode::MovingControlPoint:
         // A press with a move under way (its release went elsewhere) starts another one.
         if (selects_or_moves(active_tool) && event->button() == Qt::LeftButton) {
-            _start_move(pixel.x(), pixel.y());
+            start_move(pixel.x(), pixel.y());
         }
         break;
     case Mode::Placing:
@@ -89,7 +89,7 @@ void PlaneCanvasPrivate::_handle_press(QMouseEvent *event)
     }
 }
 
-void PlaneCanvasPrivate::_hover(const QPoint &pixel)
+void PlaneCanvasPrivate::hover(const QPoint &pixel)
 {
     const int x = pixel.x();
     const int y = pixel.y();
@@ -112,26 +112,26 @@ void PlaneCanvasPrivate::_hover(const QPoint &pixel)
             ? dynamic_cast<const ormund::SketchPolylineProperties *>(record->properties.get())
             : nullptr;
         if (polyline) {
-            _show_polyline_vertex_markers(*hovered, polyline->points_uv, x, y);
+            show_polyline_vertex_markers(*hovered, polyline->points_uv, x, y);
             q->update_display();
         } else if (markers) {
-            _clear_polyline_vertex_markers();
+            clear_polyline_vertex_markers();
             q->update_display();
         }
     }
     if (view.IsNull()) {
         return;
     }
-    const std::optional<QPointF> point = _plane_point(x, y);
+    const std::optional<QPointF> point = plane_point(x, y);
     if (!point) {
         overlay->clear();
         return;
     }
-    const QPointF snapped = _apply_snap(point->x(), point->y());
-    overlay->update_info(_build_overlay_lines(snapped.x(), snapped.y()), x, y);
+    const QPointF snapped = apply_snap(point->x(), point->y());
+    overlay->update_info(build_overlay_lines(snapped.x(), snapped.y()), x, y);
     switch (mode) {
     case Mode::Placing:
-        _update_preview(snapped.x(), snapped.y());
+        update_preview(snapped.x(), snapped.y());
         break;
     case Mode::Idle:
     case Mode::MovingFigure:
@@ -140,12 +140,12 @@ void PlaneCanvasPrivate::_hover(const QPoint &pixel)
     }
 }
 
-void PlaneCanvasPrivate::_handle_motion(QMouseEvent *event)
+void PlaneCanvasPrivate::handle_motion(QMouseEvent *event)
 {
     const QPoint pixel = event->position().toPoint();
     const Qt::MouseButtons buttons = event->buttons();
     if (buttons == Qt::NoButton) {
-        _hover(pixel);
+        hover(pixel);
         return;
     }
     if (!view_service || !pointer) {
@@ -160,7 +160,7 @@ void PlaneCanvasPrivate::_handle_motion(QMouseEvent *event)
     case Mode::MovingFigure:
     case Mode::MovingControlPoint:
         if ((buttons & Qt::LeftButton) && !view.IsNull()) {
-            _drag_move(pixel);
+            drag_move(pixel);
             return;
         }
         break;
@@ -174,7 +174,7 @@ void PlaneCanvasPrivate::_handle_motion(QMouseEvent *event)
     }
 }
 
-void PlaneCanvasPrivate::_handle_release(QMouseEvent *event)
+void PlaneCanvasPrivate::handle_release(QMouseEvent *event)
 {
     const bool moved = pointer && pointer->moved;
     pointer.reset();
@@ -182,7 +182,7 @@ void PlaneCanvasPrivate::_handle_release(QMouseEvent *event)
 
     if (button == Qt::RightButton) {
         if (!moved && selection_service && view_service) {
-            Q_EMIT q->context_menu_requested(_selected_ids(), event->globalPosition().toPoint());
+            Q_EMIT q->context_menu_requested(selected_ids(), event->globalPosition().toPoint());
         }
         return;
     }
@@ -193,38 +193,38 @@ void PlaneCanvasPrivate::_handle_release(QMouseEvent *event)
     case Mode::MovingFigure:
     case Mode::MovingControlPoint:
         if (move->dragged && !view.IsNull()) {
-            _commit_move(event->position());
+            commit_move(event->position());
         } else if (!moved) {
-            _select_at(event);
+            select_at(event);
         }
-        _reset_move();
+        reset_move();
         break;
     case Mode::Idle:
         if (selects_or_moves(active_tool)) {
             if (!moved) {
-                _select_at(event);
+                select_at(event);
             }
             break;
         }
         [[fallthrough]];
     case Mode::Placing:
         if (!moved) {
-            if (const std::optional<QPointF> point = _plane_point(event->position().x(), event->position().y())) {
-                _place_point(_apply_snap(point->x(), point->y()));
+            if (const std::optional<QPointF> point = plane_point(event->position().x(), event->position().y())) {
+                place_point(apply_snap(point->x(), point->y()));
             }
         }
         break;
     }
 }
 
-void PlaneCanvasPrivate::_select_at(QMouseEvent *event)
+void PlaneCanvasPrivate::select_at(QMouseEvent *event)
 {
     if (!selection_service || !selection_service->is_enabled() || view.IsNull()) {
         return;
     }
     const QPoint pixel = event->position().toPoint();
     selection_service->select(pixel.x(), pixel.y(), view, viewer_core::replaces_selection(event->modifiers()));
-    _emit_selection_changed();
+    emit_selection_changed();
 }
 
 } // namespace tessaly

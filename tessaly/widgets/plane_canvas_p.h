@@ -180,91 +180,91 @@ public:
 
     /// The plane the canvas works on: the host's record when it is valid, otherwise
     /// (with a warning) the last valid plane seen.
-    const ormund::PlaneProperties &_sketch_plane();
+    const ormund::PlaneProperties &sketch_plane();
 
     // Viewer set-up
     void set_up_view() override;
-    void _lock_view_to_plane();
-    void _display_origin();
+    void lock_view_to_plane();
+    void display_origin();
 
     // Selection
-    void _reactivate_selection();
+    void reactivate_selection();
 
     // Grid and snap
-    QPointF _apply_snap(double u, double v) const;
+    QPointF apply_snap(double u, double v) const;
     /// Returns whether it showed the grid and updated the viewer, so that callers need not redraw again.
-    bool _display_grid();
-    void _erase_grid();
-    void _refresh_grid();
-    bool _grid_buildable() const;
+    bool display_grid();
+    void erase_grid();
+    void refresh_grid();
+    bool grid_buildable() const;
 
     // Registry slots
-    void _on_sketch_shape_created(const QString &shape_id, const ormund::ManagedShapePtr &ms);
-    void _on_sketch_shape_updated(const QString &shape_id, const ormund::ManagedShapePtr &ms);
-    void _on_sketch_shape_removed(const QString &shape_id);
-    void _on_all_cleared();
-    void _display_figure(const QString &shape_id, const ormund::ManagedShape &ms);
-    void _emit_selection_changed();
+    void on_sketch_shape_created(const QString &shape_id, const ormund::ManagedShapePtr &ms);
+    void on_sketch_shape_updated(const QString &shape_id, const ormund::ManagedShapePtr &ms);
+    void on_sketch_shape_removed(const QString &shape_id);
+    void on_all_cleared();
+    void display_figure(const QString &shape_id, const ormund::ManagedShape &ms);
+    void emit_selection_changed();
 
     // Drawing tools: tool state, placement handlers and the polyline prompt
-    void _handle_placement(ormund::DrawingTool tool, double u1, double v1, double u2, double v2);
-    void _handle_arc_placement(double su, double sv, double mu, double mv, double eu, double ev);
-    void _handle_polyline_placement(const QList<QPointF> &pts, bool closed, bool filled);
-    void _auto_switch_to_select();
-    void _cancel_drawing();
-    void _show_path_prompt();
-    void _on_polyline_confirmed();
-    void _on_polyline_cancelled();
+    void handle_placement(ormund::DrawingTool tool, double u1, double v1, double u2, double v2);
+    void handle_arc_placement(double su, double sv, double mu, double mv, double eu, double ev);
+    void handle_polyline_placement(const QList<QPointF> &pts, bool closed, bool filled);
+    void auto_switch_to_select();
+    void cancel_drawing();
+    void show_path_prompt();
+    void on_polyline_confirmed();
+    void on_polyline_cancelled();
     /// Adds @p point to the figure being placed, starting it (Placing) at the first point.
-    void _place_point(const QPointF &point);
+    void place_point(const QPointF &point);
     /// Ends the placement session, if any, without touching the display.
-    void _end_placement();
-    bool _handle_key(QKeyEvent *event);
+    void end_placement();
+    bool handle_key(QKeyEvent *event);
 
     // Drawing tools: previews and readouts
-    void _update_preview(double u, double v);
-    QStringList _build_overlay_lines(double u, double v);
+    void update_preview(double u, double v);
+    QStringList build_overlay_lines(double u, double v);
 
     // Drawing tools: move and marker state, control points and vertex markers
-    void _cancel_move();
+    void cancel_move();
     /// Ends the move session, if any, without touching the display.
-    void _reset_move();
-    void _clear_polyline_vertex_markers();
+    void reset_move();
+    void clear_polyline_vertex_markers();
     /// Marks the vertices @p pts of the polyline @p shape_id, sized for the pointer at (@p x, @p y).
-    void _show_polyline_vertex_markers(const QString &shape_id, const QList<QPointF> &pts, int x = 0, int y = 0);
-    double _screen_pixel_to_uv_threshold(int x, int y, int px_threshold = 8);
-    std::optional<QString> _get_hovered_shape_id() const;
-    QList<QPointF> _get_control_points_uv(const ormund::ManagedShape &ms) const;
-    ormund::ShapePropertiesPtr _apply_vertex_move(const ormund::ShapePropertiesPtr &props, int vertex_index, double u,
-                                                  double v) const;
+    void show_polyline_vertex_markers(const QString &shape_id, const QList<QPointF> &pts, int x = 0, int y = 0);
+    double screen_pixel_to_uv_threshold(int x, int y, int px_threshold = 8);
+    std::optional<QString> get_hovered_shape_id() const;
+    QList<QPointF> get_control_points_uv(const ormund::ManagedShape &ms) const;
+    ormund::ShapePropertiesPtr apply_vertex_move(const ormund::ShapePropertiesPtr &props, int vertex_index, double u,
+                                                 double v) const;
 
     // Drawing tools: shape move
-    void _start_move(int x, int y);
-    ormund::ShapePropertiesPtr _apply_move_offset(const ormund::ShapePropertiesPtr &props, double du, double dv) const;
-    ormund::ShapePropertiesPtr _snap_props(const ormund::ShapePropertiesPtr &props) const;
-    TopoDS_Shape _preview_move_shape(std::optional<ormund::ShapeType> shape_type,
-                                     const ormund::ShapePropertiesPtr &props);
+    void start_move(int x, int y);
+    ormund::ShapePropertiesPtr apply_move_offset(const ormund::ShapePropertiesPtr &props, double du, double dv) const;
+    ormund::ShapePropertiesPtr snap_props(const ormund::ShapePropertiesPtr &props) const;
+    TopoDS_Shape preview_move_shape(std::optional<ormund::ShapeType> shape_type,
+                                    const ormund::ShapePropertiesPtr &props);
     /// The record of the moved figure with the pointer at @p plane_point (not snapped),
     /// computed from the record and the point taken at the press.
-    ormund::ShapePropertiesPtr _moved_record(const QPointF &plane_point) const;
+    ormund::ShapePropertiesPtr moved_record(const QPointF &plane_point) const;
     /// A motion of the move drag to @p pixel: the preview of the moved figure.
-    void _drag_move(const QPoint &pixel);
+    void drag_move(const QPoint &pixel);
     /// The release of a move drag at @p position: the moved record goes to the registry.
-    void _commit_move(const QPointF &position);
+    void commit_move(const QPointF &position);
     /// Ends the move of, and the vertex markers on, a figure that left the registry
     /// (@p shape_id), or every figure (none).
-    void _forget_figure(const std::optional<QString> &shape_id);
+    void forget_figure(const std::optional<QString> &shape_id);
 
     // Pointer dispatch
-    std::optional<QPointF> _plane_point(double x, double y);
-    void _handle_press(QMouseEvent *event);
-    void _handle_motion(QMouseEvent *event);
-    void _hover(const QPoint &pixel);
-    void _handle_release(QMouseEvent *event);
+    std::optional<QPointF> plane_point(double x, double y);
+    void handle_press(QMouseEvent *event);
+    void handle_motion(QMouseEvent *event);
+    void hover(const QPoint &pixel);
+    void handle_release(QMouseEvent *event);
     /// A selection click at the release @p event.
-    void _select_at(QMouseEvent *event);
+    void select_at(QMouseEvent *event);
     /// The ids of the selected figures, in selection order; reserved ids are left out.
-    QStringList _selected_ids() const;
+    QStringList selected_ids() const;
 
     PlaneCanvas *const q;
 

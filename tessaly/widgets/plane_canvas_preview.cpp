@@ -102,10 +102,10 @@ QStringList overlay_lines(const ReadoutState &state, double u, double v,
 
 } // namespace canvas
 
-void PlaneCanvasPrivate::_update_preview(double u, double v)
+void PlaneCanvasPrivate::update_preview(double u, double v)
 {
     q->erase_shape(canvas::PREVIEW_SHAPE_ID);
-    const ormund::PlaneProperties &sketch_plane = _sketch_plane();
+    const ormund::PlaneProperties &work_plane = sketch_plane();
     const QPointF cursor(u, v);
     const QList<QPointF> points = placement ? placement->points : QList<QPointF>();
     const std::optional<QPointF> anchor = points.isEmpty() ? std::nullopt : std::optional<QPointF>(points.first());
@@ -113,13 +113,13 @@ void PlaneCanvasPrivate::_update_preview(double u, double v)
     switch (active_tool) {
     case DrawingTool::LINE:
         if (anchor) {
-            preview = sketch_service->create_line_on_plane(sketch_plane, *anchor, cursor);
+            preview = sketch_service->create_line_on_plane(work_plane, *anchor, cursor);
         }
         break;
     case DrawingTool::RECTANGLE:
         if (anchor) {
             if (const auto rectangle = canvas::rectangle_placement(*anchor, cursor)) {
-                preview = sketch_service->create_rectangle_on_plane(sketch_plane, rectangle->u, rectangle->v,
+                preview = sketch_service->create_rectangle_on_plane(work_plane, rectangle->u, rectangle->v,
                                                                     rectangle->width, rectangle->height);
             }
         }
@@ -127,20 +127,20 @@ void PlaneCanvasPrivate::_update_preview(double u, double v)
     case DrawingTool::CIRCLE:
         if (anchor) {
             if (const auto radius = canvas::circle_placement(*anchor, cursor)) {
-                preview = sketch_service->create_circle_on_plane(sketch_plane, anchor->x(), anchor->y(), *radius);
+                preview = sketch_service->create_circle_on_plane(work_plane, anchor->x(), anchor->y(), *radius);
             }
         }
         break;
     case DrawingTool::ARC:
         if (points.size() == 1) {
-            preview = sketch_service->create_line_on_plane(sketch_plane, points[0], cursor);
+            preview = sketch_service->create_line_on_plane(work_plane, points[0], cursor);
         } else if (points.size() == 2) {
-            preview = sketch_service->create_arc_on_plane(sketch_plane, points[0], points[1], cursor);
+            preview = sketch_service->create_arc_on_plane(work_plane, points[0], points[1], cursor);
         }
         break;
     case DrawingTool::POLYLINE:
         if (!points.isEmpty()) {
-            preview = sketch_service->create_polyline_on_plane(sketch_plane, QList<QPointF>(points) << cursor);
+            preview = sketch_service->create_polyline_on_plane(work_plane, QList<QPointF>(points) << cursor);
         }
         break;
     case DrawingTool::SELECT:
@@ -153,7 +153,7 @@ void PlaneCanvasPrivate::_update_preview(double u, double v)
     q->update_display();
 }
 
-QStringList PlaneCanvasPrivate::_build_overlay_lines(double u, double v)
+QStringList PlaneCanvasPrivate::build_overlay_lines(double u, double v)
 {
     canvas::ReadoutState state{active_tool, std::nullopt, 0, 0};
     if (placement && !placement->points.isEmpty()) {
@@ -175,7 +175,7 @@ QStringList PlaneCanvasPrivate::_build_overlay_lines(double u, double v)
         }
     }
     return canvas::overlay_lines(state, u, v, [this]() -> ormund::ShapePropertiesPtr {
-        const std::optional<QString> id = _get_hovered_shape_id();
+        const std::optional<QString> id = get_hovered_shape_id();
         if (!id || id->isEmpty() || !figure_registry) {
             return nullptr;
         }

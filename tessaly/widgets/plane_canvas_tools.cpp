@@ -92,12 +92,12 @@ bool repeats_polyline_point(const QPointF &last, const QPointF &point)
 void PlaneCanvas::set_drawing_tool(DrawingTool tool)
 {
     if (tool != d->active_tool) {
-        d->_cancel_drawing();
-        d->_cancel_move();
+        d->cancel_drawing();
+        d->cancel_move();
     }
     d->active_tool = tool;
     if (tool == DrawingTool::POLYLINE) {
-        d->_show_path_prompt();
+        d->show_path_prompt();
     }
 }
 
@@ -106,13 +106,13 @@ DrawingTool PlaneCanvas::active_tool() const
     return d->active_tool;
 }
 
-void PlaneCanvasPrivate::_auto_switch_to_select()
+void PlaneCanvasPrivate::auto_switch_to_select()
 {
     q->set_drawing_tool(DrawingTool::SELECT);
     Q_EMIT q->tool_auto_switched(DrawingTool::SELECT);
 }
 
-void PlaneCanvasPrivate::_end_placement()
+void PlaneCanvasPrivate::end_placement()
 {
     if (mode == Mode::Placing) {
         mode = Mode::Idle;
@@ -120,39 +120,39 @@ void PlaneCanvasPrivate::_end_placement()
     placement.reset();
 }
 
-void PlaneCanvasPrivate::_cancel_drawing()
+void PlaneCanvasPrivate::cancel_drawing()
 {
-    _end_placement();
+    end_placement();
     if (const QPointer<PathPrompt> prompt = path_prompt) {
-        // Closing a shown prompt rejects it: _on_polyline_cancelled runs inside close().
+        // Closing a shown prompt rejects it: on_polyline_cancelled runs inside close().
         prompt->close();
         path_prompt = nullptr;
     }
-    _clear_polyline_vertex_markers();
+    clear_polyline_vertex_markers();
     q->erase_shape(canvas::PREVIEW_SHAPE_ID);
     overlay->clear();
     q->update_display();
 }
 
-void PlaneCanvasPrivate::_show_path_prompt()
+void PlaneCanvasPrivate::show_path_prompt()
 {
     if (path_prompt) {
         return;
     }
     auto *prompt = new PathPrompt(placement ? placement->points : QList<QPointF>(), q);
     QObject::connect(prompt, &QDialog::accepted, q,
-                     [this] { canvas::guarded("_on_polyline_confirmed", [this] { _on_polyline_confirmed(); }); });
+                     [this] { canvas::guarded("on_polyline_confirmed", [this] { on_polyline_confirmed(); }); });
     QObject::connect(prompt, &QDialog::rejected, q,
-                     [this] { canvas::guarded("_on_polyline_cancelled", [this] { _on_polyline_cancelled(); }); });
+                     [this] { canvas::guarded("on_polyline_cancelled", [this] { on_polyline_cancelled(); }); });
     path_prompt = prompt;
     prompt->show();
 }
 
-void PlaneCanvasPrivate::_on_polyline_confirmed()
+void PlaneCanvasPrivate::on_polyline_confirmed()
 {
     const QList<QPointF> pts = placement ? placement->points : QList<QPointF>();
     const QPointer<PathPrompt> prompt = path_prompt;
-    _end_placement();
+    end_placement();
     path_prompt = nullptr;
     q->erase_shape(canvas::PREVIEW_SHAPE_ID);
     if (prompt && pts.size() >= 2) {
@@ -160,17 +160,17 @@ void PlaneCanvasPrivate::_on_polyline_confirmed()
         const bool filled = prompt->is_filled();
         Q_EMIT q->sketch_polyline_placement_requested(pts, closed, filled);
     }
-    _auto_switch_to_select();
+    auto_switch_to_select();
 }
 
-void PlaneCanvasPrivate::_on_polyline_cancelled()
+void PlaneCanvasPrivate::on_polyline_cancelled()
 {
     path_prompt = nullptr;
-    _cancel_drawing();
-    _auto_switch_to_select();
+    cancel_drawing();
+    auto_switch_to_select();
 }
 
-void PlaneCanvasPrivate::_handle_placement(DrawingTool tool, double u1, double v1, double u2, double v2)
+void PlaneCanvasPrivate::handle_placement(DrawingTool tool, double u1, double v1, double u2, double v2)
 {
     const QPointF first(u1, v1);
     const QPointF second(u2, v2);
@@ -189,10 +189,10 @@ void PlaneCanvasPrivate::_handle_placement(DrawingTool tool, double u1, double v
             }
         }
     }
-    _auto_switch_to_select();
+    auto_switch_to_select();
 }
 
-void PlaneCanvasPrivate::_handle_arc_placement(double su, double sv, double mu, double mv, double eu, double ev)
+void PlaneCanvasPrivate::handle_arc_placement(double su, double sv, double mu, double mv, double eu, double ev)
 {
     const QPointF start(su, sv);
     const QPointF mid(mu, mv);
@@ -200,18 +200,18 @@ void PlaneCanvasPrivate::_handle_arc_placement(double su, double sv, double mu, 
     if (FigureRegistry *registry = figure_registry; registry && canvas::arc_placement(start, mid, end)) {
         registry->create_arc(start, mid, end);
     }
-    _auto_switch_to_select();
+    auto_switch_to_select();
 }
 
-void PlaneCanvasPrivate::_handle_polyline_placement(const QList<QPointF> &pts, bool closed, bool filled)
+void PlaneCanvasPrivate::handle_polyline_placement(const QList<QPointF> &pts, bool closed, bool filled)
 {
     if (FigureRegistry *registry = figure_registry; registry && canvas::polyline_placement(pts)) {
         registry->create_sketch_polyline(pts, closed, filled);
     }
-    _auto_switch_to_select();
+    auto_switch_to_select();
 }
 
-void PlaneCanvasPrivate::_place_point(const QPointF &point)
+void PlaneCanvasPrivate::place_point(const QPointF &point)
 {
     switch (active_tool) {
     case DrawingTool::SELECT:
@@ -234,7 +234,7 @@ void PlaneCanvasPrivate::_place_point(const QPointF &point)
         points.append(point);
         if (points.size() == 3) {
             const QList<QPointF> arc = points;
-            _end_placement();
+            end_placement();
             q->erase_shape(canvas::PREVIEW_SHAPE_ID);
             Q_EMIT q->sketch_arc_placement_requested(arc[0].x(), arc[0].y(), arc[1].x(), arc[1].y(), arc[2].x(),
                                                      arc[2].y());
@@ -256,7 +256,7 @@ void PlaneCanvasPrivate::_place_point(const QPointF &point)
             points.append(point);
         } else {
             const QPointF anchor = points.first();
-            _end_placement();
+            end_placement();
             q->erase_shape(canvas::PREVIEW_SHAPE_ID);
             Q_EMIT q->sketch_placement_requested(active_tool, anchor.x(), anchor.y(), point.x(), point.y());
         }
@@ -267,7 +267,7 @@ void PlaneCanvasPrivate::_place_point(const QPointF &point)
     }
 }
 
-bool PlaneCanvasPrivate::_handle_key(QKeyEvent *event)
+bool PlaneCanvasPrivate::handle_key(QKeyEvent *event)
 {
     switch (mode) {
     case Mode::Idle:
@@ -275,7 +275,7 @@ bool PlaneCanvasPrivate::_handle_key(QKeyEvent *event)
     case Mode::Placing:
         switch (event->key()) {
         case Qt::Key_Escape:
-            _cancel_drawing();
+            cancel_drawing();
             return true;
         case Qt::Key_Return:
             if (active_tool == DrawingTool::POLYLINE && placement->points.size() >= 2 && path_prompt) {
@@ -288,7 +288,7 @@ bool PlaneCanvasPrivate::_handle_key(QKeyEvent *event)
                 placement->points.removeLast();
                 const QList<QPointF> points = placement->points;
                 if (points.isEmpty()) {
-                    _end_placement();
+                    end_placement();
                 }
                 if (path_prompt) {
                     path_prompt->update_points(points);
@@ -304,7 +304,7 @@ bool PlaneCanvasPrivate::_handle_key(QKeyEvent *event)
     case Mode::MovingFigure:
     case Mode::MovingControlPoint:
         if (event->key() == Qt::Key_Escape) {
-            _cancel_move();
+            cancel_move();
             return true;
         }
         return false;
@@ -315,7 +315,7 @@ bool PlaneCanvasPrivate::_handle_key(QKeyEvent *event)
 void PlaneCanvas::keyPressEvent(QKeyEvent *event)
 {
     bool handled = false;
-    canvas::guarded("keyPressEvent", [&] { handled = d->_handle_key(event); });
+    canvas::guarded("keyPressEvent", [&] { handled = d->handle_key(event); });
     if (!handled) {
         QWidget::keyPressEvent(event);
     }

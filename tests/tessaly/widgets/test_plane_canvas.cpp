@@ -222,17 +222,17 @@ void TestPlaneCanvas::refusedPlaneKeepsThePreviousOne()
     // A valid record is taken up; a later bad one is refused and the valid one kept.
     host.plane->normal_x = 0.0;
     host.plane->origin_x = 5.0;
-    QCOMPARE(host.d()->_sketch_plane().origin_x, 5.0);
+    QCOMPARE(host.d()->sketch_plane().origin_x, 5.0);
     for (const auto &bad : {make_plane(inf, 0, 0, 0, 0, 1), make_plane(0, 0, 0, 0, 0, 0)}) {
         const ormund::PlaneProperties valid = *host.plane;
         *host.plane = *bad;
         log.clear();
-        QCOMPARE(host.d()->_sketch_plane().origin_x, 5.0);
-        QCOMPARE(host.d()->_sketch_plane().normal_z, 1.0);
+        QCOMPARE(host.d()->sketch_plane().origin_x, 5.0);
+        QCOMPARE(host.d()->sketch_plane().normal_z, 1.0);
         // One warning while the record stays refused.
         QCOMPARE(log.messages().size(), 1);
         *host.plane = valid;
-        QCOMPARE(host.d()->_sketch_plane().origin_x, 5.0);
+        QCOMPARE(host.d()->sketch_plane().origin_x, 5.0);
     }
 }
 

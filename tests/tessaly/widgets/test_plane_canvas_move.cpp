@@ -257,10 +257,10 @@ void TestPlaneCanvasMove::dragShowsOnePreviewPerMotion()
 
 void TestPlaneCanvasMove::pixelLengthInPlaneUnits()
 {
-    QCOMPARE(d->_screen_pixel_to_uv_threshold(400, 300), 4.0);
-    QCOMPARE(d->_screen_pixel_to_uv_threshold(400, 300, 0), 0.0);
+    QCOMPARE(d->screen_pixel_to_uv_threshold(400, 300), 4.0);
+    QCOMPARE(d->screen_pixel_to_uv_threshold(400, 300, 0), 0.0);
     d->view->SetSize(1600.0);
-    QCOMPARE(d->_screen_pixel_to_uv_threshold(10, 20, 8), 16.0);
+    QCOMPARE(d->screen_pixel_to_uv_threshold(10, 20, 8), 16.0);
 }
 
 void TestPlaneCanvasMove::pressWithoutMotionSelects()
