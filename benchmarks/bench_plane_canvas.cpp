@@ -231,7 +231,7 @@ int main(int argc, char **argv)
                 cv::grid_line_count(d->grid_spacing, cv::GRID_EXTENT),
                 cv::grid_line_count(d->grid_spacing * cv::GRID_MAJOR_FACTOR, cv::GRID_EXTENT), canvas.width(),
                 canvas.height());
-    bench::compare("canvas grid rebuild", [d](int) { d->_refresh_grid(); },
+    bench::compare("canvas grid rebuild", [d](int) { d->refresh_grid(); },
                    {{"bare BRepBuilderAPI + AIS display", [&](int) { bare_rebuild(); }}}, ROUNDS);
     context->Remove(bare_minor, Standard_False);
     context->Remove(bare_major, Standard_False);

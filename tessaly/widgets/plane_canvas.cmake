@@ -1,5 +1,7 @@
 # The plane_canvas library: PlaneCanvas, the 2D sketch canvas, and its information pill.
-tessaly_add_library(plane_canvas OCCT
+# Built from the objects plane_canvas_objects, which the tests that reach the canvas's
+# internals link in place of the library.
+tessaly_add_library(plane_canvas OCCT OBJECTS
   HEADER_DIR tessaly/widgets
   HEADERS
     plane_canvas.h

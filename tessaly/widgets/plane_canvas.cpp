@@ -71,7 +71,7 @@ PlaneCanvasPrivate::PlaneCanvasPrivate(PlaneCanvas *canvas, const QString &plane
 
 PlaneCanvasPrivate::~PlaneCanvasPrivate() = default;
 
-const ormund::PlaneProperties &PlaneCanvasPrivate::_sketch_plane()
+const ormund::PlaneProperties &PlaneCanvasPrivate::sketch_plane()
 {
     if (plane_props && canvas::is_valid_sketch_plane(*plane_props)) {
         plane = *plane_props;
@@ -98,7 +98,7 @@ PlaneCanvas::PlaneCanvas(const QString &plane_id, std::shared_ptr<const ormund::
     , d(std::make_unique<PlaneCanvasPrivate>(this, plane_id, std::move(plane_props), figure_registry))
 {
     connect(d->grid_refresh_timer, &QTimer::timeout, this,
-            [this] { canvas::guarded("_refresh_grid", [this] { d->_refresh_grid(); }); });
+            [this] { canvas::guarded("refresh_grid", [this] { d->refresh_grid(); }); });
 
     setMinimumSize(400, 300);
     d->overlay = new SketchOverlayWidget(this);
@@ -109,37 +109,37 @@ PlaneCanvas::PlaneCanvas(const QString &plane_id, std::shared_ptr<const ormund::
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_PaintOnScreen);
 
-    d->_sketch_plane();
+    d->sketch_plane();
     d->build_stack(false);
     d->overlay_exposures->watch(d->overlay);
 
     if (FigureRegistry *registry = d->figure_registry) {
         connect(registry, &FigureRegistry::shape_created, this,
                 [this](const QString &id, const ormund::ManagedShapePtr &ms) {
-                    canvas::guarded("_on_sketch_shape_created", [&] { d->_on_sketch_shape_created(id, ms); });
+                    canvas::guarded("on_sketch_shape_created", [&] { d->on_sketch_shape_created(id, ms); });
                 });
         connect(registry, &FigureRegistry::shape_updated, this,
                 [this](const QString &id, const ormund::ManagedShapePtr &ms) {
-                    canvas::guarded("_on_sketch_shape_updated", [&] { d->_on_sketch_shape_updated(id, ms); });
+                    canvas::guarded("on_sketch_shape_updated", [&] { d->on_sketch_shape_updated(id, ms); });
                 });
         connect(registry, &FigureRegistry::shape_removed, this, [this](const QString &id) {
-            canvas::guarded("_on_sketch_shape_removed", [&] { d->_on_sketch_shape_removed(id); });
+            canvas::guarded("on_sketch_shape_removed", [&] { d->on_sketch_shape_removed(id); });
         });
         connect(registry, &FigureRegistry::all_cleared, this,
-                [this] { canvas::guarded("_on_all_cleared", [this] { d->_on_all_cleared(); }); });
+                [this] { canvas::guarded("on_all_cleared", [this] { d->on_all_cleared(); }); });
     }
     connect(this, &PlaneCanvas::sketch_placement_requested, this,
             [this](ormund::DrawingTool tool, double u1, double v1, double u2, double v2) {
-                canvas::guarded("_handle_placement", [&] { d->_handle_placement(tool, u1, v1, u2, v2); });
+                canvas::guarded("handle_placement", [&] { d->handle_placement(tool, u1, v1, u2, v2); });
             });
     connect(this, &PlaneCanvas::sketch_arc_placement_requested, this,
             [this](double su, double sv, double mu, double mv, double eu, double ev) {
-                canvas::guarded("_handle_arc_placement", [&] { d->_handle_arc_placement(su, sv, mu, mv, eu, ev); });
+                canvas::guarded("handle_arc_placement", [&] { d->handle_arc_placement(su, sv, mu, mv, eu, ev); });
             });
     connect(this, &PlaneCanvas::sketch_polyline_placement_requested, this,
             [this](const QList<QPointF> &pts, bool closed, bool filled) {
-                canvas::guarded("_handle_polyline_placement",
-                                [&] { d->_handle_polyline_placement(pts, closed, filled); });
+                canvas::guarded("handle_polyline_placement",
+                                [&] { d->handle_polyline_placement(pts, closed, filled); });
             });
 }
 

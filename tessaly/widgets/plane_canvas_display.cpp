@@ -89,19 +89,19 @@ void PlaneCanvas::set_shape_visibility(const QString &shape_id, bool visible)
     }
 }
 
-void PlaneCanvasPrivate::_reactivate_selection()
+void PlaneCanvasPrivate::reactivate_selection()
 {
     if (selection_service) {
         selection_service->set_mode(selection_service->get_mode());
     }
 }
 
-void PlaneCanvasPrivate::_emit_selection_changed()
+void PlaneCanvasPrivate::emit_selection_changed()
 {
     if (!view_service || !selection_service) {
         return;
     }
-    Q_EMIT q->shape_selection_changed(_selected_ids());
+    Q_EMIT q->shape_selection_changed(selected_ids());
 }
 
 } // namespace tessaly

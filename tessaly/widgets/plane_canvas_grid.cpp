@@ -43,11 +43,11 @@ void PlaneCanvas::set_grid_visible(bool visible)
     }
     d->grid_visible = visible;
     if (visible) {
-        if (d->_display_grid()) {
+        if (d->display_grid()) {
             return;
         }
     } else {
-        d->_erase_grid();
+        d->erase_grid();
     }
     update_display();
 }
@@ -66,7 +66,7 @@ void PlaneCanvas::set_grid_spacing(double spacing)
     d->grid_refresh_timer->start(canvas::GRID_REFRESH_DELAY_MS);
 }
 
-QPointF PlaneCanvasPrivate::_apply_snap(double u, double v) const
+QPointF PlaneCanvasPrivate::apply_snap(double u, double v) const
 {
     if (snap_enabled) {
         return grid_service->snap_point(u, v, grid_spacing);
@@ -74,24 +74,24 @@ QPointF PlaneCanvasPrivate::_apply_snap(double u, double v) const
     return {u, v};
 }
 
-bool PlaneCanvasPrivate::_grid_buildable() const
+bool PlaneCanvasPrivate::grid_buildable() const
 {
     return canvas::grid_line_count(grid_spacing, canvas::GRID_EXTENT) <= canvas::MAX_GRID_LINES;
 }
 
-bool PlaneCanvasPrivate::_display_grid()
+bool PlaneCanvasPrivate::display_grid()
 {
     if (!view_service || !selection_service) {
         return false;
     }
-    if (!_grid_buildable()) {
+    if (!grid_buildable()) {
         qCWarning(lcPlaneCanvas) << "No grid drawn for the spacing" << grid_spacing << ": it would be too dense";
         return false;
     }
-    const ormund::PlaneProperties &sketch_plane = _sketch_plane();
-    const TopoDS_Shape minor = grid_service->create_minor_grid(sketch_plane, grid_spacing, canvas::GRID_EXTENT);
+    const ormund::PlaneProperties &work_plane = sketch_plane();
+    const TopoDS_Shape minor = grid_service->create_minor_grid(work_plane, grid_spacing, canvas::GRID_EXTENT);
     const TopoDS_Shape major =
-        grid_service->create_major_grid(sketch_plane, grid_spacing, canvas::GRID_MAJOR_FACTOR, canvas::GRID_EXTENT);
+        grid_service->create_major_grid(work_plane, grid_spacing, canvas::GRID_MAJOR_FACTOR, canvas::GRID_EXTENT);
     const auto show_excluded = [this](const TopoDS_Shape &compound, const QString &id, const ormund::Color &color) {
         view_service->display_shape(compound, id, color, false);
         if (const auto info = view_service->get_shape_info(id)) {
@@ -104,7 +104,7 @@ bool PlaneCanvasPrivate::_display_grid()
     return true;
 }
 
-void PlaneCanvasPrivate::_erase_grid()
+void PlaneCanvasPrivate::erase_grid()
 {
     if (view_service && selection_service) {
         for (const QString &id : {canvas::GRID_MINOR_ID, canvas::GRID_MAJOR_ID}) {
@@ -117,17 +117,17 @@ void PlaneCanvasPrivate::_erase_grid()
     q->erase_shape(canvas::GRID_MAJOR_ID);
 }
 
-void PlaneCanvasPrivate::_refresh_grid()
+void PlaneCanvasPrivate::refresh_grid()
 {
     if (!grid_visible) {
         return;
     }
-    if (!_grid_buildable()) {
+    if (!grid_buildable()) {
         qCWarning(lcPlaneCanvas) << "Grid kept: the spacing" << grid_spacing << "would make it too dense";
         return;
     }
-    _erase_grid();
-    if (!_display_grid()) {
+    erase_grid();
+    if (!display_grid()) {
         q->update_display();
     }
 }

@@ -36,7 +36,7 @@ bool selects_or_moves(DrawingTool tool)
 
 } // namespace
 
-QStringList PlaneCanvasPrivate::_selected_ids() const
+QStringList PlaneCanvasPrivate::selected_ids() const
 {
     QStringList ids;
     for (const Handle(AIS_InteractiveObject) & presentation : selection_service->get_selected_shapes()) {
@@ -48,40 +48,48 @@ QStringList PlaneCanvasPrivate::_selected_ids() const
     return ids;
 }
 
-std::optional<QPointF> PlaneCanvasPrivate::_plane_point(double x, double y)
+std::optional<QPointF> PlaneCanvasPrivate::plane_point(double x, double y)
 {
-    return sketch_service->screen_to_plane_coords(view, _sketch_plane(), x, y);
+    return sketch_service->screen_to_plane_coords(view, sketch_plane(), x, y);
 }
 
 // Pointer dispatch
 
 void PlaneCanvas::mousePressEvent(QMouseEvent *event)
 {
-    canvas::guarded("mousePressEvent", [&] { d->_handle_press(event); });
+    canvas::guarded("mousePressEvent", [&] { d->handle_press(event); });
 }
 
 void PlaneCanvas::mouseMoveEvent(QMouseEvent *event)
 {
-    canvas::guarded("mouseMoveEvent", [&] { d->_handle_motion(event); });
+    canvas::guarded("mouseMoveEvent", [&] { d->handle_motion(event); });
 }
 
 void PlaneCanvas::mouseReleaseEvent(QMouseEvent *event)
 {
-    canvas::guarded("mouseReleaseEvent", [&] { d->_handle_release(event); });
+    canvas::guarded("mouseReleaseEvent", [&] { d->handle_release(event); });
 }
 
-void PlaneCanvasPrivate::_handle_press(QMouseEvent *event)
+void PlaneCanvasPrivate::handle_press(QMouseEvent *event)
 {
-    last_pos = event->position().toPoint();
-    mouse_moved = false;
+    const QPoint pixel = event->position().toPoint();
+    pointer = PointerSession{pixel, false};
     overlay->hide();
-    if (selects_or_moves(active_tool) && event->button() == Qt::LeftButton) {
-        const QPoint pixel = event->position().toPoint();
-        _start_move(pixel.x(), pixel.y());
+    switch (mode) {
+    case Mode::Idle:
+    case Mode::MovingFigure:
+    case Mode::MovingControlPoint:
+        // A press with a move under way (its release went elsewhere) starts another one.
+        if (selects_or_moves(active_tool) && event->button() == Qt::LeftButton) {
+            start_move(pixel.x(), pixel.y());
+        }
+        break;
+    case Mode::Placing:
+        break;
     }
 }
 
-void PlaneCanvasPrivate::_hover(const QPoint &pixel)
+void PlaneCanvasPrivate::hover(const QPoint &pixel)
 {
     const int x = pixel.x();
     const int y = pixel.y();
@@ -94,7 +102,8 @@ void PlaneCanvasPrivate::_hover(const QPoint &pixel)
     }
     // The canvas's own presentations (previews, markers) are no figures: hovering them
     // leaves the markers as they are.
-    if (hovered != hovered_polyline_id && !(hovered && canvas::is_reserved_id(*hovered))) {
+    const std::optional<QString> marked = markers ? std::optional<QString>(markers->shape_id) : std::nullopt;
+    if (hovered != marked && !(hovered && canvas::is_reserved_id(*hovered))) {
         ormund::ManagedShapePtr record;
         if (hovered && !hovered->isEmpty() && figure_registry) {
             record = figure_registry->get_shape(*hovered);
@@ -103,83 +112,119 @@ void PlaneCanvasPrivate::_hover(const QPoint &pixel)
             ? dynamic_cast<const ormund::SketchPolylineProperties *>(record->properties.get())
             : nullptr;
         if (polyline) {
-            _show_polyline_vertex_markers(polyline->points_uv, x, y);
-            hovered_polyline_id = hovered;
+            show_polyline_vertex_markers(*hovered, polyline->points_uv, x, y);
             q->update_display();
-        } else if (vertex_marker_count != 0) {
-            _clear_polyline_vertex_markers();
+        } else if (markers) {
+            clear_polyline_vertex_markers();
             q->update_display();
         }
     }
     if (view.IsNull()) {
         return;
     }
-    const std::optional<QPointF> point = _plane_point(x, y);
+    const std::optional<QPointF> point = plane_point(x, y);
     if (!point) {
         overlay->clear();
         return;
     }
-    const QPointF snapped = _apply_snap(point->x(), point->y());
-    overlay->update_info(_build_overlay_lines(snapped.x(), snapped.y()), x, y);
-    if (_placing() && !selects_or_moves(active_tool)) {
-        _update_preview(snapped.x(), snapped.y());
+    const QPointF snapped = apply_snap(point->x(), point->y());
+    overlay->update_info(build_overlay_lines(snapped.x(), snapped.y()), x, y);
+    switch (mode) {
+    case Mode::Placing:
+        update_preview(snapped.x(), snapped.y());
+        break;
+    case Mode::Idle:
+    case Mode::MovingFigure:
+    case Mode::MovingControlPoint:
+        break;
     }
 }
 
-void PlaneCanvasPrivate::_handle_motion(QMouseEvent *event)
+void PlaneCanvasPrivate::handle_motion(QMouseEvent *event)
 {
     const QPoint pixel = event->position().toPoint();
     const Qt::MouseButtons buttons = event->buttons();
     if (buttons == Qt::NoButton) {
-        _hover(pixel);
+        hover(pixel);
         return;
     }
-    if (!view_service || !last_pos) {
+    if (!view_service || !pointer) {
         return;
     }
-    const QPoint step = viewer_core::pixel_step(*last_pos, pixel);
-    if (viewer_core::is_drag_step(*last_pos, pixel)) {
-        mouse_moved = true;
+    const QPoint step = viewer_core::pixel_step(pointer->last_pos, pixel);
+    if (viewer_core::is_drag_step(pointer->last_pos, pixel)) {
+        pointer->moved = true;
     }
-    if ((buttons & Qt::LeftButton) && selects_or_moves(active_tool) && move.shape_id && !view.IsNull()) {
-        _drag_move(pixel);
-    } else if (buttons & Qt::MiddleButton) {
+    pointer->last_pos = pixel;
+    switch (mode) {
+    case Mode::MovingFigure:
+    case Mode::MovingControlPoint:
+        if ((buttons & Qt::LeftButton) && !view.IsNull()) {
+            drag_move(pixel);
+            return;
+        }
+        break;
+    case Mode::Idle:
+    case Mode::Placing:
+        break;
+    }
+    if (buttons & Qt::MiddleButton) {
         view_service->pan(step.x(), step.y());
         view_service->redraw();
     }
-    last_pos = pixel;
 }
 
-void PlaneCanvasPrivate::_handle_release(QMouseEvent *event)
+void PlaneCanvasPrivate::handle_release(QMouseEvent *event)
 {
-    const bool moved = std::exchange(mouse_moved, false);
-    last_pos.reset();
+    const bool moved = pointer && pointer->moved;
+    pointer.reset();
     const Qt::MouseButton button = event->button();
 
-    if (button == Qt::LeftButton && selects_or_moves(active_tool)) {
-        if (move.shape_id && !view.IsNull() && move.dragged) {
-            _commit_move(event->position());
-        } else if (!moved && selection_service && selection_service->is_enabled() && !view.IsNull()) {
-            const QPoint pixel = event->position().toPoint();
-            selection_service->select(pixel.x(), pixel.y(), view, viewer_core::replaces_selection(event->modifiers()));
-            _emit_selection_changed();
-        }
-        _reset_move();
-        return;
-    }
-    if (button == Qt::LeftButton) {
-        if (moved) {
-            return;
-        }
-        const std::optional<QPointF> point = _plane_point(event->position().x(), event->position().y());
-        if (point) {
-            _place_point(_apply_snap(point->x(), point->y()));
+    if (button == Qt::RightButton) {
+        if (!moved && selection_service && view_service) {
+            Q_EMIT q->context_menu_requested(selected_ids(), event->globalPosition().toPoint());
         }
         return;
     }
-    if (button == Qt::RightButton && !moved && selection_service && view_service) {
-        Q_EMIT q->context_menu_requested(_selected_ids(), event->globalPosition().toPoint());
+    if (button != Qt::LeftButton) {
+        return;
     }
+    switch (mode) {
+    case Mode::MovingFigure:
+    case Mode::MovingControlPoint:
+        if (move->dragged && !view.IsNull()) {
+            commit_move(event->position());
+        } else if (!moved) {
+            select_at(event);
+        }
+        reset_move();
+        break;
+    case Mode::Idle:
+        if (selects_or_moves(active_tool)) {
+            if (!moved) {
+                select_at(event);
+            }
+            break;
+        }
+        [[fallthrough]];
+    case Mode::Placing:
+        if (!moved) {
+            if (const std::optional<QPointF> point = plane_point(event->position().x(), event->position().y())) {
+                place_point(apply_snap(point->x(), point->y()));
+            }
+        }
+        break;
+    }
+}
+
+void PlaneCanvasPrivate::select_at(QMouseEvent *event)
+{
+    if (!selection_service || !selection_service->is_enabled() || view.IsNull()) {
+        return;
+    }
+    const QPoint pixel = event->position().toPoint();
+    selection_service->select(pixel.x(), pixel.y(), view, viewer_core::replaces_selection(event->modifiers()));
+    emit_selection_changed();
 }
 
 } // namespace tessaly

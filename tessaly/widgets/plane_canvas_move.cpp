@@ -129,32 +129,37 @@ ormund::ShapePropertiesPtr with_mapped_points(const ormund::ShapePropertiesPtr &
 
 // Move and marker state
 
-void PlaneCanvasPrivate::_reset_move()
+void PlaneCanvasPrivate::reset_move()
 {
-    move = Move();
+    if (mode == Mode::MovingFigure || mode == Mode::MovingControlPoint) {
+        mode = Mode::Idle;
+    }
+    move.reset();
 }
 
-void PlaneCanvasPrivate::_cancel_move()
+void PlaneCanvasPrivate::cancel_move()
 {
-    if (!move.shape_id) {
+    if (!move) {
         return;
     }
-    _reset_move();
+    reset_move();
     q->erase_shape(canvas::PREVIEW_SHAPE_ID);
     overlay->clear();
     q->update_display();
 }
 
-void PlaneCanvasPrivate::_clear_polyline_vertex_markers()
+void PlaneCanvasPrivate::clear_polyline_vertex_markers()
 {
-    for (int i = 0; i < vertex_marker_count; ++i) {
+    if (!markers) {
+        return;
+    }
+    for (int i = 0; i < markers->count; ++i) {
         q->erase_shape(canvas::vertex_marker_id(i));
     }
-    vertex_marker_count = 0;
-    hovered_polyline_id.reset();
+    markers.reset();
 }
 
-std::optional<QString> PlaneCanvasPrivate::_get_hovered_shape_id() const
+std::optional<QString> PlaneCanvasPrivate::get_hovered_shape_id() const
 {
     if (!selection_service || !view_service) {
         return std::nullopt;
@@ -164,12 +169,12 @@ std::optional<QString> PlaneCanvasPrivate::_get_hovered_shape_id() const
 
 // Control points and vertex markers
 
-QList<QPointF> PlaneCanvasPrivate::_get_control_points_uv(const ormund::ManagedShape &ms) const
+QList<QPointF> PlaneCanvasPrivate::get_control_points_uv(const ormund::ManagedShape &ms) const
 {
     return canvas::control_points(ms.properties.get());
 }
 
-double PlaneCanvasPrivate::_screen_pixel_to_uv_threshold(int x, int y, int px_threshold)
+double PlaneCanvasPrivate::screen_pixel_to_uv_threshold(int x, int y, int px_threshold)
 {
     if (view.IsNull()) {
         return canvas::FALLBACK_UV_THRESHOLD;
@@ -177,9 +182,9 @@ double PlaneCanvasPrivate::_screen_pixel_to_uv_threshold(int x, int y, int px_th
     double threshold = canvas::FALLBACK_UV_THRESHOLD;
     ormund::catching(
         [&] {
-            const auto c1 = _plane_point(x, y);
+            const auto c1 = plane_point(x, y);
             // In double: the pointer may stand at the int limits.
-            const auto c2 = _plane_point(double(x) + px_threshold, y);
+            const auto c2 = plane_point(double(x) + px_threshold, y);
             if (c1 && c2) {
                 threshold = std::hypot(c2->x() - c1->x(), c2->y() - c1->y());
             }
@@ -188,32 +193,32 @@ double PlaneCanvasPrivate::_screen_pixel_to_uv_threshold(int x, int y, int px_th
     return threshold;
 }
 
-void PlaneCanvasPrivate::_show_polyline_vertex_markers(const QList<QPointF> &pts, int x, int y)
+void PlaneCanvasPrivate::show_polyline_vertex_markers(const QString &shape_id, const QList<QPointF> &pts, int x, int y)
 {
-    _clear_polyline_vertex_markers();
-    const double radius = _screen_pixel_to_uv_threshold(x, y, canvas::VERTEX_MARKER_PX);
-    const ormund::PlaneProperties &sketch_plane = _sketch_plane();
+    clear_polyline_vertex_markers();
+    const double radius = screen_pixel_to_uv_threshold(x, y, canvas::VERTEX_MARKER_PX);
+    const ormund::PlaneProperties &work_plane = sketch_plane();
     for (int i = 0; i < pts.size(); ++i) {
         const TopoDS_Shape marker =
-            sketch_service->create_circle_on_plane(sketch_plane, pts[i].x(), pts[i].y(), radius, true);
+            sketch_service->create_circle_on_plane(work_plane, pts[i].x(), pts[i].y(), radius, true);
         if (!marker.IsNull()) {
             q->display_shape(marker, canvas::vertex_marker_id(i), canvas::VERTEX_MARKER_COLOR, false);
         }
     }
-    vertex_marker_count = int(pts.size());
+    markers = VertexMarkers{shape_id, int(pts.size())};
 }
 
-ormund::ShapePropertiesPtr PlaneCanvasPrivate::_apply_vertex_move(const ormund::ShapePropertiesPtr &props,
-                                                                  int vertex_index, double u, double v) const
+ormund::ShapePropertiesPtr PlaneCanvasPrivate::apply_vertex_move(const ormund::ShapePropertiesPtr &props,
+                                                                 int vertex_index, double u, double v) const
 {
     return canvas::with_control_point(props, vertex_index, QPointF(u, v));
 }
 
 // Shape move
 
-void PlaneCanvasPrivate::_start_move(int x, int y)
+void PlaneCanvasPrivate::start_move(int x, int y)
 {
-    _clear_polyline_vertex_markers();
+    clear_polyline_vertex_markers();
     if (view.IsNull() || !selection_service || !view_service) {
         return;
     }
@@ -226,35 +231,32 @@ void PlaneCanvasPrivate::_start_move(int x, int y)
     if (!shape) {
         return;
     }
-    const std::optional<QPointF> press = _plane_point(x, y);
+    const std::optional<QPointF> press = plane_point(x, y);
     if (!press) {
         return;
     }
-    int vertex_index = -1;
-    const QList<QPointF> points = _get_control_points_uv(*shape);
+    std::optional<int> control_point;
+    const QList<QPointF> points = get_control_points_uv(*shape);
     if (!points.isEmpty()) {
-        const double threshold = _screen_pixel_to_uv_threshold(x, y, canvas::CONTROL_POINT_PICK_PX);
+        const double threshold = screen_pixel_to_uv_threshold(x, y, canvas::CONTROL_POINT_PICK_PX);
         for (int i = 0; i < points.size(); ++i) {
             if (std::hypot(points[i].x() - press->x(), points[i].y() - press->y()) < threshold) {
-                vertex_index = i;
+                control_point = i;
                 break;
             }
         }
     }
-    move.vertex_drag_index = vertex_index;
-    move.shape_id = shape_id;
-    move.drag_start = press;
-    move.original_props = shape->properties;
-    move.shape_type = shape->shape_type;
+    mode = control_point ? Mode::MovingControlPoint : Mode::MovingFigure;
+    move = MoveSession{*shape_id, *press, shape->properties, shape->shape_type, control_point.value_or(0), false};
 }
 
-ormund::ShapePropertiesPtr PlaneCanvasPrivate::_apply_move_offset(const ormund::ShapePropertiesPtr &props, double du,
-                                                                  double dv) const
+ormund::ShapePropertiesPtr PlaneCanvasPrivate::apply_move_offset(const ormund::ShapePropertiesPtr &props, double du,
+                                                                 double dv) const
 {
     return canvas::with_mapped_points(props, [du, dv](const QPointF &point) { return point + QPointF(du, dv); });
 }
 
-ormund::ShapePropertiesPtr PlaneCanvasPrivate::_snap_props(const ormund::ShapePropertiesPtr &props) const
+ormund::ShapePropertiesPtr PlaneCanvasPrivate::snap_props(const ormund::ShapePropertiesPtr &props) const
 {
     if (!snap_enabled) {
         return props;
@@ -263,41 +265,41 @@ ormund::ShapePropertiesPtr PlaneCanvasPrivate::_snap_props(const ormund::ShapePr
         props, [this](const QPointF &point) { return grid_service->snap_point(point.x(), point.y(), grid_spacing); });
 }
 
-TopoDS_Shape PlaneCanvasPrivate::_preview_move_shape(std::optional<ormund::ShapeType> shape_type,
-                                                     const ormund::ShapePropertiesPtr &props)
+TopoDS_Shape PlaneCanvasPrivate::preview_move_shape(std::optional<ormund::ShapeType> shape_type,
+                                                    const ormund::ShapePropertiesPtr &props)
 {
     using ormund::ShapeType;
     if (!shape_type) {
         return {};
     }
-    const ormund::PlaneProperties &sketch_plane = _sketch_plane();
+    const ormund::PlaneProperties &work_plane = sketch_plane();
     const ormund::ShapeProperties *record = props.get();
     switch (*shape_type) {
     case ShapeType::RECTANGLE:
         if (const auto *rectangle = dynamic_cast<const ormund::RectangleProperties *>(record)) {
-            return sketch_service->create_rectangle_on_plane(sketch_plane, rectangle->local_u, rectangle->local_v,
+            return sketch_service->create_rectangle_on_plane(work_plane, rectangle->local_u, rectangle->local_v,
                                                              rectangle->width, rectangle->height, rectangle->filled);
         }
         break;
     case ShapeType::CIRCLE:
         if (const auto *circle = dynamic_cast<const ormund::CircleProperties *>(record)) {
-            return sketch_service->create_circle_on_plane(sketch_plane, circle->local_u, circle->local_v,
-                                                          circle->radius, circle->filled);
+            return sketch_service->create_circle_on_plane(work_plane, circle->local_u, circle->local_v, circle->radius,
+                                                          circle->filled);
         }
         break;
     case ShapeType::LINE:
         if (const auto *line = dynamic_cast<const ormund::LineProperties *>(record)) {
-            return sketch_service->create_line_on_plane(sketch_plane, line->p1, line->p2);
+            return sketch_service->create_line_on_plane(work_plane, line->p1, line->p2);
         }
         break;
     case ShapeType::ARC:
         if (const auto *arc = dynamic_cast<const ormund::ArcProperties *>(record)) {
-            return sketch_service->create_arc_on_plane(sketch_plane, arc->start, arc->mid, arc->end);
+            return sketch_service->create_arc_on_plane(work_plane, arc->start, arc->mid, arc->end);
         }
         break;
     case ShapeType::SKETCH_POLYLINE:
         if (const auto *polyline = dynamic_cast<const ormund::SketchPolylineProperties *>(record)) {
-            return sketch_service->create_polyline_on_plane(sketch_plane, polyline->points_uv, polyline->closed,
+            return sketch_service->create_polyline_on_plane(work_plane, polyline->points_uv, polyline->closed,
                                                             polyline->filled);
         }
         break;
@@ -307,24 +309,24 @@ TopoDS_Shape PlaneCanvasPrivate::_preview_move_shape(std::optional<ormund::Shape
     return {};
 }
 
-ormund::ShapePropertiesPtr PlaneCanvasPrivate::_moved_record(const QPointF &plane_point) const
+ormund::ShapePropertiesPtr PlaneCanvasPrivate::moved_record(const QPointF &plane_point) const
 {
-    if (move.vertex_drag_index >= 0) {
-        const QPointF snapped = _apply_snap(plane_point.x(), plane_point.y());
-        return _apply_vertex_move(move.original_props, move.vertex_drag_index, snapped.x(), snapped.y());
+    if (mode == Mode::MovingControlPoint) {
+        const QPointF snapped = apply_snap(plane_point.x(), plane_point.y());
+        return apply_vertex_move(move->original_props, move->control_point, snapped.x(), snapped.y());
     }
-    const QPointF offset = plane_point - *move.drag_start;
-    return _snap_props(_apply_move_offset(move.original_props, offset.x(), offset.y()));
+    const QPointF offset = plane_point - move->press_point;
+    return snap_props(apply_move_offset(move->original_props, offset.x(), offset.y()));
 }
 
-void PlaneCanvasPrivate::_drag_move(const QPoint &pixel)
+void PlaneCanvasPrivate::drag_move(const QPoint &pixel)
 {
-    move.dragged = true;
-    const std::optional<QPointF> point = _plane_point(pixel.x(), pixel.y());
+    move->dragged = true;
+    const std::optional<QPointF> point = plane_point(pixel.x(), pixel.y());
     if (!point) {
         return;
     }
-    const TopoDS_Shape preview = _preview_move_shape(move.shape_type, _moved_record(*point));
+    const TopoDS_Shape preview = preview_move_shape(move->shape_type, moved_record(*point));
     if (!preview.IsNull()) {
         q->erase_shape(canvas::PREVIEW_SHAPE_ID);
         q->display_shape(preview, canvas::PREVIEW_SHAPE_ID, canvas::PREVIEW_COLOR, false);
@@ -332,27 +334,27 @@ void PlaneCanvasPrivate::_drag_move(const QPoint &pixel)
     q->update_display();
 }
 
-void PlaneCanvasPrivate::_commit_move(const QPointF &position)
+void PlaneCanvasPrivate::commit_move(const QPointF &position)
 {
-    if (const std::optional<QPointF> point = _plane_point(position.x(), position.y())) {
-        const ormund::ShapePropertiesPtr record = _moved_record(*point);
+    if (const std::optional<QPointF> point = plane_point(position.x(), position.y())) {
+        const ormund::ShapePropertiesPtr record = moved_record(*point);
         if (FigureRegistry *registry = figure_registry) {
-            registry->update_shape(*move.shape_id, record);
+            registry->update_shape(move->shape_id, record);
         }
     }
     q->erase_shape(canvas::PREVIEW_SHAPE_ID);
     q->update_display();
 }
 
-void PlaneCanvasPrivate::_forget_figure(const std::optional<QString> &shape_id)
+void PlaneCanvasPrivate::forget_figure(const std::optional<QString> &shape_id)
 {
     // A figure that leaves the registry ends the move of it as a cancel and takes its
     // vertex markers along; none stands for every figure.
-    if (move.shape_id && (!shape_id || move.shape_id == shape_id)) {
-        _cancel_move();
+    if (move && (!shape_id || move->shape_id == *shape_id)) {
+        cancel_move();
     }
-    if (hovered_polyline_id && (!shape_id || hovered_polyline_id == shape_id)) {
-        _clear_polyline_vertex_markers();
+    if (markers && (!shape_id || markers->shape_id == *shape_id)) {
+        clear_polyline_vertex_markers();
         q->update_display();
     }
 }

@@ -102,23 +102,24 @@ QStringList overlay_lines(const ReadoutState &state, double u, double v,
 
 } // namespace canvas
 
-void PlaneCanvasPrivate::_update_preview(double u, double v)
+void PlaneCanvasPrivate::update_preview(double u, double v)
 {
     q->erase_shape(canvas::PREVIEW_SHAPE_ID);
-    const ormund::PlaneProperties &sketch_plane = _sketch_plane();
+    const ormund::PlaneProperties &work_plane = sketch_plane();
     const QPointF cursor(u, v);
-    const std::optional<QPointF> anchor = placement.anchor_point;
+    const QList<QPointF> points = placement ? placement->points : QList<QPointF>();
+    const std::optional<QPointF> anchor = points.isEmpty() ? std::nullopt : std::optional<QPointF>(points.first());
     TopoDS_Shape preview;
     switch (active_tool) {
     case DrawingTool::LINE:
         if (anchor) {
-            preview = sketch_service->create_line_on_plane(sketch_plane, *anchor, cursor);
+            preview = sketch_service->create_line_on_plane(work_plane, *anchor, cursor);
         }
         break;
     case DrawingTool::RECTANGLE:
         if (anchor) {
             if (const auto rectangle = canvas::rectangle_placement(*anchor, cursor)) {
-                preview = sketch_service->create_rectangle_on_plane(sketch_plane, rectangle->u, rectangle->v,
+                preview = sketch_service->create_rectangle_on_plane(work_plane, rectangle->u, rectangle->v,
                                                                     rectangle->width, rectangle->height);
             }
         }
@@ -126,22 +127,20 @@ void PlaneCanvasPrivate::_update_preview(double u, double v)
     case DrawingTool::CIRCLE:
         if (anchor) {
             if (const auto radius = canvas::circle_placement(*anchor, cursor)) {
-                preview = sketch_service->create_circle_on_plane(sketch_plane, anchor->x(), anchor->y(), *radius);
+                preview = sketch_service->create_circle_on_plane(work_plane, anchor->x(), anchor->y(), *radius);
             }
         }
         break;
     case DrawingTool::ARC:
-        if (placement.arc_points.size() == 1) {
-            preview = sketch_service->create_line_on_plane(sketch_plane, placement.arc_points[0], cursor);
-        } else if (placement.arc_points.size() == 2) {
-            preview = sketch_service->create_arc_on_plane(sketch_plane, placement.arc_points[0],
-                                                          placement.arc_points[1], cursor);
+        if (points.size() == 1) {
+            preview = sketch_service->create_line_on_plane(work_plane, points[0], cursor);
+        } else if (points.size() == 2) {
+            preview = sketch_service->create_arc_on_plane(work_plane, points[0], points[1], cursor);
         }
         break;
     case DrawingTool::POLYLINE:
-        if (!placement.poly_points.isEmpty()) {
-            preview =
-                sketch_service->create_polyline_on_plane(sketch_plane, QList<QPointF>(placement.poly_points) << cursor);
+        if (!points.isEmpty()) {
+            preview = sketch_service->create_polyline_on_plane(work_plane, QList<QPointF>(points) << cursor);
         }
         break;
     case DrawingTool::SELECT:
@@ -154,12 +153,29 @@ void PlaneCanvasPrivate::_update_preview(double u, double v)
     q->update_display();
 }
 
-QStringList PlaneCanvasPrivate::_build_overlay_lines(double u, double v)
+QStringList PlaneCanvasPrivate::build_overlay_lines(double u, double v)
 {
-    const canvas::ReadoutState state{active_tool, placement.anchor_point, int(placement.arc_points.size()),
-                                     int(placement.poly_points.size())};
+    canvas::ReadoutState state{active_tool, std::nullopt, 0, 0};
+    if (placement && !placement->points.isEmpty()) {
+        switch (active_tool) {
+        case DrawingTool::LINE:
+        case DrawingTool::RECTANGLE:
+        case DrawingTool::CIRCLE:
+            state.anchor = placement->points.first();
+            break;
+        case DrawingTool::ARC:
+            state.arc_points = int(placement->points.size());
+            break;
+        case DrawingTool::POLYLINE:
+            state.poly_points = int(placement->points.size());
+            break;
+        case DrawingTool::SELECT:
+        case DrawingTool::MOVE:
+            break;
+        }
+    }
     return canvas::overlay_lines(state, u, v, [this]() -> ormund::ShapePropertiesPtr {
-        const std::optional<QString> id = _get_hovered_shape_id();
+        const std::optional<QString> id = get_hovered_shape_id();
         if (!id || id->isEmpty() || !figure_registry) {
             return nullptr;
         }

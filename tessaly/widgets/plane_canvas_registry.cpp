@@ -62,7 +62,7 @@ bool has_finite_coordinates(const ormund::ShapeProperties *properties)
 
 } // namespace canvas
 
-void PlaneCanvasPrivate::_display_figure(const QString &shape_id, const ormund::ManagedShape &ms)
+void PlaneCanvasPrivate::display_figure(const QString &shape_id, const ormund::ManagedShape &ms)
 {
     if (!canvas::has_finite_coordinates(ms.properties.get())) {
         qCWarning(lcPlaneCanvas).noquote()
@@ -71,43 +71,43 @@ void PlaneCanvasPrivate::_display_figure(const QString &shape_id, const ormund::
     }
     const bool wire = ms.shape_type && canvas::wire_shape_types().contains(*ms.shape_type);
     q->display_shape(ms.shape, shape_id, ms.color, true, wire ? canvas::SKETCH_LINE_WIDTH : 1.0);
-    _reactivate_selection();
+    reactivate_selection();
     q->update_display();
 }
 
-void PlaneCanvasPrivate::_on_sketch_shape_created(const QString &shape_id, const ormund::ManagedShapePtr &ms)
+void PlaneCanvasPrivate::on_sketch_shape_created(const QString &shape_id, const ormund::ManagedShapePtr &ms)
 {
     if (!ms || ms->parent_id) {
         return;
     }
-    _display_figure(shape_id, *ms);
+    display_figure(shape_id, *ms);
 }
 
-void PlaneCanvasPrivate::_on_sketch_shape_updated(const QString &shape_id, const ormund::ManagedShapePtr &ms)
+void PlaneCanvasPrivate::on_sketch_shape_updated(const QString &shape_id, const ormund::ManagedShapePtr &ms)
 {
     if (!ms || ms->parent_id) {
         return;
     }
     q->erase_shape(shape_id);
-    _display_figure(shape_id, *ms);
+    display_figure(shape_id, *ms);
 }
 
-void PlaneCanvasPrivate::_on_sketch_shape_removed(const QString &shape_id)
+void PlaneCanvasPrivate::on_sketch_shape_removed(const QString &shape_id)
 {
-    _forget_figure(shape_id);
+    forget_figure(shape_id);
     q->erase_shape(shape_id);
     q->update_display();
 }
 
-void PlaneCanvasPrivate::_on_all_cleared()
+void PlaneCanvasPrivate::on_all_cleared()
 {
-    _forget_figure(std::nullopt);
+    forget_figure(std::nullopt);
     if (selection_service) {
         selection_service->clear_excluded();
     }
     q->erase_all();
-    _display_origin();
-    if (!grid_visible || !_display_grid()) {
+    display_origin();
+    if (!grid_visible || !display_grid()) {
         q->update_display();
     }
 }

@@ -92,12 +92,12 @@ bool repeats_polyline_point(const QPointF &last, const QPointF &point)
 void PlaneCanvas::set_drawing_tool(DrawingTool tool)
 {
     if (tool != d->active_tool) {
-        d->_cancel_drawing();
-        d->_cancel_move();
+        d->cancel_drawing();
+        d->cancel_move();
     }
     d->active_tool = tool;
     if (tool == DrawingTool::POLYLINE) {
-        d->_show_path_prompt();
+        d->show_path_prompt();
     }
 }
 
@@ -106,70 +106,71 @@ DrawingTool PlaneCanvas::active_tool() const
     return d->active_tool;
 }
 
-void PlaneCanvasPrivate::_auto_switch_to_select()
+void PlaneCanvasPrivate::auto_switch_to_select()
 {
     q->set_drawing_tool(DrawingTool::SELECT);
     Q_EMIT q->tool_auto_switched(DrawingTool::SELECT);
 }
 
-bool PlaneCanvasPrivate::_placing() const
+void PlaneCanvasPrivate::end_placement()
 {
-    return placement.anchor_point || !placement.arc_points.isEmpty() || !placement.poly_points.isEmpty();
+    if (mode == Mode::Placing) {
+        mode = Mode::Idle;
+    }
+    placement.reset();
 }
 
-void PlaneCanvasPrivate::_cancel_drawing()
+void PlaneCanvasPrivate::cancel_drawing()
 {
-    placement.anchor_point.reset();
-    placement.arc_points = QList<QPointF>();
-    placement.poly_points = QList<QPointF>();
-    if (const QPointer<PathPrompt> prompt = placement.path_prompt) {
-        // Closing a shown prompt rejects it: _on_polyline_cancelled runs inside close().
+    end_placement();
+    if (const QPointer<PathPrompt> prompt = path_prompt) {
+        // Closing a shown prompt rejects it: on_polyline_cancelled runs inside close().
         prompt->close();
-        placement.path_prompt = nullptr;
+        path_prompt = nullptr;
     }
-    _clear_polyline_vertex_markers();
+    clear_polyline_vertex_markers();
     q->erase_shape(canvas::PREVIEW_SHAPE_ID);
     overlay->clear();
     q->update_display();
 }
 
-void PlaneCanvasPrivate::_show_path_prompt()
+void PlaneCanvasPrivate::show_path_prompt()
 {
-    if (placement.path_prompt) {
+    if (path_prompt) {
         return;
     }
-    auto *prompt = new PathPrompt(QList<QPointF>(placement.poly_points), q);
+    auto *prompt = new PathPrompt(placement ? placement->points : QList<QPointF>(), q);
     QObject::connect(prompt, &QDialog::accepted, q,
-                     [this] { canvas::guarded("_on_polyline_confirmed", [this] { _on_polyline_confirmed(); }); });
+                     [this] { canvas::guarded("on_polyline_confirmed", [this] { on_polyline_confirmed(); }); });
     QObject::connect(prompt, &QDialog::rejected, q,
-                     [this] { canvas::guarded("_on_polyline_cancelled", [this] { _on_polyline_cancelled(); }); });
-    placement.path_prompt = prompt;
+                     [this] { canvas::guarded("on_polyline_cancelled", [this] { on_polyline_cancelled(); }); });
+    path_prompt = prompt;
     prompt->show();
 }
 
-void PlaneCanvasPrivate::_on_polyline_confirmed()
+void PlaneCanvasPrivate::on_polyline_confirmed()
 {
-    const QList<QPointF> pts = placement.poly_points;
-    const QPointer<PathPrompt> prompt = placement.path_prompt;
-    placement.poly_points = QList<QPointF>();
-    placement.path_prompt = nullptr;
+    const QList<QPointF> pts = placement ? placement->points : QList<QPointF>();
+    const QPointer<PathPrompt> prompt = path_prompt;
+    end_placement();
+    path_prompt = nullptr;
     q->erase_shape(canvas::PREVIEW_SHAPE_ID);
     if (prompt && pts.size() >= 2) {
         const bool closed = prompt->is_closed();
         const bool filled = prompt->is_filled();
         Q_EMIT q->sketch_polyline_placement_requested(pts, closed, filled);
     }
-    _auto_switch_to_select();
+    auto_switch_to_select();
 }
 
-void PlaneCanvasPrivate::_on_polyline_cancelled()
+void PlaneCanvasPrivate::on_polyline_cancelled()
 {
-    placement.path_prompt = nullptr;
-    _cancel_drawing();
-    _auto_switch_to_select();
+    path_prompt = nullptr;
+    cancel_drawing();
+    auto_switch_to_select();
 }
 
-void PlaneCanvasPrivate::_handle_placement(DrawingTool tool, double u1, double v1, double u2, double v2)
+void PlaneCanvasPrivate::handle_placement(DrawingTool tool, double u1, double v1, double u2, double v2)
 {
     const QPointF first(u1, v1);
     const QPointF second(u2, v2);
@@ -188,10 +189,10 @@ void PlaneCanvasPrivate::_handle_placement(DrawingTool tool, double u1, double v
             }
         }
     }
-    _auto_switch_to_select();
+    auto_switch_to_select();
 }
 
-void PlaneCanvasPrivate::_handle_arc_placement(double su, double sv, double mu, double mv, double eu, double ev)
+void PlaneCanvasPrivate::handle_arc_placement(double su, double sv, double mu, double mv, double eu, double ev)
 {
     const QPointF start(su, sv);
     const QPointF mid(mu, mv);
@@ -199,45 +200,63 @@ void PlaneCanvasPrivate::_handle_arc_placement(double su, double sv, double mu, 
     if (FigureRegistry *registry = figure_registry; registry && canvas::arc_placement(start, mid, end)) {
         registry->create_arc(start, mid, end);
     }
-    _auto_switch_to_select();
+    auto_switch_to_select();
 }
 
-void PlaneCanvasPrivate::_handle_polyline_placement(const QList<QPointF> &pts, bool closed, bool filled)
+void PlaneCanvasPrivate::handle_polyline_placement(const QList<QPointF> &pts, bool closed, bool filled)
 {
     if (FigureRegistry *registry = figure_registry; registry && canvas::polyline_placement(pts)) {
         registry->create_sketch_polyline(pts, closed, filled);
     }
-    _auto_switch_to_select();
+    auto_switch_to_select();
 }
 
-void PlaneCanvasPrivate::_place_point(const QPointF &point)
+void PlaneCanvasPrivate::place_point(const QPointF &point)
 {
     switch (active_tool) {
+    case DrawingTool::SELECT:
+    case DrawingTool::MOVE:
+        return;
     case DrawingTool::ARC:
-        placement.arc_points.append(point);
-        if (placement.arc_points.size() == 3) {
-            const QList<QPointF> arc = std::exchange(placement.arc_points, QList<QPointF>());
+    case DrawingTool::POLYLINE:
+    case DrawingTool::LINE:
+    case DrawingTool::RECTANGLE:
+    case DrawingTool::CIRCLE:
+        break;
+    }
+    if (mode != Mode::Placing) {
+        mode = Mode::Placing;
+        placement.emplace();
+    }
+    QList<QPointF> &points = placement->points;
+    switch (active_tool) {
+    case DrawingTool::ARC:
+        points.append(point);
+        if (points.size() == 3) {
+            const QList<QPointF> arc = points;
+            end_placement();
             q->erase_shape(canvas::PREVIEW_SHAPE_ID);
             Q_EMIT q->sketch_arc_placement_requested(arc[0].x(), arc[0].y(), arc[1].x(), arc[1].y(), arc[2].x(),
                                                      arc[2].y());
         }
         break;
     case DrawingTool::POLYLINE:
-        if (!placement.poly_points.isEmpty() && canvas::repeats_polyline_point(placement.poly_points.last(), point)) {
+        if (!points.isEmpty() && canvas::repeats_polyline_point(points.last(), point)) {
             break;
         }
-        placement.poly_points.append(point);
-        if (placement.path_prompt) {
-            placement.path_prompt->update_points(placement.poly_points);
+        points.append(point);
+        if (path_prompt) {
+            path_prompt->update_points(points);
         }
         break;
     case DrawingTool::LINE:
     case DrawingTool::RECTANGLE:
     case DrawingTool::CIRCLE:
-        if (!placement.anchor_point) {
-            placement.anchor_point = point;
+        if (points.isEmpty()) {
+            points.append(point);
         } else {
-            const QPointF anchor = *std::exchange(placement.anchor_point, std::nullopt);
+            const QPointF anchor = points.first();
+            end_placement();
             q->erase_shape(canvas::PREVIEW_SHAPE_ID);
             Q_EMIT q->sketch_placement_requested(active_tool, anchor.x(), anchor.y(), point.x(), point.y());
         }
@@ -248,45 +267,55 @@ void PlaneCanvasPrivate::_place_point(const QPointF &point)
     }
 }
 
-bool PlaneCanvasPrivate::_handle_key(QKeyEvent *event)
+bool PlaneCanvasPrivate::handle_key(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        if (_placing()) {
-            _cancel_drawing();
-            return true;
-        }
-        if (move.shape_id) {
-            _cancel_move();
-            return true;
-        }
+    switch (mode) {
+    case Mode::Idle:
         return false;
-    case Qt::Key_Return:
-        if (active_tool == DrawingTool::POLYLINE && placement.poly_points.size() >= 2 && placement.path_prompt) {
-            placement.path_prompt->accept();
+    case Mode::Placing:
+        switch (event->key()) {
+        case Qt::Key_Escape:
+            cancel_drawing();
             return true;
-        }
-        return false;
-    case Qt::Key_Backspace:
-        if (active_tool == DrawingTool::POLYLINE && !placement.poly_points.isEmpty()) {
-            placement.poly_points.removeLast();
-            if (placement.path_prompt) {
-                placement.path_prompt->update_points(placement.poly_points);
+        case Qt::Key_Return:
+            if (active_tool == DrawingTool::POLYLINE && placement->points.size() >= 2 && path_prompt) {
+                path_prompt->accept();
+                return true;
             }
-            q->erase_shape(canvas::PREVIEW_SHAPE_ID);
-            q->update_display();
+            return false;
+        case Qt::Key_Backspace:
+            if (active_tool == DrawingTool::POLYLINE) {
+                placement->points.removeLast();
+                const QList<QPointF> points = placement->points;
+                if (points.isEmpty()) {
+                    end_placement();
+                }
+                if (path_prompt) {
+                    path_prompt->update_points(points);
+                }
+                q->erase_shape(canvas::PREVIEW_SHAPE_ID);
+                q->update_display();
+                return true;
+            }
+            return false;
+        default:
+            return false;
+        }
+    case Mode::MovingFigure:
+    case Mode::MovingControlPoint:
+        if (event->key() == Qt::Key_Escape) {
+            cancel_move();
             return true;
         }
-        return false;
-    default:
         return false;
     }
+    return false;
 }
 
 void PlaneCanvas::keyPressEvent(QKeyEvent *event)
 {
     bool handled = false;
-    canvas::guarded("keyPressEvent", [&] { handled = d->_handle_key(event); });
+    canvas::guarded("keyPressEvent", [&] { handled = d->handle_key(event); });
     if (!handled) {
         QWidget::keyPressEvent(event);
     }

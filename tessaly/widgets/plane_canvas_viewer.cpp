@@ -26,25 +26,25 @@ namespace tessaly {
 
 void PlaneCanvasPrivate::set_up_view()
 {
-    _lock_view_to_plane();
+    lock_view_to_plane();
     view_service->set_background_color(ormund::Color{0.96, 0.97, 0.98});
     view->ChangeRenderingParams().ShadingModel = Graphic3d_TOSM_UNLIT;
     view_service->set_display_mode(ormund::DisplayMode::BOTH);
     selection_service->configure_selection_colors();
     view_service->get_context()->SetPixelTolerance(8);
-    _display_origin();
+    display_origin();
     view_service->fit_all();
 }
 
-void PlaneCanvasPrivate::_lock_view_to_plane()
+void PlaneCanvasPrivate::lock_view_to_plane()
 {
     if (view.IsNull() || !view_service) {
         return;
     }
-    const ormund::PlaneProperties &sketch_plane = _sketch_plane();
-    const double nx = sketch_plane.normal_x;
-    const double ny = sketch_plane.normal_y;
-    const double nz = sketch_plane.normal_z;
+    const ormund::PlaneProperties &work_plane = sketch_plane();
+    const double nx = work_plane.normal_x;
+    const double ny = work_plane.normal_y;
+    const double nz = work_plane.normal_z;
     const ormund::Vec3 up = sketch_service->up_vector_for_normal(nx, ny, nz);
     ormund::catching(
         [&] {
@@ -58,18 +58,18 @@ void PlaneCanvasPrivate::_lock_view_to_plane()
     view_service->set_projection_type(ormund::ProjectionType::ORTHOGRAPHIC);
 }
 
-void PlaneCanvasPrivate::_display_origin()
+void PlaneCanvasPrivate::display_origin()
 {
     if (!view_service || !selection_service) {
         return;
     }
-    const ormund::PlaneProperties &sketch_plane = _sketch_plane();
-    const ormund::Vec3 u_axis = sketch_service->plane_local_axes(sketch_plane).first;
-    const gp_Pnt origin(sketch_plane.origin_x, sketch_plane.origin_y, sketch_plane.origin_z);
+    const ormund::PlaneProperties &work_plane = sketch_plane();
+    const ormund::Vec3 u_axis = sketch_service->plane_local_axes(work_plane).first;
+    const gp_Pnt origin(work_plane.origin_x, work_plane.origin_y, work_plane.origin_z);
 
     // The axes stand at the model origin; the zoom persistence anchor carries them to the
     // plane origin (an anchored placement away from the origin would be drawn offset).
-    const gp_Ax2 axes(gp::Origin(), gp_Dir(sketch_plane.normal_x, sketch_plane.normal_y, sketch_plane.normal_z),
+    const gp_Ax2 axes(gp::Origin(), gp_Dir(work_plane.normal_x, work_plane.normal_y, work_plane.normal_z),
                       gp_Dir(u_axis.x, u_axis.y, u_axis.z));
     Handle(AIS_Trihedron) marker = new AIS_Trihedron(new Geom_Axis2Placement(axes));
     marker->SetSize(canvas::ORIGIN_AXIS_LENGTH);

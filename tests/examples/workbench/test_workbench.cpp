@@ -387,7 +387,7 @@ void TestWorkbench::figure_inspector_edits_the_selected_figure()
 
     // A selection of one figure on the canvas shows it in the form.
     canvas->select_shapes({*circle_id});
-    d->_emit_selection_changed();
+    Q_EMIT canvas->shape_selection_changed({*circle_id});
     QCOMPARE(inspector->current_shape_id(), circle_id);
     QCOMPARE(inspector->spin_radius()->value(), 20.0);
     QVERIFY(inspector->spin_radius()->isVisible());
@@ -415,10 +415,10 @@ void TestWorkbench::figure_inspector_edits_the_selected_figure()
 
     // Two figures selected, or none, empty the form; so does the removal of the one shown.
     canvas->select_shapes({*circle_id, *line_id});
-    d->_emit_selection_changed();
+    Q_EMIT canvas->shape_selection_changed({*circle_id, *line_id});
     QVERIFY(!inspector->current_shape_id());
     canvas->select_shapes({*line_id});
-    d->_emit_selection_changed();
+    Q_EMIT canvas->shape_selection_changed({*line_id});
     QCOMPARE(inspector->current_shape_id(), line_id);
     QVERIFY(figures->remove_shape(*line_id));
     QVERIFY(!inspector->current_shape_id());
@@ -433,7 +433,7 @@ void TestWorkbench::figure_inspector_refuses_an_unbuildable_edit()
     const std::optional<QString> line_id = figures->create_line(QPointF(0.0, 0.0), QPointF(30.0, 0.0));
     QVERIFY(line_id);
     canvas->select_shapes({*line_id});
-    tessaly::PlaneCanvasPrivate::get(canvas)->_emit_selection_changed();
+    Q_EMIT canvas->shape_selection_changed({*line_id});
     QCOMPARE(inspector->current_shape_id(), line_id);
 
     // Both ends on one point: the registry cannot build the line, the form shows the record again.

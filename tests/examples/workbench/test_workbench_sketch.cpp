@@ -37,11 +37,8 @@ private:
         QTest::mouseMove(_canvas, to);
         QTest::mouseRelease(_canvas, Qt::LeftButton, Qt::NoModifier, to);
     }
-    /// The plane length of one pixel of the canvas.
-    double pixel_length() const
-    {
-        return _d->_screen_pixel_to_uv_threshold(_canvas->width() / 2, _canvas->height() / 2, 1);
-    }
+    /// The plane length of one pixel of the canvas (its view looks at the plane head-on).
+    double pixel_length() const { return _d->view->Convert(1); }
 
     std::unique_ptr<WorkbenchWindow> _window;
     tessaly::PlaneCanvas *_canvas = nullptr;

@@ -54,6 +54,18 @@ inline void hold_display_connection()
     Q_UNUSED(connection);
 }
 
+/// The number of vertex markers the canvas shows.
+inline int marker_count(const tessaly::PlaneCanvasPrivate *d)
+{
+    return d->markers ? d->markers->count : 0;
+}
+
+/// The polyline whose vertices the canvas marks, if any.
+inline std::optional<QString> marked_polyline(const tessaly::PlaneCanvasPrivate *d)
+{
+    return d->markers ? std::optional<QString>(d->markers->shape_id) : std::nullopt;
+}
+
 /// A plane record through @p origin with the normal @p normal.
 inline std::shared_ptr<ormund::PlaneProperties> make_plane(double ox, double oy, double oz, double nx, double ny,
                                                            double nz)

@@ -99,13 +99,11 @@ void TestPlaneCanvas::constructionState()
     QVERIFY(d->grid_refresh_timer->isSingleShot());
     QVERIFY(!d->grid_refresh_timer->isActive());
     QCOMPARE(d->grid_refresh_timer->parent(), &canvas);
-    QVERIFY(!d->placement.anchor_point);
-    QVERIFY(d->placement.arc_points.isEmpty() && d->placement.poly_points.isEmpty());
-    QVERIFY(!d->placement.path_prompt);
-    QVERIFY(!d->move.shape_id && !d->move.dragged);
-    QCOMPARE(d->move.vertex_drag_index, -1);
-    QCOMPARE(d->vertex_marker_count, 0);
-    QVERIFY(!d->last_pos && !d->mouse_moved && !d->setup_done);
+    QCOMPARE(d->mode, tessaly::PlaneCanvasPrivate::Mode::Idle);
+    QVERIFY(!d->placement && !d->path_prompt);
+    QVERIFY(!d->move);
+    QVERIFY(!d->markers);
+    QVERIFY(!d->pointer && !d->setup_done);
 
     QVERIFY(d->overlay);
     QCOMPARE(d->overlay->parentWidget(), &canvas);
@@ -224,17 +222,17 @@ void TestPlaneCanvas::refusedPlaneKeepsThePreviousOne()
     // A valid record is taken up; a later bad one is refused and the valid one kept.
     host.plane->normal_x = 0.0;
     host.plane->origin_x = 5.0;
-    QCOMPARE(host.d()->_sketch_plane().origin_x, 5.0);
+    QCOMPARE(host.d()->sketch_plane().origin_x, 5.0);
     for (const auto &bad : {make_plane(inf, 0, 0, 0, 0, 1), make_plane(0, 0, 0, 0, 0, 0)}) {
         const ormund::PlaneProperties valid = *host.plane;
         *host.plane = *bad;
         log.clear();
-        QCOMPARE(host.d()->_sketch_plane().origin_x, 5.0);
-        QCOMPARE(host.d()->_sketch_plane().normal_z, 1.0);
+        QCOMPARE(host.d()->sketch_plane().origin_x, 5.0);
+        QCOMPARE(host.d()->sketch_plane().normal_z, 1.0);
         // One warning while the record stays refused.
         QCOMPARE(log.messages().size(), 1);
         *host.plane = valid;
-        QCOMPARE(host.d()->_sketch_plane().origin_x, 5.0);
+        QCOMPARE(host.d()->sketch_plane().origin_x, 5.0);
     }
 }
 

@@ -137,7 +137,7 @@ void TestPlaneCanvasDisplay::gridRebuildsOnceAfterABurst()
         canvas.set_grid_spacing(spacing);
     }
     // Snapping takes the last spacing at once; the grid waits for the timer.
-    QCOMPARE(d->_apply_snap(2.9, -3.1), QPointF(2.0, -4.0));
+    QCOMPARE(d->apply_snap(2.9, -3.1), QPointF(2.0, -4.0));
     QCOMPARE(d->grid_refresh_timer->interval(), 150);
     QVERIFY(d->grid_refresh_timer->isActive());
     QCOMPARE(presentation(d, cv::GRID_MINOR_ID), before);
@@ -197,7 +197,7 @@ void TestPlaneCanvasDisplay::tooDenseSpacingSnapsWithoutGrid()
     canvas.set_grid_spacing(0.001);
     QCOMPARE(d->grid_spacing, 0.001);
     canvas.set_snap_enabled(true);
-    QCOMPARE(d->_apply_snap(0.0123, 1.0), QPointF(0.012, 1.0));
+    QCOMPARE(d->apply_snap(0.0123, 1.0), QPointF(0.012, 1.0));
     QTRY_COMPARE(rebuilds.count(), 1);
     QCOMPARE(presentation(d, cv::GRID_MINOR_ID), grid);
     QCOMPARE(log.messages().size(), 1);
@@ -235,7 +235,7 @@ void TestPlaneCanvasDisplay::snap()
     QFETCH(QPointF, snapped);
     _host->canvas.set_snap_enabled(enabled);
     _host->canvas.set_grid_spacing(spacing);
-    const QPointF result = d->_apply_snap(point.x(), point.y());
+    const QPointF result = d->apply_snap(point.x(), point.y());
     QCOMPARE(result.x(), snapped.x());
     QCOMPARE(result.y(), snapped.y());
     QVERIFY(!std::signbit(result.x()) || result.x() != 0.0);
@@ -397,7 +397,8 @@ void TestPlaneCanvasDisplay::clearKeepsMarkerAndGrid()
     _host->canvas.set_grid_visible(grid);
     QVERIFY(registry.create_circle(0.0, 0.0, 10.0));
     QVERIFY(registry.create_line(QPointF(0, 0), QPointF(5, 5)));
-    d->placement.anchor_point = QPointF(1.0, 2.0);
+    d->mode = tessaly::PlaneCanvasPrivate::Mode::Placing;
+    d->placement = tessaly::PlaneCanvasPrivate::PlacementSession{{QPointF(1.0, 2.0)}};
     const Handle(AIS_InteractiveObject) old_marker = d->origin_markers.first();
     QSignalSpy selections(&_host->canvas, &tessaly::PlaneCanvas::shape_selection_changed);
 
@@ -407,7 +408,8 @@ void TestPlaneCanvasDisplay::clearKeepsMarkerAndGrid()
     QCOMPARE(d->origin_markers.size(), 1);
     QVERIFY(!context->IsDisplayed(old_marker));
     QVERIFY(context->IsDisplayed(d->origin_markers.first()));
-    QCOMPARE(d->placement.anchor_point, std::optional<QPointF>(QPointF(1.0, 2.0)));
+    QCOMPARE(d->mode, tessaly::PlaneCanvasPrivate::Mode::Placing);
+    QCOMPARE(d->placement->points, QList<QPointF>{QPointF(1.0, 2.0)});
     QCOMPARE(selections.count(), 0);
 
     // The marker and the grid are kept out of picking again.
@@ -443,12 +445,12 @@ void TestPlaneCanvasDisplay::selectionReportGivesIds()
     QVERIFY(circle && line);
     QSignalSpy selections(&canvas, &tessaly::PlaneCanvas::shape_selection_changed);
 
-    d->_emit_selection_changed();
+    d->emit_selection_changed();
     QCOMPARE(selections.count(), 1);
     QVERIFY(selections.takeFirst().at(0).toStringList().isEmpty());
 
     canvas.select_shapes({*circle, *line});
-    d->_emit_selection_changed();
+    d->emit_selection_changed();
     QCOMPARE(selections.count(), 1);
     QCOMPARE(selections.takeFirst().at(0).toStringList(), (QStringList{*circle, *line}));
 
@@ -458,7 +460,7 @@ void TestPlaneCanvasDisplay::selectionReportGivesIds()
     context->Display(stranger, 0, 0, Standard_False);
     context->AddOrRemoveSelected(stranger, Standard_False);
     QCOMPARE(d->selection_service->get_selected_shapes().size(), 3);
-    d->_emit_selection_changed();
+    d->emit_selection_changed();
     QCOMPARE(selections.takeFirst().at(0).toStringList(), (QStringList{*circle, *line}));
     context->Remove(stranger, Standard_False);
 }

@@ -169,7 +169,7 @@ void TestPlaneCanvasMove::dragMovesTheFigure()
     // and a move drag is no click.
     QVERIFY(d->view_service->get_shape_info(*id));
     QVERIFY(!has_preview());
-    QVERIFY(!d->move.shape_id && !d->move.dragged && d->move.vertex_drag_index == -1);
+    QVERIFY(!d->move && d->mode == tessaly::PlaneCanvasPrivate::Mode::Idle);
     QCOMPARE(selections.count(), 0);
 }
 
@@ -215,8 +215,14 @@ void TestPlaneCanvasMove::controlPointDrag()
     const QPoint from = pixel(grab);
     hover(from);
     QTest::mousePress(canvas(), Qt::LeftButton, Qt::NoModifier, from);
-    QCOMPARE(d->move.shape_id, id);
-    QCOMPARE(d->move.vertex_drag_index, index);
+    QVERIFY(d->move);
+    QCOMPARE(d->move->shape_id, *id);
+    QCOMPARE(d->mode,
+             index < 0 ? tessaly::PlaneCanvasPrivate::Mode::MovingFigure
+                       : tessaly::PlaneCanvasPrivate::Mode::MovingControlPoint);
+    if (index >= 0) {
+        QCOMPARE(d->move->control_point, index);
+    }
     QTest::mouseMove(canvas(), pixel(drop));
     QVERIFY(has_preview());
     QTest::mouseRelease(canvas(), Qt::LeftButton, Qt::NoModifier, pixel(drop));
@@ -224,7 +230,7 @@ void TestPlaneCanvasMove::controlPointDrag()
     const ormund::ShapePropertiesPtr now = record(*id);
     QVERIFY(now != original);
     QCOMPARE(defining_points(now), reshaped);
-    QCOMPARE(d->move.vertex_drag_index, -1);
+    QVERIFY(!d->move && d->mode == tessaly::PlaneCanvasPrivate::Mode::Idle);
 }
 
 void TestPlaneCanvasMove::dragShowsOnePreviewPerMotion()
@@ -251,10 +257,10 @@ void TestPlaneCanvasMove::dragShowsOnePreviewPerMotion()
 
 void TestPlaneCanvasMove::pixelLengthInPlaneUnits()
 {
-    QCOMPARE(d->_screen_pixel_to_uv_threshold(400, 300), 4.0);
-    QCOMPARE(d->_screen_pixel_to_uv_threshold(400, 300, 0), 0.0);
+    QCOMPARE(d->screen_pixel_to_uv_threshold(400, 300), 4.0);
+    QCOMPARE(d->screen_pixel_to_uv_threshold(400, 300, 0), 0.0);
     d->view->SetSize(1600.0);
-    QCOMPARE(d->_screen_pixel_to_uv_threshold(10, 20, 8), 16.0);
+    QCOMPARE(d->screen_pixel_to_uv_threshold(10, 20, 8), 16.0);
 }
 
 void TestPlaneCanvasMove::pressWithoutMotionSelects()
@@ -265,18 +271,19 @@ void TestPlaneCanvasMove::pressWithoutMotionSelects()
     QSignalSpy selections(canvas(), &tessaly::PlaneCanvas::shape_selection_changed);
     hover(pixel(-10, 0));
     QTest::mousePress(canvas(), Qt::LeftButton, Qt::NoModifier, pixel(-10, 0));
-    QCOMPARE(d->move.shape_id, id);
+    QVERIFY(d->move);
+    QCOMPARE(d->move->shape_id, *id);
     QTest::mouseRelease(canvas(), Qt::LeftButton, Qt::NoModifier, pixel(-10, 0));
     QCOMPARE(updated.count(), 0);
     QCOMPARE(record(*id), original);
     QCOMPARE(selections.count(), 1);
     QCOMPARE(selections.first().at(0).toStringList(), QStringList{*id});
-    QVERIFY(!d->move.shape_id);
+    QVERIFY(!d->move);
 
     // A press on empty space records no candidate.
     hover(pixel(40, 40));
     QTest::mousePress(canvas(), Qt::LeftButton, Qt::NoModifier, pixel(40, 40));
-    QVERIFY(!d->move.shape_id);
+    QVERIFY(!d->move);
     QTest::mouseRelease(canvas(), Qt::LeftButton, Qt::NoModifier, pixel(40, 40));
 }
 
@@ -291,7 +298,7 @@ void TestPlaneCanvasMove::escapeCancelsTheMove()
     QVERIFY(has_preview());
     QTest::keyClick(canvas(), Qt::Key_Escape);
     QVERIFY(!has_preview());
-    QVERIFY(!d->move.shape_id);
+    QVERIFY(!d->move);
     QVERIFY(!d->overlay->isVisible() && d->overlay->lines().isEmpty());
     // Later motions and the release move nothing.
     QTest::mouseMove(canvas(), pixel(35, 10));
@@ -310,9 +317,9 @@ void TestPlaneCanvasMove::moveToolMovesLikeSelect()
     // A change of tool abandons a pending move.
     hover(pixel(0, 10));
     QTest::mousePress(canvas(), Qt::LeftButton, Qt::NoModifier, pixel(0, 10));
-    QVERIFY(d->move.shape_id);
+    QVERIFY(d->move);
     canvas()->set_drawing_tool(DrawingTool::SELECT);
-    QVERIFY(!d->move.shape_id);
+    QVERIFY(!d->move);
     QTest::mouseRelease(canvas(), Qt::LeftButton, Qt::NoModifier, pixel(0, 10));
 }
 
@@ -323,7 +330,7 @@ void TestPlaneCanvasMove::drawingToolsMoveNothing()
     canvas()->set_drawing_tool(DrawingTool::CIRCLE);
     drag(pixel(0, 0), pixel(0, 20));
     QCOMPARE(record(*id), original);
-    QVERIFY2(!d->placement.anchor_point, "a drag places nothing");
+    QVERIFY2(!d->placement, "a drag places nothing");
 }
 
 void TestPlaneCanvasMove::markersFollowTheHoveredPolyline()
@@ -336,8 +343,8 @@ void TestPlaneCanvasMove::markersFollowTheHoveredPolyline()
     };
 
     hover(pixel(-10, 0));
-    QCOMPARE(d->hovered_polyline_id, polyline);
-    QCOMPARE(d->vertex_marker_count, 3);
+    QCOMPARE(marked_polyline(d), polyline);
+    QCOMPARE(marker_count(d), 3);
     QVERIFY(marker(0) && marker(1) && marker(2));
     QCOMPARE(marker(0)->color, std::optional(cv::VERTEX_MARKER_COLOR));
     const Handle(AIS_InteractiveObject) first = marker(0)->ais_shape;
@@ -347,22 +354,22 @@ void TestPlaneCanvasMove::markersFollowTheHoveredPolyline()
 
     // Onto another polyline: its markers replace the old ones.
     hover(pixel(40, 30));
-    QCOMPARE(d->hovered_polyline_id, two_points);
-    QCOMPARE(d->vertex_marker_count, 2);
+    QCOMPARE(marked_polyline(d), two_points);
+    QCOMPARE(marker_count(d), 2);
     QVERIFY(marker(1) && !marker(2));
 
     // Onto a line, or into empty space: none.
     hover(pixel(0, -30));
-    QVERIFY(!d->hovered_polyline_id);
-    QCOMPARE(d->vertex_marker_count, 0);
+    QVERIFY(!d->markers);
+    QCOMPARE(marker_count(d), 0);
     QVERIFY(!marker(0) && !marker(1));
     Q_UNUSED(line);
 
     // A press clears them.
     hover(pixel(-10, 0));
-    QCOMPARE(d->vertex_marker_count, 3);
+    QCOMPARE(marker_count(d), 3);
     QTest::mousePress(canvas(), Qt::LeftButton, Qt::NoModifier, pixel(-10, 0));
-    QCOMPARE(d->vertex_marker_count, 0);
+    QCOMPARE(marker_count(d), 0);
     QVERIFY(!marker(0));
     QTest::mouseRelease(canvas(), Qt::LeftButton, Qt::NoModifier, pixel(-10, 0));
 }
@@ -401,7 +408,7 @@ void TestPlaneCanvasMove::rightClickDuringAMoveDrag()
     hover(pixel(0, 10));
     QTest::mousePress(canvas(), Qt::LeftButton, Qt::NoModifier, pixel(0, 10));
     QTest::mouseMove(canvas(), pixel(0, 20));
-    QVERIFY(d->move.dragged);
+    QVERIFY(d->move && d->move->dragged);
     // A right click while the left button is held asks for the context menu.
     QTest::mousePress(canvas(), Qt::RightButton, Qt::NoModifier, pixel(0, 20));
     QTest::mouseRelease(canvas(), Qt::RightButton, Qt::NoModifier, pixel(0, 20));
@@ -432,7 +439,7 @@ void TestPlaneCanvasMove::figureLeavingTheRegistryEndsTheDrag()
     QSignalSpy updated(&_host->registry, &tessaly::FigureRegistry::shape_updated);
 
     hover(pixel(-10, 0));
-    QCOMPARE(d->vertex_marker_count, 3);
+    QCOMPARE(marker_count(d), 3);
     QTest::mousePress(canvas(), Qt::LeftButton, Qt::NoModifier, pixel(-10, 0));
     QTest::mouseMove(canvas(), pixel(-10, 10));
     QVERIFY(has_preview());
@@ -442,7 +449,7 @@ void TestPlaneCanvasMove::figureLeavingTheRegistryEndsTheDrag()
         QVERIFY(_host->registry.remove_shape(*id));
     }
     QVERIFY(!has_preview());
-    QVERIFY(!d->move.shape_id);
+    QVERIFY(!d->move);
     QTest::mouseMove(canvas(), pixel(-10, 20));
     QVERIFY(!has_preview());
     QTest::mouseRelease(canvas(), Qt::LeftButton, Qt::NoModifier, pixel(-10, 20));
@@ -453,14 +460,14 @@ void TestPlaneCanvasMove::figureLeavingTheRegistryEndsTheDrag()
     // Markers on a polyline that leaves the registry go with it.
     const auto again = create_figure(_host->registry, QStringLiteral("polyline"));
     hover(pixel(-10, 0));
-    QCOMPARE(d->hovered_polyline_id, again);
+    QCOMPARE(marked_polyline(d), again);
     if (clear_all) {
         _host->registry.clear();
     } else {
         QVERIFY(_host->registry.remove_shape(*again));
     }
-    QCOMPARE(d->vertex_marker_count, 0);
-    QVERIFY(!d->hovered_polyline_id);
+    QCOMPARE(marker_count(d), 0);
+    QVERIFY(!d->markers);
     QVERIFY(!d->view_service->get_shape_info(cv::VERTEX_MARKER_PREFIX + QLatin1Char('0')));
 }
 

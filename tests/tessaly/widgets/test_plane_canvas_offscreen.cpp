@@ -119,8 +119,8 @@ void TestPlaneCanvasOffscreen::goesOnWithoutViewer()
     host->canvas.resize(700, 500);
     host->canvas.repaint();
     turn_wheel(&host->canvas, 120);
-    d->_display_origin();
-    d->_reactivate_selection();
+    d->display_origin();
+    d->reactivate_selection();
     QVERIFY(d->origin_markers.isEmpty());
     QVERIFY(log.messages().isEmpty());
 
@@ -141,9 +141,9 @@ void TestPlaneCanvasOffscreen::goesOnWithoutViewer()
     canvas.set_grid_spacing(4.0);
     QVERIFY(d->grid_visible && d->snap_enabled);
     QCOMPARE(d->grid_spacing, 4.0);
-    QCOMPARE(d->_apply_snap(5.0, -7.0), QPointF(4.0, -8.0));
+    QCOMPARE(d->apply_snap(5.0, -7.0), QPointF(4.0, -8.0));
     QTRY_VERIFY(!d->grid_refresh_timer->isActive());
-    d->_emit_selection_changed();
+    d->emit_selection_changed();
     QCOMPARE(selections.count(), 0);
 
     // Pointer input does nothing: no move candidate, no pixel length, no markers.
@@ -151,8 +151,8 @@ void TestPlaneCanvasOffscreen::goesOnWithoutViewer()
     QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
     QTest::mouseMove(&canvas, QPoint(220, 150));
     QTest::mouseRelease(&canvas, Qt::LeftButton, Qt::NoModifier, QPoint(220, 150));
-    QVERIFY(!d->move.shape_id && d->vertex_marker_count == 0);
-    QCOMPARE(d->_screen_pixel_to_uv_threshold(200, 150), 10.0);
+    QVERIFY(!d->move && !d->markers);
+    QCOMPARE(d->screen_pixel_to_uv_threshold(200, 150), 10.0);
     host->registry.clear();
 
     // The registry stays connected, and its changes reach a canvas without services.

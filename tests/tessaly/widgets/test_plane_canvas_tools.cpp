@@ -189,7 +189,7 @@ void TestPlaneCanvasTools::previewsAppearAndAreErased()
     // Escape drops the anchor and the preview; the tool stays and nothing is announced.
     QSignalSpy switched(canvas(), &tessaly::PlaneCanvas::tool_auto_switched);
     QTest::keyClick(canvas(), Qt::Key_Escape);
-    QVERIFY(!d->placement.anchor_point);
+    QVERIFY(!d->placement);
     QVERIFY(!d->view_service->get_shape_info(cv::PREVIEW_SHAPE_ID));
     QCOMPARE(canvas()->active_tool(), DrawingTool::LINE);
     QCOMPARE(switched.count(), 0);
@@ -204,7 +204,7 @@ void TestPlaneCanvasTools::previewsAppearAndAreErased()
     QVERIFY(d->view_service->get_shape_info(cv::PREVIEW_SHAPE_ID));
     canvas()->set_drawing_tool(DrawingTool::SELECT);
     QVERIFY(!d->view_service->get_shape_info(cv::PREVIEW_SHAPE_ID));
-    QVERIFY(d->placement.arc_points.isEmpty());
+    QVERIFY(!d->placement);
 }
 
 void TestPlaneCanvasTools::pillShowsTheReadout()
@@ -248,14 +248,14 @@ void TestPlaneCanvasTools::polylineAccepted()
     QSignalSpy switched(canvas(), &tessaly::PlaneCanvas::tool_auto_switched);
     QSignalSpy requested(canvas(), &tessaly::PlaneCanvas::sketch_polyline_placement_requested);
     canvas()->set_drawing_tool(DrawingTool::POLYLINE);
-    const QPointer<tessaly::PathPrompt> prompt = d->placement.path_prompt;
+    const QPointer<tessaly::PathPrompt> prompt = d->path_prompt;
     QVERIFY(prompt && prompt->isVisible());
     for (const QPointF &point : QList<QPointF>{{0, 0}, {20, 0}, {20, 20}}) {
         click(point.x(), point.y());
     }
     // A click that repeats the last point is dropped.
     click(20.4, 19.8);
-    QCOMPARE(d->placement.poly_points.size(), 3);
+    QCOMPARE(d->placement->points.size(), 3);
     prompt->chk_closed()->setChecked(true);
     prompt->chk_fill()->setChecked(true);
     prompt->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
@@ -269,7 +269,7 @@ void TestPlaneCanvasTools::polylineAccepted()
     QVERIFY(polyline->closed && polyline->filled);
     QCOMPARE(switched.count(), 2);
     QCOMPARE(canvas()->active_tool(), DrawingTool::SELECT);
-    QVERIFY(!d->placement.path_prompt);
+    QVERIFY(!d->path_prompt);
     QTRY_VERIFY(!prompt);
 }
 
@@ -280,8 +280,8 @@ void TestPlaneCanvasTools::polylineAcceptedWithTooFewPoints()
     click(0, 0);
     // Return needs two points: it is passed on and the prompt stays.
     QTest::keyClick(canvas(), Qt::Key_Return);
-    QVERIFY(d->placement.path_prompt);
-    d->placement.path_prompt->accept();
+    QVERIFY(d->path_prompt);
+    d->path_prompt->accept();
     QCOMPARE(_host->registry.shape_count(), 0);
     QCOMPARE(switched.count(), 1);
     QCOMPARE(canvas()->active_tool(), DrawingTool::SELECT);
@@ -295,11 +295,11 @@ void TestPlaneCanvasTools::polylineCancelled()
     click(20, 0);
     move(pixel(20, 20));
     QVERIFY(d->view_service->get_shape_info(cv::PREVIEW_SHAPE_ID));
-    d->placement.path_prompt->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
+    d->path_prompt->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
     QCOMPARE(_host->registry.shape_count(), 0);
     QCOMPARE(switched.count(), 1);
     QCOMPARE(canvas()->active_tool(), DrawingTool::SELECT);
-    QVERIFY(d->placement.poly_points.isEmpty() && !d->placement.path_prompt);
+    QVERIFY(!d->placement && !d->path_prompt);
     QVERIFY(!d->view_service->get_shape_info(cv::PREVIEW_SHAPE_ID));
     QVERIFY(!d->overlay->isVisible());
 }
@@ -311,14 +311,14 @@ void TestPlaneCanvasTools::polylineClosedByAChangeOfTool()
     // Choosing the polyline tool again keeps the prompt and its points.
     click(0, 0);
     canvas()->set_drawing_tool(DrawingTool::POLYLINE);
-    QCOMPARE(d->placement.poly_points.size(), 1);
+    QCOMPARE(d->placement->points.size(), 1);
     QCOMPARE(canvas()->findChildren<tessaly::PathPrompt *>().size(), 1);
 
-    const QPointer<tessaly::PathPrompt> prompt = d->placement.path_prompt;
+    const QPointer<tessaly::PathPrompt> prompt = d->path_prompt;
     canvas()->set_drawing_tool(DrawingTool::LINE);
     QCOMPARE(switched.count(), 1);
     QCOMPARE(canvas()->active_tool(), DrawingTool::LINE);
-    QVERIFY(!d->placement.path_prompt && d->placement.poly_points.isEmpty());
+    QVERIFY(!d->path_prompt && !d->placement);
     QTRY_VERIFY(!prompt);
     QCOMPARE(_host->registry.shape_count(), 0);
 }
@@ -328,13 +328,13 @@ void TestPlaneCanvasTools::polylineBackspaceAndEscape()
     QSignalSpy switched(canvas(), &tessaly::PlaneCanvas::tool_auto_switched);
     canvas()->set_drawing_tool(DrawingTool::POLYLINE);
     QTest::keyClick(canvas(), Qt::Key_Escape);
-    QVERIFY2(d->placement.path_prompt, "Escape without points leaves the prompt open");
+    QVERIFY2(d->path_prompt, "Escape without points leaves the prompt open");
     click(0, 0);
     click(20, 0);
     QTest::keyClick(canvas(), Qt::Key_Backspace);
-    QCOMPARE(d->placement.poly_points, (QList<QPointF>{{0, 0}}));
+    QCOMPARE(d->placement->points, (QList<QPointF>{{0, 0}}));
     QTest::keyClick(canvas(), Qt::Key_Escape);
-    QVERIFY(d->placement.poly_points.isEmpty() && !d->placement.path_prompt);
+    QVERIFY(!d->placement && !d->path_prompt);
     QCOMPARE(canvas()->active_tool(), DrawingTool::SELECT);
     QCOMPARE(switched.count(), 1);
 }
@@ -345,11 +345,11 @@ void TestPlaneCanvasTools::promptDeletedElsewhereIsNotUsed()
     click(0, 0);
     click(20, 0);
     QSignalSpy switched(canvas(), &tessaly::PlaneCanvas::tool_auto_switched);
-    delete d->placement.path_prompt.data();
-    QVERIFY(!d->placement.path_prompt);
+    delete d->path_prompt.data();
+    QVERIFY(!d->path_prompt);
     click(20, 20);
     QTest::keyClick(canvas(), Qt::Key_Return);
-    QCOMPARE(d->placement.poly_points.size(), 3);
+    QCOMPARE(d->placement->points.size(), 3);
     canvas()->set_drawing_tool(DrawingTool::SELECT);
     QCOMPARE(_host->registry.shape_count(), 0);
     QCOMPARE(switched.count(), 0);
@@ -412,8 +412,8 @@ void TestPlaneCanvasTools::clickNeverReportsReservedIds()
     QVERIFY(id);
     // Hovering the polyline shows its vertex markers; re-running the pick mode makes them pickable.
     move(pixel(-10, 0));
-    QCOMPARE(d->vertex_marker_count, 3);
-    QCOMPARE(d->hovered_polyline_id, id);
+    QCOMPARE(marker_count(d), 3);
+    QCOMPARE(marked_polyline(d), id);
     QVERIFY(d->view_service->get_shape_info(cv::VERTEX_MARKER_PREFIX + QLatin1Char('1')));
     canvas()->set_selection_mode(ormund::SelectionMode::VOLUME);
 
@@ -428,7 +428,7 @@ void TestPlaneCanvasTools::clickNeverReportsReservedIds()
 
     // Moving off the polyline removes its markers.
     move(pixel(60, 60));
-    QCOMPARE(d->vertex_marker_count, 0);
+    QCOMPARE(marker_count(d), 0);
     QVERIFY(!d->view_service->get_shape_info(cv::VERTEX_MARKER_PREFIX + QLatin1Char('0')));
 }
 

@@ -405,7 +405,7 @@ QStringList SoakDriver::unowned_presentations() const
                 if (id.startsWith(tessaly::canvas::VERTEX_MARKER_PREFIX)) {
                     bool ok = false;
                     const int index = id.mid(tessaly::canvas::VERTEX_MARKER_PREFIX.size()).toInt(&ok);
-                    return ok && index < d->vertex_marker_count;
+                    return ok && d->markers && index < d->markers->count;
                 }
                 return false;
             };
