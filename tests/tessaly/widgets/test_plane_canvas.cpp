@@ -2,6 +2,8 @@
 // and the origin marker checked on the rendered view, wheel zoom and the information pill.
 
 #include "canvas_test_support.h"
+
+#include <support/settle.h>
 #include "viewport_test_support.h"
 
 #include <ormund/services/selection_service.h>
@@ -129,7 +131,7 @@ void TestPlaneCanvas::setUpRunsOnceAndStylesTheView()
     host.canvas.hide();
     host.canvas.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host.canvas));
-    QTest::qWait(50);
+    QVERIFY(tessaly::testing::settle());
     QCOMPARE(d->origin_markers.size(), 1);
 
     const ViewImage image(d->view);
@@ -466,7 +468,7 @@ void TestPlaneCanvas::paintDrawsAnewOnlyWhatChanged()
     send_motion(&canvas, QPoint(300, 300));
     send_motion(&canvas, QPoint(100, 200));
     QVERIFY(host.d()->overlay->isVisible());
-    QTest::qWait(100);
+    QVERIFY(tessaly::testing::settle());
     QCOMPARE(frames.count(), 1);
 }
 

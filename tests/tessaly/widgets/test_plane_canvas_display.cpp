@@ -143,7 +143,9 @@ void TestPlaneCanvasDisplay::gridRebuildsOnceAfterABurst()
     QCOMPARE(presentation(d, cv::GRID_MINOR_ID), before);
 
     QTRY_COMPARE(rebuilds.count(), 1);
-    QTest::qWait(200);
+    // A single-shot timer: nothing is left to come.
+    QVERIFY(d->grid_refresh_timer->isSingleShot());
+    QVERIFY(!d->grid_refresh_timer->isActive());
     QCOMPARE(rebuilds.count(), 1);
     const Handle(AIS_Shape) after = presentation(d, cv::GRID_MINOR_ID);
     QVERIFY(after != before);

@@ -3,6 +3,8 @@
 
 #include "canvas_test_support.h"
 
+#include <support/settle.h>
+
 #include <ormund/services/selection_service.h>
 #include <ormund/services/view_service.h>
 
@@ -115,7 +117,7 @@ void TestPlaneCanvasOffscreen::goesOnWithoutViewer()
     host->canvas.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host->canvas));
     QTRY_VERIFY(d->setup_done);
-    QTest::qWait(20);
+    QVERIFY(tessaly::testing::settle());
     host->canvas.resize(700, 500);
     host->canvas.repaint();
     turn_wheel(&host->canvas, 120);

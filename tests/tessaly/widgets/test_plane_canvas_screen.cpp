@@ -5,6 +5,8 @@
 
 #include "canvas_test_support.h"
 
+#include <support/settle.h>
+
 #include <QCursor>
 #include <QImage>
 #include <QPixmap>
@@ -129,9 +131,10 @@ void TestPlaneCanvasScreen::pillLeavesNoTrail()
         send_motion(canvas(), QPoint(120 + 45 * i, 150 + 25 * (i % 4)));
         QVERIFY(d->overlay->isVisible());
         left += pill_rect();
-        QTest::qWait(20);
+        // The exposes of the area the pill left arrive and are handled.
+        QVERIFY(tessaly::testing::settle(1));
     }
-    QTest::qWait(100);
+    QVERIFY(tessaly::testing::settle());
     left -= pill_rect();
 
     const QImage screen = QGuiApplication::primaryScreen()->grabWindow(canvas()->winId()).toImage();
@@ -154,7 +157,7 @@ void TestPlaneCanvasScreen::pillMovesCostNoFrameDuringAPreview()
     send_motion(canvas(), anchor);
     QTest::mouseClick(canvas(), Qt::LeftButton, Qt::NoModifier, anchor);
     send_motion(canvas(), anchor + QPoint(40, 10));
-    QTest::qWait(50);
+    QVERIFY(tessaly::testing::settle());
 
     FrameCount frames(d->view);
     QVERIFY(frames.installed());
@@ -162,7 +165,7 @@ void TestPlaneCanvasScreen::pillMovesCostNoFrameDuringAPreview()
     for (int i = 0; i < moves; ++i) {
         send_motion(canvas(), anchor + QPoint(60 + 30 * i, 20 + 7 * i));
         // The expose of the area the pill left arrives and is handled.
-        QTest::qWait(30);
+        QVERIFY(tessaly::testing::settle(1));
     }
     // One frame per move shows the preview; the pill's exposes need none of their own.
     QCOMPARE(frames.count(), moves);
@@ -172,19 +175,19 @@ void TestPlaneCanvasScreen::pillMovesCostNoFrameDuringAPreview()
 void TestPlaneCanvasScreen::pillMovesWhileHoveringDrawNothing()
 {
     send_motion(canvas(), QPoint(100, 100));
-    QTest::qWait(50);
+    QVERIFY(tessaly::testing::settle());
     FrameCount frames(d->view);
     QVERIFY(frames.installed());
     PaintCount paints(canvas());
     for (int i = 0; i < 10; ++i) {
         send_motion(canvas(), QPoint(120 + 20 * i, 90 + 9 * i));
         QVERIFY(d->overlay->isVisible());
-        QTest::qWait(30);
+        QVERIFY(tessaly::testing::settle(1));
     }
     QCOMPARE(frames.count(), 0);
     if (server_keeps_contents()) {
         // The server keeps what the pill covers: no expose, no frame shown again.
-        QTest::qWait(100);
+        QVERIFY(tessaly::testing::settle());
         QCOMPARE(paints.count, 0);
         QCOMPARE(frames.immediate_count(), 0);
     } else {
