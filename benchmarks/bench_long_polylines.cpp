@@ -2,8 +2,7 @@
 // it stands on (one edge per segment added to a wire) and BRepBuilderAPI_MakeWire joining
 // the same edges one by one; and the shape inspector loading a polyline's point rows,
 // beside bare Qt building the same rows into a form. Each figure at 1 000, 10 000 and
-// 100 000 points (the rows up to 4 000), with the ratio of the cost per point to the one at
-// 1 000 points.
+// 100 000 points, with the ratio of the cost per point to the one at 1 000 points.
 
 #include <tessaly/widgets/shape_inspector.h>
 #include <tessaly/widgets/solid_viewport_maths_p.h>
@@ -27,14 +26,10 @@
 
 namespace {
 
-const int COUNTS[] = {1000, 4000, 10000, 100000};
+const int COUNTS[] = {1000, 10000, 100000};
 // BRepBuilderAPI_MakeWire searches the wire's vertices at each edge: beyond this it takes
 // minutes.
 constexpr int JOINED_LIMIT = 10000;
-// Qt paints each newly shown row against every row beside it (QWidgetPrivate::
-// subtractOpaqueSiblings from the repaint manager), in the inspector as in the bare form:
-// beyond this the rows take many minutes.
-constexpr int ROWS_LIMIT = 4000;
 
 QList<ormund::Vec3> zigzag(int count)
 {
@@ -141,14 +136,19 @@ int main(int argc, char *argv[])
              QApplication::processEvents();
              inspector.set_shape(QStringLiteral("p"), ormund::ShapeType::POLYLINE, QStringLiteral("P"), dict);
              QApplication::processEvents();
+             QApplication::processEvents(); // the rows are repainted from a zero timer
          }},
-        {"bare rows built into a form, then shown",
+        {"bare rows built into a hidden window",
          [](int n) {
+             // The fast way for Qt: the whole window is laid out and painted once.
              const QList<ormund::Vec3> points = zigzag(n);
              QScrollArea area;
              area.setWidgetResizable(true);
              auto *inner = new QWidget;
              auto *form = new QFormLayout(inner);
+             form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+             form->setContentsMargins(0, 0, 0, 0);
+             form->setVerticalSpacing(2);
              area.setWidget(inner);
              area.resize(400, 900);
              for (int i = 0; i < points.size(); ++i) {
@@ -162,7 +162,9 @@ int main(int argc, char *argv[])
                      auto *spin = new QDoubleSpinBox;
                      spin->setRange(-100000.0, 100000.0);
                      spin->setDecimals(3);
+                     spin->setMinimumWidth(70);
                      spin->setValue(values[axis]);
+                     QObject::connect(spin, &QDoubleSpinBox::editingFinished, &area, [] {});
                      layout->addWidget(new QLabel(QString::fromLatin1(letters[axis])));
                      layout->addWidget(spin, 1);
                  }
@@ -172,7 +174,6 @@ int main(int argc, char *argv[])
              QApplication::processEvents();
          }},
     };
-    report("Inspector point rows (shown, until laid out and painted):", rows,
-           [](int, int count) { return count <= ROWS_LIMIT; });
+    report("Inspector point rows (shown, until laid out and painted):", rows);
     return 0;
 }

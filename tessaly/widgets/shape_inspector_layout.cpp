@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tessaly {
@@ -25,6 +26,34 @@ using namespace shape_inspector;
 namespace {
 
 const char *const AXES[] = {"x", "y", "z"};
+
+// Clears the updates-disabled state that @p widget's children took from it, without the
+// repaint QWidget::setUpdatesEnabled asks of each.
+void enable_child_updates(QWidget *widget)
+{
+    for (QObject *object : widget->children()) {
+        auto *child = qobject_cast<QWidget *>(object);
+        if (child && !child->isWindow() && !child->testAttribute(Qt::WA_ForceUpdatesDisabled)) {
+            child->setAttribute(Qt::WA_UpdatesDisabled, false);
+            enable_child_updates(child);
+        }
+    }
+}
+
+// Enables the updates of @p widget and its children with one repaint of @p widget.
+// QWidget::setUpdatesEnabled(true) asks each child for its own repaint, and the repaint
+// manager compares every repainted child with all of its siblings, which makes thousands
+// of point rows take minutes.
+void enable_updates_as_one(QWidget *widget)
+{
+    widget->setAttribute(Qt::WA_ForceUpdatesDisabled, false);
+    const QWidget *parent = widget->parentWidget();
+    if (!widget->isWindow() && parent && !parent->updatesEnabled())
+        return; // follows its parent when that is enabled
+    widget->setAttribute(Qt::WA_UpdatesDisabled, false);
+    enable_child_updates(widget);
+    widget->update();
+}
 
 // A hidden group with a vertical layout holding @p label and an icon button.
 QGroupBox *selection_group(const QString &title, QLabel *label, QPushButton *button)
@@ -158,11 +187,7 @@ void ShapeInspectorWidgetPrivate::_setup_ui()
     // Polyline points
     polyline_group = new QGroupBox(QStringLiteral("Polyline Points"));
     auto *polyline_outer = new QVBoxLayout(polyline_group);
-    _polyline_rows_container = new QWidget;
-    _polyline_rows_form = new QFormLayout(_polyline_rows_container);
-    _polyline_rows_form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
-    _polyline_rows_form->setContentsMargins(0, 0, 0, 0);
-    _polyline_rows_form->setVerticalSpacing(2);
+    _make_polyline_rows_container();
     polyline_outer->addWidget(_polyline_rows_container);
     polyline_edit_btn = icon_button(QStringLiteral("move-3d"), QStringLiteral("Edit Points in 3D Viewport"));
     QObject::connect(polyline_edit_btn, &QPushButton::clicked, q, [this] { _on_edit_polyline_points(); });
@@ -291,26 +316,23 @@ void ShapeInspectorWidgetPrivate::_rebuild_polyline_rows(const QList<ormund::Vec
         return;
     }
 
-    // Rows are taken out now and deleted later: the spin box whose commit led here may
-    // still be inside its own signal.
-    while (_polyline_rows_form->rowCount() > 0) {
-        const QFormLayout::TakeRowResult taken = _polyline_rows_form->takeRow(0);
-        for (QLayoutItem *item : {taken.labelItem, taken.fieldItem}) {
-            if (!item)
-                continue;
-            if (QWidget *widget = item->widget()) {
-                widget->hide();
-                widget->deleteLater();
-            }
-            delete item;
-        }
-    }
+    // The old rows go with their container, deleted later: the spin box whose commit led
+    // here may still be inside its own signal. Deleting the container whole spares the
+    // form a search of its rows for every removed widget.
+    QWidget *const old_container = _polyline_rows_container;
+    old_container->hide();
+    old_container->setParent(nullptr);
+    old_container->deleteLater();
     for (const PointRow &row : std::as_const(_polyline_point_rows)) {
         for (QDoubleSpinBox *spin : {row.x, row.y, row.z})
             _loaded_values.remove(spin);
     }
     _polyline_point_rows.clear();
 
+    // The rows are built into a container that has no parent yet, so that none of them is
+    // shown or laid out on its own, and it enters the group in one step.
+    _make_polyline_rows_container();
+    _polyline_point_rows.reserve(pts.size());
     for (qsizetype i = 0; i < pts.size(); ++i) {
         auto *field = new QWidget;
         auto *layout = new QHBoxLayout(field);
@@ -329,6 +351,34 @@ void ShapeInspectorWidgetPrivate::_rebuild_polyline_rows(const QList<ormund::Vec
         _polyline_rows_form->addRow(QStringLiteral("Pt %1:").arg(i), field);
         _polyline_point_rows.append(row);
     }
+    _quiet_point_rows();
+    static_cast<QVBoxLayout *>(polyline_group->layout())->insertWidget(0, _polyline_rows_container);
+    _polyline_rows_container->show();
+}
+
+void ShapeInspectorWidgetPrivate::_make_polyline_rows_container()
+{
+    _polyline_rows_container = new QWidget;
+    _polyline_rows_form = new QFormLayout(_polyline_rows_container);
+    _polyline_rows_form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    _polyline_rows_form->setContentsMargins(0, 0, 0, 0);
+    _polyline_rows_form->setVerticalSpacing(2);
+}
+
+void ShapeInspectorWidgetPrivate::_quiet_point_rows()
+{
+    QWidget *const rows = _polyline_rows_container;
+    if (_polyline_point_rows.isEmpty() || rows->testAttribute(Qt::WA_ForceUpdatesDisabled))
+        return;
+    rows->setUpdatesEnabled(false);
+    // After the layouts have settled; the timer dies with the container.
+    QTimer::singleShot(0, rows, [rows] {
+        try {
+            enable_updates_as_one(rows);
+        } catch (const std::exception &error) {
+            qCWarning(lcShapeInspector) << "Cannot repaint the point rows:" << error.what();
+        }
+    });
 }
 
 } // namespace tessaly

@@ -102,6 +102,7 @@ bool ShapeInspectorWidget::set_shape(const QString &shape_id, ormund::ShapeType 
         return false;
     }
 
+    d->_quiet_point_rows();
     d->_current_shape_id = shape_id;
     d->_current_shape_type = shape_type;
     d->_current_shape_name = shape_name;
@@ -120,6 +121,7 @@ void ShapeInspectorWidget::clear_shape()
     d->_current_shape_name.clear();
     d->_last_applied_properties.reset();
     d->name_edit->clear();
+    d->_quiet_point_rows();
     d->_set_enabled(false);
 }
 
@@ -131,6 +133,7 @@ bool ShapeInspectorWidget::revert_properties()
     const std::optional<ShapeLoad> load = checked_load(*d->_current_shape_type, dict);
     if (!load)
         return false;
+    d->_quiet_point_rows();
     d->_load_properties(dict, *load);
     return true;
 }

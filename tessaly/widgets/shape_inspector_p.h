@@ -131,6 +131,11 @@ public:
     void _configure_size_parameters(ormund::ShapeType shape_type);
     void _set_enabled(bool enabled);
     void _rebuild_polyline_rows(const QList<ormund::Vec3> &pts);
+    // A new, empty rows container and form, not yet in the group.
+    void _make_polyline_rows_container();
+    // Holds back the repaints of the point rows until the event loop has laid them out,
+    // then repaints them as one; nothing without rows.
+    void _quiet_point_rows();
 
     // loading (shape_inspector_load.cpp)
     void _load_properties(const QVariantMap &properties, const shape_inspector::ShapeLoad &load);

@@ -1,6 +1,8 @@
 // The shape inspector: form, sections per type, loading, collecting and emission.
 #include <tessaly/widgets/shape_inspector.h>
 
+#include "../../support/image_compare.h"
+#include "../../support/settle.h"
 #include "../../support/variant_text.h"
 
 #include <QCheckBox>
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -71,6 +74,7 @@ private Q_SLOTS:
     void untouched_values_are_emitted_as_loaded();
     void keys_follow_the_type_off_screen();
     void point_rows_replaced_inside_their_own_commit();
+    void long_polyline_rows();
 
 private:
     template<typename T = QDoubleSpinBox>
@@ -760,6 +764,59 @@ void TestShapeInspector::point_rows_replaced_inside_their_own_commit()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(committed.isNull());
     QTRY_COMPARE(point_spins().size(), 9);
+}
+
+void TestShapeInspector::long_polyline_rows()
+{
+    constexpr int COUNT = 20000;
+    const auto polyline = [](double first_x) {
+        QVariantList list;
+        list.reserve(COUNT);
+        for (int i = 0; i < COUNT; ++i)
+            list << QVariant(QVariantList{i == 0 ? first_x : double(i), -0.5 * i, 2});
+        return QVariantMap{{QStringLiteral("points"), list}};
+    };
+    const auto row_spins = [this](int row) {
+        const auto *form = group(QStringLiteral("Polyline Points"))->findChild<QFormLayout *>();
+        return form->itemAt(row, QFormLayout::FieldRole)->widget()->findChildren<QDoubleSpinBox *>();
+    };
+    QVERIFY(_inspector->set_shape(ID, ShapeType::POLYLINE, QStringLiteral("P"), polyline(0)));
+    const QStringList labels = point_labels();
+    QCOMPARE(labels.size(), COUNT);
+    QCOMPARE(labels.constFirst(), QStringLiteral("Pt 0:"));
+    QCOMPARE(labels.constLast(), QStringLiteral("Pt %1:").arg(COUNT - 1));
+    const QList<QDoubleSpinBox *> first = row_spins(0);
+    const QList<QDoubleSpinBox *> last = row_spins(COUNT - 1);
+    QCOMPARE(first.size(), 3);
+    QCOMPARE(last.size(), 3);
+    QCOMPARE(last.at(0)->value(), COUNT - 1.0);
+    QCOMPARE(last.at(1)->value(), -0.5 * (COUNT - 1));
+    QCOMPARE(last.at(2)->value(), 2.0);
+
+    // The screen shows a value reloaded into the first row once the rows have settled.
+    QVERIFY(_inspector->set_shape(ID, ShapeType::POLYLINE, QStringLiteral("P"), polyline(123.4567)));
+    QCOMPARE(row_spins(0), first);
+    QCOMPARE(first.at(0)->value(), 123.457);
+    const auto screen_shows_spin = [&first] {
+        QDoubleSpinBox *spin = first.at(0);
+        const QRect area(spin->mapToGlobal(QPoint(0, 0)), spin->size());
+        const QImage screen = spin->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+        return testing::compare_images(screen, spin->grab().toImage(), 16).differing == 0;
+    };
+    // Also delivers what the rows posted: destroyed with their events pending, each would
+    // search the whole event queue.
+    QVERIFY(testing::settle());
+    QTRY_VERIFY(screen_shows_spin());
+
+    // Every point is emitted, in row order.
+    QSignalSpy changed(_inspector.get(), &ShapeInspectorWidget::properties_changed);
+    last.at(2)->setValue(7);
+    commit(last.at(2));
+    QCOMPARE(changed.count(), 1);
+    const QVariantList points = changed.at(0).at(1).toMap().value(QStringLiteral("points")).toList();
+    QCOMPARE(points.size(), COUNT);
+    QCOMPARE(variant_text(points.constFirst()), variant_text(QVariantList{123.4567, 0.0, 2.0}));
+    QCOMPARE(variant_text(points.constLast()), variant_text(QVariantList{COUNT - 1.0, -0.5 * (COUNT - 1), 7.0}));
 }
 
 } // namespace
