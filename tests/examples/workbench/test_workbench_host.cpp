@@ -93,8 +93,7 @@ void TestWorkbenchHost::init()
     QVERIFY(QTest::qWaitForWindowExposed(_window.get()));
     if (!_window->viewport() || !_window->sketch_canvas())
         QSKIP("no viewer on this display");
-    QTRY_VERIFY(tessaly::testing::has_window(_window->viewport()->get_view()));
-    QTRY_VERIFY(tessaly::testing::has_window(tessaly::PlaneCanvasPrivate::get(_window->sketch_canvas())->view));
+    QTRY_VERIFY(workbench_test::viewers_bound(*_window));
     _window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(_window.get()));
 }

@@ -60,8 +60,7 @@ void TestWorkbenchReferenceImages::init()
     QVERIFY(QTest::qWaitForWindowExposed(_window.get()));
     if (!_window->viewport() || !_window->sketch_canvas())
         QSKIP("no viewer on this display");
-    QTRY_VERIFY(tessaly::testing::has_window(_window->viewport()->get_view()));
-    QTRY_VERIFY(tessaly::testing::has_window(tessaly::PlaneCanvasPrivate::get(_window->sketch_canvas())->view));
+    QTRY_VERIFY(workbench_test::viewers_bound(*_window));
     // The shared pointer stays off the window, where it would light up what lies under it.
     const QRect screen = _window->screen()->geometry();
     QCursor::setPos(_window->screen(), screen.bottomRight());

@@ -1,10 +1,12 @@
-// Helpers shared by the example host's tests: what the viewport shows, manipulator drags,
-// menu bar entries chosen by real clicks, and a comparable picture of a registry.
+// Helpers shared by the example host's tests: the viewers bound, what the viewport shows,
+// manipulator drags, menu bar entries chosen by real clicks, and a comparable picture of a
+// registry.
 #pragma once
 
 #include <ormund/managers/registry_core.h>
 #include <ormund/models/shape_properties.h>
 #include <ormund/services/view_service.h>
+#include <tessaly/widgets/plane_canvas_p.h>
 #include <tessaly/widgets/solid_viewport.h>
 #include <tessaly/widgets/triad_manipulator.h>
 
@@ -22,7 +24,16 @@
 
 #include <cmath>
 
+#include "workbench_window.h"
+
 namespace workbench_test {
+
+/// Whether both viewers of @p window are bound to their native windows.
+inline bool viewers_bound(WorkbenchWindow &window)
+{
+    return tessaly::testing::has_window(window.viewport()->get_view())
+        && tessaly::testing::has_window(tessaly::PlaneCanvasPrivate::get(window.sketch_canvas())->view);
+}
 
 /// Size along x of what @p view_service shows for @p shape_id, or -1 when nothing is shown.
 inline double shown_width(const ormund::ViewService &view_service, const QString &shape_id)
