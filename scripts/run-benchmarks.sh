@@ -19,7 +19,7 @@ cd "$build/benchmarks"
 on_x() { xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
 on_x_keeping_nothing() { xvfb-run -a -s "-screen 0 1280x1024x24 -bs" "$@"; }
 
-for bench in bench_services bench_glyph_source bench_triad_manipulator bench_model_outline; do
+for bench in bench_services bench_glyph_source bench_triad_manipulator bench_model_outline bench_long_polylines; do
   echo "== $bench"
   on_x "./$bench"
 done
