@@ -206,7 +206,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the canvas's view was not bound to a window\n");
         return 1;
     }
-    QTest::qWait(100);
+    // What the first show left pending is done before timing starts.
+    QGuiApplication::sync();
+    QCoreApplication::processEvents();
     const Handle(AIS_InteractiveContext) context = d->view_service->get_context();
     const Handle(V3d_View) view = d->view;
 

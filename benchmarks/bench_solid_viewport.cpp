@@ -141,7 +141,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the viewport's view was not bound to a window\n");
         return 1;
     }
-    QTest::qWait(100);
+    // What the first show left pending is done before timing starts.
+    QGuiApplication::sync();
+    QCoreApplication::processEvents();
     viewport.set_selection_mode(ormund::SelectionMode::VOLUME);
     viewport.fit_all();
 
