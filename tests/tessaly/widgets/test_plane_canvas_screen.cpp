@@ -134,20 +134,25 @@ void TestPlaneCanvasScreen::pillLeavesNoTrail()
         // The exposes of the area the pill left arrive and are handled.
         QVERIFY(tessaly::testing::settle(1));
     }
-    QVERIFY(tessaly::testing::settle());
     left -= pill_rect();
+    QCOMPARE(QGuiApplication::primaryScreen()->grabWindow(canvas()->winId()).size(),
+             canvas()->size() * canvas()->devicePixelRatio());
 
-    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(canvas()->winId()).toImage();
-    QCOMPARE(screen.size(), canvas()->size() * canvas()->devicePixelRatio());
-    int dark = 0;
-    for (const QRect &r : left) {
-        for (int y = r.top(); y <= r.bottom(); ++y) {
-            for (int x = r.left(); x <= r.right(); ++x) {
-                dark += screen.rect().contains(x, y) && is_pill_dark(screen.pixelColor(x, y)) ? 1 : 0;
+    // Pill pixels left where the pill no longer is. The exposes of those areas come back
+    // late on a loaded machine: wait until they are handled, as a trail never goes.
+    const auto trail = [this, &left] {
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(canvas()->winId()).toImage();
+        int dark = 0;
+        for (const QRect &r : left) {
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    dark += screen.rect().contains(x, y) && is_pill_dark(screen.pixelColor(x, y)) ? 1 : 0;
+                }
             }
         }
-    }
-    QCOMPARE(dark, 0);
+        return dark;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(trail(), 0, 10000);
 }
 
 void TestPlaneCanvasScreen::pillMovesCostNoFrameDuringAPreview()
