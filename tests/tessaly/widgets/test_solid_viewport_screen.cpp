@@ -10,6 +10,8 @@
 
 #include <ormund/services/view_service.h>
 
+#include <support/settle.h>
+
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
@@ -166,6 +168,8 @@ void TestSolidViewportScreen::followsAResizeMadeWhileHidden()
     QVERIFY(host.show_and_set_up());
     QWidget *viewer = host.widget;
     QTRY_VERIFY(host.fills());
+    // What the first show left pending is done: the resize below meets a viewer at rest.
+    QVERIFY(tessaly::testing::settle());
 
     QWidget larger;
     if (way == QLatin1String("window")) {
