@@ -192,12 +192,14 @@ int main(int argc, char **argv)
     const Run run_camera_drag = [&](int first, int count, std::vector<double> &samples) {
         timed(first, count, samples, [&](int i) { QTest::mouseMove(window, camera_at(i)); });
     };
-    const bool implicit_updates = view->SetImmediateUpdate(Standard_False);
+    // The bare steps switch the view's implicit update off for their own call only.
     const Run run_bare_orbit = [&](int first, int count, std::vector<double> &samples) {
         view->StartRotation(centre.x(), centre.y());
         timed(first, count, samples, [&](int i) {
             const QPoint p = camera_at(i);
+            const bool implicit_update = view->SetImmediateUpdate(Standard_False);
             view->Rotation(p.x(), p.y());
+            view->SetImmediateUpdate(implicit_update);
             view->V3d_View::Redraw();
         });
     };
@@ -205,7 +207,9 @@ int main(int argc, char **argv)
     const Run run_bare_pan = [&](int first, int count, std::vector<double> &samples) {
         timed(first, count, samples, [&](int i) {
             const QPoint p = camera_at(i);
+            const bool implicit_update = view->SetImmediateUpdate(Standard_False);
             view->Pan(p.x() - last.x(), last.y() - p.y(), 1.0, Standard_True);
+            view->SetImmediateUpdate(implicit_update);
             view->V3d_View::Redraw();
             last = p;
         });
@@ -219,7 +223,6 @@ int main(int argc, char **argv)
     QTest::mousePress(window, Qt::MiddleButton, Qt::NoModifier, centre);
     compare("viewport pan step (Qt event path)", "bare Pan + one Redraw", MOTION_EVENTS, run_camera_drag, run_bare_pan);
     QTest::mouseRelease(window, Qt::MiddleButton, Qt::NoModifier, camera_at(MOTION_EVENTS - 1));
-    view->SetImmediateUpdate(implicit_updates);
     viewport.fit_all();
 
     // The bare work of one drag step: a detection at the pixel and one redraw.

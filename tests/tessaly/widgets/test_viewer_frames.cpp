@@ -171,6 +171,12 @@ void TestViewerFrames::onePerPointerEvent()
         button = Qt::MiddleButton;
         break;
     case Gesture::Preview:
+        // A short figure under every other step of the motion below: the detection's
+        // highlight changes at each step, as the rubber band does.
+        for (int i = 2; i <= EVENTS; i += 2) {
+            const QPointF at(10.0 + 10.0 * i, -5.0 - 10.0 * i);
+            QVERIFY(host->registry.create_line(at - QPointF(4.0, 0.0), at + QPointF(4.0, 0.0)));
+        }
         host->canvas.set_drawing_tool(tool);
         send_motion(widget, centre);
         QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, centre);
@@ -297,6 +303,7 @@ void TestViewerFrames::fitAllShowsTheModel()
     QTRY_VERIFY((fitted = drawn_share(scene.viewport)) > 0.02);
     QVERIFY(settle());
     fitted = drawn_share(scene.viewport);
+    const QImage start = QGuiApplication::primaryScreen()->grabWindow(scene.viewport->winId()).toImage();
 
     for (int i = 0; i < notches; ++i) {
         turn_wheel(scene.viewport, -120);
@@ -308,6 +315,12 @@ void TestViewerFrames::fitAllShowsTheModel()
                  qPrintable(QStringLiteral("a fit from the start shows %1 of the view, the fit %2")
                                 .arg(fitted)
                                 .arg(drawn_share(scene.viewport))));
+    // The manipulator and the plane at their screen size: the picture a fit from the start drew.
+    const auto differing = [&] {
+        const QImage shown = QGuiApplication::primaryScreen()->grabWindow(scene.viewport->winId()).toImage();
+        return tessaly::testing::compare_images(shown, start, 16).differing;
+    };
+    QTRY_VERIFY2(differing() <= 100, qPrintable(QStringLiteral("%1 pixels differ").arg(differing())));
 }
 
 QTEST_MAIN(TestViewerFrames)
