@@ -11,9 +11,10 @@
 //   exposes the canvas below, which shows OCCT's last frame again: one present of the whole
 //   window that neither reference makes (scripts/run-benchmarks.sh runs both, and under a
 //   compositing manager);
-// - motion with the rubber-band preview of each tool against MoveTo plus one redraw, and
-//   against the whole bare work the step wraps: MoveTo, the bare pill window, the preview
-//   built with BRepBuilderAPI and shown in place of the previous one, one redraw; the frame
+// - motion with the rubber-band preview of each tool against MoveTo without its own update
+//   plus one redraw, and against the whole bare work the step wraps: that MoveTo, the bare
+//   pill window, the preview built with BRepBuilderAPI and shown in place of the previous
+//   one, one redraw; the frame
 //   that shows the preview also fills what the pill uncovered, if anything.
 // On a server that keeps no window contents the bare pill's moves expose the canvas as well,
 // whose repaints then fall on the references that move it.
@@ -29,6 +30,7 @@
 
 #include <AIS_InteractiveContext.hxx>
 #include <AIS_Shape.hxx>
+#include <SelectMgr_EntityOwner.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRep_Builder.hxx>
@@ -227,13 +229,19 @@ int main(int argc, char **argv)
         bare_major->SetColor(quantity(cv::GRID_MAJOR_COLOR));
         context->Display(bare_minor, Standard_False);
         context->Display(bare_major, Standard_False);
-        context->UpdateCurrentViewer();
+        // The canvas's view only records the redraws asked of it until its next paint.
+        view->V3d_View::Redraw();
     };
     std::printf("grid: spacing %.1f, extent %.1f, %.0f + %.0f lines, %dx%d canvas\n", d->grid_spacing, cv::GRID_EXTENT,
                 cv::grid_line_count(d->grid_spacing, cv::GRID_EXTENT),
                 cv::grid_line_count(d->grid_spacing * cv::GRID_MAJOR_FACTOR, cv::GRID_EXTENT), canvas.width(),
                 canvas.height());
-    bench::compare("canvas grid rebuild", [d](int) { d->refresh_grid(); },
+    // The rebuild's frame is drawn at the paint the event loop gives it.
+    bench::compare("canvas grid rebuild",
+                   [d](int) {
+                       d->refresh_grid();
+                       QCoreApplication::processEvents();
+                   },
                    {{"bare BRepBuilderAPI + AIS display", [&](int) { bare_rebuild(); }}}, ROUNDS);
     context->Remove(bare_minor, Standard_False);
     context->Remove(bare_major, Standard_False);
@@ -244,9 +252,19 @@ int main(int argc, char **argv)
     QWindow *window = canvas.windowHandle();
     const std::vector<QPoint> path = bench::pointer_path(canvas.size(), MOTION_EVENTS);
     const auto pointer_at = [&path](int i) { return path[std::size_t(i) % path.size()]; };
+    // Detection at the pixel; its own update draws the highlight when the detection changes.
     const auto bare_move = [&](int i) {
         const QPoint p = pointer_at(i);
-        context->MoveTo(p.x(), p.y(), view, Standard_True);
+        const Handle(SelectMgr_EntityOwner) before = context->DetectedOwner();
+        context->MoveTo(p.x(), p.y(), view, Standard_False);
+        if (context->DetectedOwner() != before) {
+            view->V3d_View::RedrawImmediate();
+        }
+    };
+    // Detection without its own update, for a step that draws one frame anyway.
+    const auto bare_detect = [&](int i) {
+        const QPoint p = pointer_at(i);
+        context->MoveTo(p.x(), p.y(), view, Standard_False);
     };
     // The first hover of a figure builds its highlight presentation, which whichever side
     // came first would pay for: one sweep of the path before timing leaves both the same scene.
@@ -277,8 +295,8 @@ int main(int argc, char **argv)
     // Motion with a rubber-band preview: the anchor (or first points) at the centre.
     const QPoint centre(canvas.width() / 2, canvas.height() / 2);
     const auto bare_move_and_redraw = [&](int i) {
-        bare_move(i);
-        view->Redraw();
+        bare_detect(i);
+        view->V3d_View::Redraw();
     };
     const struct {
         ormund::DrawingTool tool;
@@ -297,7 +315,7 @@ int main(int argc, char **argv)
     ormund::DrawingTool bare_tool = ormund::DrawingTool::SELECT;
     const auto bare_move_pill_preview_and_redraw = [&](int i) {
         const QPoint p = pointer_at(i);
-        bare_move(i);
+        bare_detect(i);
         const gp_Pnt cursor = plane_point(view, p);
         const double length = cursor.Distance(clicked.front());
         bare_pill.show_at({readout_at(p), QStringLiteral("L: ") + QString::number(length, 'f', 2)},
@@ -314,7 +332,7 @@ int main(int argc, char **argv)
             bare_preview->SetZLayer(Graphic3d_ZLayerId_Top);
             context->Display(bare_preview, AIS_Shaded, -1, Standard_False);
         }
-        view->Redraw();
+        view->V3d_View::Redraw();
         QCoreApplication::processEvents();
     };
     for (const auto &preview : previews) {

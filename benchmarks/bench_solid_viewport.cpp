@@ -1,7 +1,10 @@
 // Pointer-motion cost of SolidViewport over a scene of 1000 boxes, each event sent
 // through Qt's window-system event path and measured beside the bare OCCT work on the
 // same scene and the same pixels:
-// - hover: 1000 motions against bare AIS_InteractiveContext::MoveTo;
+// - hover: 1000 motions against bare AIS_InteractiveContext::MoveTo and the highlight
+//   frame it draws when the detection changes;
+// - orbit (right button) and pan (middle button) steps: 1000 motions each against one bare
+//   V3d_View::Rotation or Pan, the view's implicit update off, plus one V3d_View::Redraw;
 // - a polyline drawing's arrow drag (the preview follows the pointer) and a vertex drag
 //   step while editing: 1000 motions each against bare MoveTo plus one V3d_View::Redraw.
 //   The readouts follow the pointer in windows of their own; the frame that shows the
@@ -16,6 +19,7 @@
 #include <ormund/models/managed_shape.h>
 
 #include <AIS_InteractiveContext.hxx>
+#include <SelectMgr_EntityOwner.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <V3d_View.hxx>
@@ -155,10 +159,16 @@ int main(int argc, char **argv)
     const Run run_viewport = [&](int first, int count, std::vector<double> &samples) {
         timed(first, count, samples, [&](int i) { QTest::mouseMove(window, path[std::size_t(i) % path.size()]); });
     };
+    // The viewport's view only records the redraws asked of it until its next paint: the bare
+    // work draws through V3d_View's own Redraw and RedrawImmediate.
     const Run run_bare = [&](int first, int count, std::vector<double> &samples) {
         timed(first, count, samples, [&](int i) {
             const QPoint p = path[std::size_t(i) % path.size()];
-            context->MoveTo(p.x(), p.y(), view, Standard_True);
+            const Handle(SelectMgr_EntityOwner) before = context->DetectedOwner();
+            context->MoveTo(p.x(), p.y(), view, Standard_False);
+            if (context->DetectedOwner() != before) {
+                view->V3d_View::RedrawImmediate();
+            }
         });
     };
 
@@ -171,13 +181,54 @@ int main(int argc, char **argv)
     compare("viewport hover (Qt event path)", "bare AIS_InteractiveContext::MoveTo", MOTION_EVENTS, run_viewport,
             run_bare);
 
+    // Orbit and pan: the button held from a press at the centre; the pointer sweeps around it.
+    const QPoint centre(viewport.width() / 2, viewport.height() / 2);
+    std::vector<QPoint> camera_path;
+    for (int i = 0; i < 200; ++i) {
+        const double turn = i * 2.0 * M_PI / 200.0;
+        camera_path.push_back(centre + QPoint(int(std::lround(120.0 * std::cos(turn))), int(std::lround(90.0 * std::sin(2.0 * turn)))));
+    }
+    const auto camera_at = [&camera_path](int i) { return camera_path[std::size_t(i) % camera_path.size()]; };
+    const Run run_camera_drag = [&](int first, int count, std::vector<double> &samples) {
+        timed(first, count, samples, [&](int i) { QTest::mouseMove(window, camera_at(i)); });
+    };
+    const bool implicit_updates = view->SetImmediateUpdate(Standard_False);
+    const Run run_bare_orbit = [&](int first, int count, std::vector<double> &samples) {
+        view->StartRotation(centre.x(), centre.y());
+        timed(first, count, samples, [&](int i) {
+            const QPoint p = camera_at(i);
+            view->Rotation(p.x(), p.y());
+            view->V3d_View::Redraw();
+        });
+    };
+    QPoint last = centre;
+    const Run run_bare_pan = [&](int first, int count, std::vector<double> &samples) {
+        timed(first, count, samples, [&](int i) {
+            const QPoint p = camera_at(i);
+            view->Pan(p.x() - last.x(), last.y() - p.y(), 1.0, Standard_True);
+            view->V3d_View::Redraw();
+            last = p;
+        });
+    };
+    QTest::mousePress(window, Qt::RightButton, Qt::NoModifier, centre);
+    compare("viewport orbit step (Qt event path)", "bare Rotation + one Redraw", MOTION_EVENTS, run_camera_drag,
+            run_bare_orbit);
+    QTest::mouseRelease(window, Qt::RightButton, Qt::NoModifier, camera_at(MOTION_EVENTS - 1));
+    viewport.fit_all();
+    QTest::mouseMove(window, centre);
+    QTest::mousePress(window, Qt::MiddleButton, Qt::NoModifier, centre);
+    compare("viewport pan step (Qt event path)", "bare Pan + one Redraw", MOTION_EVENTS, run_camera_drag, run_bare_pan);
+    QTest::mouseRelease(window, Qt::MiddleButton, Qt::NoModifier, camera_at(MOTION_EVENTS - 1));
+    view->SetImmediateUpdate(implicit_updates);
+    viewport.fit_all();
+
     // The bare work of one drag step: a detection at the pixel and one redraw.
     std::vector<QPoint> drag_path;
     const Run run_bare_step = [&](int first, int count, std::vector<double> &samples) {
         timed(first, count, samples, [&](int i) {
             const QPoint p = drag_path[std::size_t(i) % drag_path.size()];
             context->MoveTo(p.x(), p.y(), view, Standard_False);
-            view->Redraw();
+            view->V3d_View::Redraw();
         });
     };
     const Run run_drag = [&](int first, int count, std::vector<double> &samples) {
@@ -200,7 +251,6 @@ int main(int argc, char **argv)
 
     // Drawing: the first vertex on the scene, then an arrow drag whose preview follows the pointer.
     viewport.set_polyline_drawing(true);
-    const QPoint centre(viewport.width() / 2, viewport.height() / 2);
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre);
     if (!time_arrow_drag("drawing: arrow drag step with preview (Qt event path)")) {
         return 1;

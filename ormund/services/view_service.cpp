@@ -134,6 +134,9 @@ bool change_camera(const Handle(V3d_View) & view, const char *what, Change &&cha
     Handle(Graphic3d_Camera) saved = new Graphic3d_Camera();
     saved->Copy(view->Camera());
     QString problem;
+    // The view's implicit update would draw a frame of its own, before the check and
+    // before the caller's redraw.
+    const bool implicit_updates = view->SetImmediateUpdate(Standard_False);
     try {
         change();
         problem = camera_problem(*view->Camera());
@@ -143,6 +146,7 @@ bool change_camera(const Handle(V3d_View) & view, const char *what, Change &&cha
     } catch (const std::exception &error) {
         problem = QString::fromLocal8Bit(error.what());
     }
+    view->SetImmediateUpdate(implicit_updates);
     if (problem.isEmpty()) {
         return true;
     }
@@ -596,7 +600,9 @@ void ViewService::rotate(int x, int y)
     // time: reduce the offset here, so a far pointer jump costs no more than a short one.
     const int reduced_x = orbit_pixel(_orbit->x, x, _orbit->turn_x);
     const int reduced_y = orbit_pixel(_orbit->y, y, _orbit->turn_y);
-    change_camera(_view, "Orbit", [this, reduced_x, reduced_y] { _view->Rotation(reduced_x, reduced_y); });
+    if (change_camera(_view, "Orbit", [this, reduced_x, reduced_y] { _view->Rotation(reduced_x, reduced_y); })) {
+        redraw();
+    }
 }
 
 void ViewService::pan(int dx, int dy)
@@ -608,7 +614,9 @@ void ViewService::pan(int dx, int dy)
     _orbit.reset();
     // V3d_View::Pan takes y upward; Qt's pixel deltas grow downward. -INT_MIN overflows.
     const int up = dy == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -dy;
-    change_camera(_view, "Pan", [this, dx, up] { _view->Pan(dx, up, 1.0, Standard_True); });
+    if (change_camera(_view, "Pan", [this, dx, up] { _view->Pan(dx, up, 1.0, Standard_True); })) {
+        redraw();
+    }
 }
 
 void ViewService::zoom(double factor)

@@ -51,7 +51,9 @@ namespace ormund {
 /// that OCCT fails to make, or that would leave a camera it cannot project (a non-finite
 /// eye or centre, a non-positive scale or distance, an up vector along the view
 /// direction), is undone and logged as a warning through "ormund.services.view_service".
-/// After each of them the up vector is perpendicular to the view direction.
+/// After each of them the up vector is perpendicular to the view direction. None of them
+/// draws through the view's implicit update: those that redraw ask `V3d_View::Redraw` once
+/// the camera holds.
 class ORMUND_EXPORT ViewService
 {
 public:
@@ -157,10 +159,10 @@ public:
     /// vertical (horizontal) axis. The angle of a step is taken modulo a full turn, so it
     /// never exceeds one. Ignored when no orbit runs: before any `start_rotation`, and
     /// once a camera change (`setup_initial_view`, `fit_all`, `set_projection`,
-    /// `set_projection_type`, `pan`) has ended it; a zoom keeps it. Needs a window.
+    /// `set_projection_type`, `pan`) has ended it; a zoom keeps it. Redraws. Needs a window.
     void rotate(int x, int y);
     /// Pans by a pointer delta in widget pixels (x to the right, y downward): the scene
-    /// follows the pointer. Ends a running orbit. Needs a window.
+    /// follows the pointer. Ends a running orbit. Redraws. Needs a window.
     void pan(int dx, int dy);
     /// Zooms about the view centre: a @p factor above 1 magnifies (1.2 zooms in, 0.8
     /// zooms out). The view scale stops at `MIN_VIEW_SCALE` and `MAX_VIEW_SCALE`; a zoom

@@ -143,7 +143,11 @@ PlaneCanvas::PlaneCanvas(const QString &plane_id, std::shared_ptr<const ormund::
             });
 }
 
-PlaneCanvas::~PlaneCanvas() = default;
+PlaneCanvas::~PlaneCanvas()
+{
+    // Nothing draws once the teardown has begun, whoever asks.
+    d->stop_drawing();
+}
 
 QString PlaneCanvas::plane_id() const
 {

@@ -71,6 +71,9 @@ void SolidViewportPrivate::build()
 
 void SolidViewportPrivate::teardown() noexcept
 {
+    // What the teardown below asks of the view (the manipulator's removal, a prompt giving
+    // its pick mode back) draws nothing: the window is on its way out.
+    stop_drawing();
     overlay_exposures.reset();
     ormund::guarded(lcSolidViewport(), "~SolidViewport", [this] {
         // The manipulator takes its own presentations out of the context as it goes.

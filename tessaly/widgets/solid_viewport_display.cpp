@@ -38,7 +38,12 @@ void SolidViewport::erase_all()
 void SolidViewport::fit_all()
 {
     d->view_service->fit_all();
+    // What is held at a screen size takes the fitted view's size before the frame: the
+    // depth range of that frame is set from every displayed presentation.
     d->view_service->update_plane_display_sizes();
+    if (d->gizmo_follows()) {
+        d->gizmo->refresh();
+    }
     update_display();
 }
 

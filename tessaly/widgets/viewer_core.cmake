@@ -10,6 +10,8 @@ add_library(viewer_core STATIC
   pointer_rules.cpp
   viewer_frames_p.h
   viewer_frames.cpp
+  deferred_view_p.h
+  deferred_view.cpp
   overlay_exposures_p.h
   overlay_exposures.cpp
   overlay_label_p.h

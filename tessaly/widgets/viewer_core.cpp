@@ -9,6 +9,7 @@
 
 #include <QGuiApplication>
 #include <QRegion>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QWidget>
 
@@ -39,7 +40,7 @@ bool ViewerPrivate::build_stack(bool lights)
                 viewer->SetDefaultLights();
                 viewer->SetLightOn();
             }
-            view = viewer->CreateView();
+            view = new viewer_core::DeferredView(viewer, [this] { _frame_asked(); });
             context = new AIS_InteractiveContext(viewer);
             selection_service = std::make_shared<ormund::SelectionService>(context);
             view_service = std::make_shared<ormund::ViewService>(view, viewer, context);
@@ -66,13 +67,66 @@ void ViewerPrivate::paint(const QRegion &exposed)
     if (!view_service) {
         return;
     }
-    // Where the X server keeps no window contents, most paints are exposes (the overlay
-    // windows follow the pointer): nothing to do when a frame presented since they moved
-    // shows the area, and showing OCCT's last frame again is enough while nothing changed.
-    if (follow_widget_size()) {
-        view_service->redraw();
-    } else if (!overlay_exposures->already_shown(exposed)) {
-        view_service->show_exposed();
+    {
+        // The requests made here are drawn just below: no further paint for them.
+        const QScopedValueRollback painting(_painting, true);
+        // Where the X server keeps no window contents, most paints are exposes (the overlay
+        // windows follow the pointer): nothing to do when a frame presented since they moved
+        // shows the area, and showing OCCT's last frame again is enough while nothing changed.
+        if (follow_widget_size()) {
+            view_service->redraw();
+        } else if (view->pending() == viewer_core::DeferredView::Pending::None
+                   && !overlay_exposures->already_shown(exposed)) {
+            view_service->show_exposed();
+        }
+    }
+    draw_pending();
+}
+
+void ViewerPrivate::_frame_asked()
+{
+    if (_painting || _stopped || _frame_posted) {
+        return;
+    }
+    // Drawn once the event loop has run what is pending: one frame for all the requests an
+    // event (or a batch of them) made. Not a widget update: a paint may come for an expose
+    // first and draw it, and the update's own paint would then show the frame again.
+    _frame_posted = true;
+    QMetaObject::invokeMethod(
+        widget,
+        [this] {
+            _frame_posted = false;
+            guarded("draw_pending", [this] { draw_pending(); });
+        },
+        Qt::QueuedConnection);
+}
+
+bool ViewerPrivate::can_draw() const
+{
+    // A minimized window is unmapped on X, though Qt still counts it visible.
+    if (_stopped || view.IsNull() || !widget->isVisible() || widget->window()->isMinimized()
+        || widget->width() <= 0 || widget->height() <= 0 || !widget->testAttribute(Qt::WA_WState_Created)
+        || !widget->internalWinId()) {
+        return false;
+    }
+    const std::optional<QSize> size = viewer_core::gl_window_size(view);
+    return size && !size->isEmpty();
+}
+
+void ViewerPrivate::draw_pending()
+{
+    if (view.IsNull() || view->pending() == viewer_core::DeferredView::Pending::None || !can_draw()) {
+        return;
+    }
+    const QScopedValueRollback painting(_painting, true);
+    view->draw_pending();
+}
+
+void ViewerPrivate::stop_drawing()
+{
+    _stopped = true;
+    if (!view.IsNull()) {
+        view->stop();
     }
 }
 
@@ -105,7 +159,11 @@ void ViewerPrivate::show()
         });
         return;
     }
-    // A resize made while hidden reaches the X server only now: follow it once it has.
+    // A frame asked for while hidden is drawn now. A resize made while hidden reaches the X
+    // server only now: follow it once it has.
+    if (!view.IsNull() && view->pending() != viewer_core::DeferredView::Pending::None) {
+        _frame_asked();
+    }
     QTimer::singleShot(0, widget, [this] { guarded("sync_viewport", [this] { sync_viewport(); }); });
 }
 

@@ -3,6 +3,7 @@
 // What the 3D viewport and the sketch canvas do alike: their viewer stack, window binding
 // and paint, resize and show policy. Internal to the viewer core; not installed.
 
+#include <tessaly/widgets/deferred_view_p.h>
 #include <tessaly/widgets/overlay_exposures_p.h>
 
 #include <ormund/support/error_guard.h>
@@ -38,6 +39,14 @@ namespace tessaly {
  * made while hidden reaches the window system only when it is shown again, and OCCT's
  * own size query can still read the old size then); after every show the view is synced
  * again once the event loop has run; an expose that a frame already shows costs nothing.
+ *
+ * Frames: this is the one place that draws. Whoever asks the view for a redraw (the
+ * widget, a service, the manipulator, a prompt) only marks a frame as wanted; once the
+ * event loop has run what is pending (or at the next paint, if one comes first), the one
+ * frame they add up to is drawn. It draws only while the widget is shown in a
+ * window that is not minimized, its native window is bound with a non-zero size and its
+ * destruction has not begun; a frame wanted meanwhile is drawn at the next paint that may draw (the next
+ * show, expose or resize).
  */
 class ViewerPrivate
 {
@@ -83,6 +92,14 @@ public:
 
     /// Resizes the view to its window and redraws; nothing without view services.
     void sync_viewport();
+    /// Whether a frame may be drawn now: the widget is shown in a window that is not
+    /// minimized, its native window is bound and has a size, and drawing has not stopped.
+    bool can_draw() const;
+    /// Draws the frame the requests since the last one add up to, if drawing may happen now.
+    void draw_pending();
+    /// Stops every later frame: called once the widget's destruction has begun. Requests
+    /// made after it (by services, prompts or the manipulator being torn down) go nowhere.
+    void stop_drawing();
     /// Resizes the view when its window's size is not the widget's; returns whether it did.
     bool follow_widget_size();
 
@@ -91,7 +108,8 @@ public:
     Handle(Aspect_DisplayConnection) display_connection;
     Handle(Graphic3d_GraphicDriver) graphic_driver;
     Handle(V3d_Viewer) viewer;
-    Handle(V3d_View) view;
+    /// The widget's view: its redraws wait for the widget's next paint.
+    Handle(viewer_core::DeferredView) view;
     Handle(AIS_InteractiveContext) context;
     std::shared_ptr<ormund::SelectionService> selection_service;
     std::shared_ptr<ormund::ViewService> view_service;
@@ -114,6 +132,15 @@ protected:
 
     const QLoggingCategory &_category;
     const Messages _messages;
+
+private:
+    /// A request of the view: draws once the event loop has run, unless a frame is being
+    /// drawn now or is already on its way.
+    void _frame_asked();
+
+    bool _painting = false;
+    bool _frame_posted = false;
+    bool _stopped = false;
 };
 
 } // namespace tessaly

@@ -444,8 +444,9 @@ void TestPlaneCanvas::paintDrawsAnewOnlyWhatChanged()
 {
     CanvasHost host;
     QVERIFY(host.show_and_set_up());
-    // The set-up's last step, the re-sync once the layout has settled, redraws.
-    QCoreApplication::processEvents();
+    // The set-up's last step, the re-sync once the layout has settled, redraws once the
+    // event loop has run.
+    QVERIFY(tessaly::testing::settle());
     PlaneCanvas &canvas = host.canvas;
     FrameCount frames(host.d()->view);
     QVERIFY(frames.installed());

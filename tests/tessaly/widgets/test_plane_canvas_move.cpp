@@ -5,6 +5,8 @@
 
 #include "canvas_test_support.h"
 
+#include <support/settle.h>
+
 #include <ormund/services/selection_service.h>
 #include <ormund/services/view_service.h>
 
@@ -244,8 +246,11 @@ void TestPlaneCanvasMove::dragShowsOnePreviewPerMotion()
     const auto first = d->view_service->get_shape_info(cv::PREVIEW_SHAPE_ID);
     QVERIFY(first);
     QCOMPARE(first->color, std::optional(cv::PREVIEW_COLOR));
+    // Each motion's frame is drawn once the event loop has run.
+    QVERIFY(tessaly::testing::settle());
     frames.reset();
     QTest::mouseMove(canvas(), pixel(10, 20));
+    QVERIFY(tessaly::testing::settle());
     QCOMPARE(frames.count(), 1);
     QVERIFY(d->view_service->get_shape_info(cv::PREVIEW_SHAPE_ID)->ais_shape != first->ais_shape);
     // While the button is held the pill stays hidden; the record is untouched until the release.

@@ -4,6 +4,8 @@
 
 #include "canvas_test_support.h"
 
+#include <support/settle.h>
+
 #include <ormund/services/selection_service.h>
 #include <ormund/services/view_service.h>
 
@@ -235,8 +237,11 @@ void TestPlaneCanvasTools::onePreviewMoveRepaintsOnce()
         canvas()->set_drawing_tool(tool);
         click(0, 0);
         move(pixel(20, 15));
+        // Each move's frame is drawn once the event loop has run.
+        QVERIFY(tessaly::testing::settle());
         frames.reset();
         move(pixel(30, 25));
+        QVERIFY(tessaly::testing::settle());
         QCOMPARE(frames.count(), 1);
         QVERIFY(d->view_service->get_shape_info(cv::PREVIEW_SHAPE_ID));
         QTest::keyClick(canvas(), Qt::Key_Escape);

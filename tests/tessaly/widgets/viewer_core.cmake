@@ -2,3 +2,10 @@
 tessaly_add_test(test_viewer_core DISPLAY OCCT
   SOURCES widgets/test_viewer_core.cpp
   LINKS viewer_core tessaly_test_support)
+
+# The frames both viewers draw for pointer input and what a fit shows, read back from the
+# X server.
+tessaly_add_test(test_viewer_frames DISPLAY OCCT
+  SOURCES widgets/test_viewer_frames.cpp widgets/canvas_test_support.h widgets/viewport_modes_support.h
+  LINKS plane_canvas_objects Tessaly::solid_viewport Tessaly::shape_registry Tessaly::triad_manipulator
+    tessaly_test_support)

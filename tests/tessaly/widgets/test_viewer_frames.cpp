@@ -1,0 +1,314 @@
+// How many frames the two viewers draw for pointer input, and what a fit of the 3D viewport
+// shows. Reads the screen back from the X server.
+
+#include "canvas_test_support.h"
+#include "viewport_modes_support.h"
+
+#include <ormund/enums.h>
+#include <ormund/services/view_service.h>
+
+#include <support/frame_count.h>
+#include <support/image_compare.h>
+#include <support/settle.h>
+
+#include <QImage>
+#include <QScreen>
+
+#include <memory>
+
+using namespace viewport_test;
+using canvas_test::CanvasHost;
+using ormund::DrawingTool;
+using ormund::ProjectionType;
+using tessaly::testing::FrameCount;
+using tessaly::testing::send_motion;
+using tessaly::testing::settle;
+using tessaly::testing::turn_wheel;
+
+namespace {
+
+enum class Gesture { Orbit, Pan, Wheel, Resize, Preview };
+
+/// Pointer events (or resizes) of each row.
+constexpr int EVENTS = 12;
+
+const ormund::Color BACKGROUND{0.0, 0.0, 0.0};
+
+/// A viewport in a window over a registry holding one box, with or without its manipulator.
+class BoxScene : public ModeScene
+{
+public:
+    BoxScene()
+    {
+        ormund::BoxProperties box;
+        box.width = box.depth = box.height = 20.0;
+        box_id = registry.create_box(box).value_or(QString());
+    }
+
+    /// Shows the window, gives the view a black background and fits the box, with the
+    /// manipulator on it when @p manipulator.
+    bool ready_with(bool manipulator)
+    {
+        if (!ready() || box_id.isEmpty()) {
+            return false;
+        }
+        viewport->set_background_color(BACKGROUND);
+        if (manipulator) {
+            viewport->show_shape_gizmo(box_id, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0);
+        }
+        viewport->fit_all();
+        return settle();
+    }
+
+    QString box_id;
+};
+
+/// The view rendered off-screen as it stands now.
+QImage rendered(const Handle(V3d_View) & view)
+{
+    const tessaly::testing::ViewImage dump(view);
+    QImage image(dump.width(), dump.height(), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            image.setPixelColor(x, y, dump.at(x, y));
+        }
+    }
+    return dump.ok() ? image : QImage();
+}
+
+/// Share of the pixels of @p widget on the screen that are not the background.
+double drawn_share(QWidget *widget)
+{
+    const QImage image = QGuiApplication::primaryScreen()->grabWindow(widget->winId()).toImage();
+    if (image.isNull()) {
+        return 0.0;
+    }
+    qint64 drawn = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            drawn += c.red() + c.green() + c.blue() > 24 ? 1 : 0;
+        }
+    }
+    return double(drawn) / (double(image.width()) * image.height());
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Gesture)
+
+class TestViewerFrames : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void onePerPointerEvent_data();
+    void onePerPointerEvent();
+    void orbitFrameShowsTheManipulatorAtItsSize();
+    void fitAllShowsTheModel_data();
+    void fitAllShowsTheModel();
+};
+
+void TestViewerFrames::onePerPointerEvent_data()
+{
+    QTest::addColumn<bool>("canvas");
+    QTest::addColumn<Gesture>("gesture");
+    QTest::addColumn<bool>("manipulator");
+    QTest::addColumn<DrawingTool>("tool");
+
+    const std::pair<const char *, Gesture> viewport_gestures[] = {
+        {"orbit", Gesture::Orbit}, {"pan", Gesture::Pan}, {"wheel", Gesture::Wheel}, {"resize", Gesture::Resize}};
+    for (const auto &[name, gesture] : viewport_gestures) {
+        for (const bool manipulator : {true, false}) {
+            QTest::addRow("viewport %s, manipulator %s", name, manipulator ? "shown" : "hidden")
+                << false << gesture << manipulator << DrawingTool::SELECT;
+        }
+    }
+    QTest::newRow("canvas pan") << true << Gesture::Pan << false << DrawingTool::SELECT;
+    QTest::newRow("canvas wheel") << true << Gesture::Wheel << false << DrawingTool::SELECT;
+    QTest::newRow("canvas resize") << true << Gesture::Resize << false << DrawingTool::SELECT;
+    const std::pair<const char *, DrawingTool> tools[] = {{"line", DrawingTool::LINE},
+                                                          {"rectangle", DrawingTool::RECTANGLE},
+                                                          {"circle", DrawingTool::CIRCLE},
+                                                          {"arc", DrawingTool::ARC},
+                                                          {"polyline", DrawingTool::POLYLINE}};
+    for (const auto &[name, tool] : tools) {
+        QTest::addRow("canvas %s preview", name) << true << Gesture::Preview << false << tool;
+    }
+}
+
+void TestViewerFrames::onePerPointerEvent()
+{
+    QFETCH(bool, canvas);
+    QFETCH(Gesture, gesture);
+    QFETCH(bool, manipulator);
+    QFETCH(DrawingTool, tool);
+
+    std::unique_ptr<BoxScene> scene;
+    std::unique_ptr<CanvasHost> host;
+    QWidget *widget = nullptr;
+    QWidget *window = nullptr;
+    Handle(V3d_View) view;
+    if (canvas) {
+        host = std::make_unique<CanvasHost>();
+        QVERIFY(host->show_for_tools());
+        widget = window = &host->canvas;
+        view = host->d()->view;
+    } else {
+        scene = std::make_unique<BoxScene>();
+        QVERIFY(scene->ready_with(manipulator));
+        widget = scene->viewport;
+        window = &scene->window;
+        view = scene->view();
+    }
+    const QPoint centre(widget->width() / 2, widget->height() / 2);
+    Qt::MouseButton button = Qt::NoButton;
+    switch (gesture) {
+    case Gesture::Orbit:
+        button = Qt::RightButton;
+        break;
+    case Gesture::Pan:
+        button = Qt::MiddleButton;
+        break;
+    case Gesture::Preview:
+        host->canvas.set_drawing_tool(tool);
+        send_motion(widget, centre);
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, centre);
+        send_motion(widget, centre + QPoint(20, 10));
+        break;
+    case Gesture::Wheel:
+    case Gesture::Resize:
+        break;
+    }
+    if (button != Qt::NoButton) {
+        send_mouse(widget, QEvent::MouseButtonPress, centre, button, button);
+    }
+    QVERIFY(settle());
+
+    FrameCount frames(view);
+    QVERIFY(frames.installed());
+    const QSize start_size = window->size();
+    for (int i = 1; i <= EVENTS; ++i) {
+        switch (gesture) {
+        case Gesture::Orbit:
+        case Gesture::Pan:
+            send_motion(widget, centre + QPoint(6 * i, 4 * i), button);
+            break;
+        case Gesture::Wheel:
+            turn_wheel(widget, i % 2 ? -120 : 120);
+            break;
+        case Gesture::Resize:
+            window->resize(start_size + QSize(16 * i, 12 * i));
+            QVERIFY(QTest::qWaitFor([&] { return window->size() == start_size + QSize(16 * i, 12 * i); }));
+            break;
+        case Gesture::Preview:
+            send_motion(widget, centre + QPoint(20 + 20 * i, 10 + 20 * i));
+            break;
+        }
+        // Each event shows: its frame comes once the event loop runs.
+        QVERIFY2(QTest::qWaitFor([&] { return frames.count() >= i; }),
+                 qPrintable(QStringLiteral("event %1 drew no frame").arg(i)));
+        QVERIFY(settle(1));
+    }
+    QVERIFY(settle());
+    if (gesture == Gesture::Resize) {
+        // A resize may also show the last frame again for an expose, but draws anew once.
+        QCOMPARE(frames.count(), EVENTS);
+    } else {
+        QCOMPARE(frames.count(), EVENTS);
+        QCOMPARE(frames.immediate_count(), 0);
+    }
+    if (button != Qt::NoButton) {
+        send_mouse(widget, QEvent::MouseButtonRelease, centre + QPoint(6 * EVENTS, 4 * EVENTS), button, Qt::NoButton);
+    }
+}
+
+void TestViewerFrames::orbitFrameShowsTheManipulatorAtItsSize()
+{
+    BoxScene scene;
+    ormund::BoxProperties far_box;
+    far_box.translation = {80.0, 0.0, 0.0};
+    QVERIFY(scene.registry.create_box(far_box));
+    QVERIFY(scene.ready_with(true));
+    // In perspective, an orbit about the middle of the scene changes the depth of the
+    // manipulator, which stands on the first box, and so the size it must take.
+    scene.viewport->set_projection_type(ProjectionType::PERSPECTIVE);
+    scene.viewport->fit_all();
+    QVERIFY(settle());
+    const QPoint centre(scene.viewport->width() / 2, scene.viewport->height() / 2);
+    send_mouse(scene.viewport, QEvent::MouseButtonPress, centre, Qt::RightButton, Qt::RightButton);
+    QVERIFY(settle());
+
+    const QImage before = rendered(scene.view());
+    QVERIFY(settle());
+    FrameCount frames(scene.view());
+    QVERIFY(frames.installed());
+    send_motion(scene.viewport, centre + QPoint(60, 20), Qt::RightButton);
+    QVERIFY(QTest::qWaitFor([&] { return frames.count() >= 1; }));
+    QVERIFY(settle());
+    // One frame, drawn once the manipulator took its size for the new camera: the screen
+    // shows the scene as it now stands.
+    QCOMPARE(frames.count(), 1);
+    const QImage after = rendered(scene.view());
+    QVERIFY(!before.isNull() && !after.isNull());
+    QVERIFY2(tessaly::testing::compare_images(after, before, 16).differing > 1000,
+             qPrintable(QString::number(tessaly::testing::compare_images(after, before, 16).differing)));
+    const auto on_screen = [&] {
+        const QImage shown = QGuiApplication::primaryScreen()->grabWindow(scene.viewport->winId()).toImage();
+        return tessaly::testing::compare_images(shown.convertToFormat(QImage::Format_RGB32), after, 16).differing;
+    };
+    QTRY_VERIFY2(on_screen() <= 20,
+                 qPrintable(QStringLiteral("%1 pixels differ from the scene").arg(on_screen())));
+    send_mouse(scene.viewport, QEvent::MouseButtonRelease, centre + QPoint(60, 20), Qt::RightButton, Qt::NoButton);
+}
+
+void TestViewerFrames::fitAllShowsTheModel_data()
+{
+    QTest::addColumn<ProjectionType>("projection");
+    QTest::addColumn<int>("notches");
+    QTest::addColumn<bool>("manipulator");
+
+    for (const ProjectionType projection : {ProjectionType::PERSPECTIVE, ProjectionType::ORTHOGRAPHIC}) {
+        for (const int notches : {40, 400}) {
+            for (const bool manipulator : {true, false}) {
+                QTest::addRow("%s, %d notches out, manipulator %s",
+                              projection == ProjectionType::PERSPECTIVE ? "perspective" : "orthographic", notches,
+                              manipulator ? "shown" : "hidden")
+                    << projection << notches << manipulator;
+            }
+        }
+    }
+}
+
+void TestViewerFrames::fitAllShowsTheModel()
+{
+    QFETCH(ProjectionType, projection);
+    QFETCH(int, notches);
+    QFETCH(bool, manipulator);
+
+    BoxScene scene;
+    QVERIFY(scene.ready_with(manipulator));
+    QVERIFY(scene.registry.create_plane());
+    scene.viewport->set_projection_type(projection);
+    scene.viewport->fit_all();
+    QVERIFY(settle());
+    // The share a fit from the start shows, once its frame is on the screen.
+    double fitted = 0.0;
+    QTRY_VERIFY((fitted = drawn_share(scene.viewport)) > 0.02);
+    QVERIFY(settle());
+    fitted = drawn_share(scene.viewport);
+
+    for (int i = 0; i < notches; ++i) {
+        turn_wheel(scene.viewport, -120);
+    }
+    QVERIFY(settle());
+
+    scene.viewport->fit_all();
+    QTRY_VERIFY2(std::abs(drawn_share(scene.viewport) - fitted) <= 0.01,
+                 qPrintable(QStringLiteral("a fit from the start shows %1 of the view, the fit %2")
+                                .arg(fitted)
+                                .arg(drawn_share(scene.viewport))));
+}
+
+QTEST_MAIN(TestViewerFrames)
+#include "test_viewer_frames.moc"
