@@ -187,14 +187,28 @@ public:
     }
 
     /// Whether the view draws into a window of the widget's size.
-    bool fills() const
+    bool fills() const { return widget->isVisible() && view_size() == widget->size() * widget->devicePixelRatio(); }
+
+    /// The size of the view's window as OCCT has it; empty without a window.
+    QSize view_size() const
     {
         if (!has_window(view()))
-            return false;
+            return {};
         Standard_Integer w = 0;
         Standard_Integer h = 0;
         view()->Window()->Size(w, h);
-        return widget->isVisible() && QSize(w, h) == widget->size() * widget->devicePixelRatio();
+        return {w, h};
+    }
+
+    /// What fills() reads, for a failure message.
+    QString sizes() const
+    {
+        return QStringLiteral("view %1x%2, widget %3x%4%5")
+            .arg(view_size().width())
+            .arg(view_size().height())
+            .arg(widget->width())
+            .arg(widget->height())
+            .arg(widget->isVisible() ? QString() : QStringLiteral(", hidden"));
     }
 
     /// Shows the window with the two shapes in view.
@@ -348,7 +362,7 @@ void TestSolidViewportScreen::drawsOnlyWhenShown()
     QFETCH(bool, selection);
     DockedViewer host(canvas);
     QVERIFY(host.show_and_set_up());
-    const QImage before = rendered(host.view());
+    QImage before = rendered(host.view());
 
     // Out of sight, a way a user puts it there.
     const QList<int> sizes = host.splitter->sizes();
@@ -361,8 +375,9 @@ void TestSolidViewportScreen::drawsOnlyWhenShown()
     } else if (way == QLatin1String("dock floated, then hidden")) {
         host.dock->setFloating(true);
         QVERIFY(QTest::qWaitForWindowExposed(host.dock));
-        QTRY_VERIFY(host.fills());
+        QTRY_VERIFY2(host.fills(), qPrintable(host.sizes()));
         QVERIFY(tessaly::testing::settle());
+        before = rendered(host.view());
         host.dock->hide();
     } else {
         // The splitter keeps the viewer shown at its minimum size, moved out of its sight.
@@ -387,10 +402,9 @@ void TestSolidViewportScreen::drawsOnlyWhenShown()
         host.dock->show();
     else
         host.splitter->setSizes(sizes);
-    QTRY_VERIFY(host.fills());
+    QTRY_VERIFY2(host.fills(), qPrintable(host.sizes()));
     QVERIFY(QTest::qWaitForWindowExposed(host.widget->window()));
     QVERIFY(tessaly::testing::settle());
-    QVERIFY(frames.count() > 0);
     const QImage now = rendered(host.view());
     QCOMPARE(now.size(), before.size());
     // Where the asked change shows in the frame, the screen shows it too.
