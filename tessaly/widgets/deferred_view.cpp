@@ -24,9 +24,12 @@ void DeferredView::Redraw() const
 {
     if (_offscreen()) {
         V3d_View::Redraw();
-    } else {
-        _ask(Pending::Full);
+        return;
     }
+    // The depth range fits the scene as at once, as a redraw leaves it: picking reads the
+    // camera before the frame is drawn. The frame fits it again from what it then shows.
+    AutoZFit();
+    _ask(Pending::Full);
 }
 
 void DeferredView::RedrawImmediate() const

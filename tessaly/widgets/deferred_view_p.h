@@ -17,7 +17,8 @@ namespace tessaly::viewer_core {
  * (`AIS_InteractiveContext::UpdateCurrentViewer`, `V3d_Viewer::Redraw`, a highlight
  * drawn by `MoveTo`), record what is asked (a full frame outranks an immediate one) and
  * tell the owner through the callback; the owner draws the one frame they add up to with
- * draw_pending(). A redraw into an off-screen frame buffer (`ToPixMap`, `Dump`) draws at
+ * draw_pending(). A request for a full frame fits the camera's depth range at once, as a
+ * redraw does, since picking reads it before the frame. A redraw into an off-screen frame buffer (`ToPixMap`, `Dump`) draws at
  * once. The view's implicit updates (`V3d_View::Update`, inside `Rotation`, `Pan`,
  * `SetProj` and the like) would draw at once: they are switched off.
  */

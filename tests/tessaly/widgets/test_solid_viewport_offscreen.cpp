@@ -3,6 +3,7 @@
 
 #include "viewport_test_support.h"
 
+#include <support/occt_viewer.h>
 #include <support/pointer_events.h>
 #include <support/settle.h>
 
@@ -91,6 +92,7 @@ class TestSolidViewportOffscreen : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void bindsNothingAndLogsNothing();
     void bindsOnlyOnThePlatformOfItsWindowClass();
     void constructionFailsWithoutDisplay();
@@ -103,6 +105,13 @@ private Q_SLOTS:
     void polylineWire();
     void longPolylineWire();
 };
+
+void TestSolidViewportOffscreen::initTestCase()
+{
+    // Qt holds no X connection offscreen: without one of the test's own, the X server
+    // resets whenever a viewport closes its connection, and the next viewport finds none.
+    QVERIFY(!ormund::testing::OcctTestViewer::shared_display().IsNull());
+}
 
 void TestSolidViewportOffscreen::bindsNothingAndLogsNothing()
 {

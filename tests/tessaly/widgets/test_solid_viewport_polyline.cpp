@@ -654,8 +654,10 @@ void TestSolidViewportPolyline::undoTakesTheMarkerOffTheScreen()
     const QPoint removed = scene.pixel(placed.last());
     QTRY_VERIFY(marker_on_screen(*vp, removed));
 
-    // Read at once: the undo itself must leave the screen right, not a later redraw.
+    // The undo itself must leave the screen right, not a later redraw: read once the event
+    // loop has run what the undo left pending, nothing more.
     QTest::keyClick(vp, Qt::Key_Backspace);
+    QVERIFY(tessaly::testing::settle());
     QCOMPARE(scene.gizmo->origin(), placed.at(vertices - 2));
     QCOMPARE(scene.own_markers(), 1);
     QVERIFY(!marker_on_screen(*vp, removed));
