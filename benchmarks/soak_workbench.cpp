@@ -4,7 +4,7 @@
 // or widget owns; exits with 1 when something was left behind, with 3 when a step did not
 // end within a minute (the driver's watchdog names it).
 //
-//   soak_workbench [--seed N] [--events N] [--verbose]
+//   soak_workbench [--seed N] [--events N] [--sketch-hidden] [--verbose]
 #include "workbench_soak.h"
 #include "workbench_window.h"
 
@@ -44,9 +44,14 @@ int main(int argc, char *argv[])
                                          QStringLiteral("n"), QStringLiteral("1"));
     const QCommandLineOption events_option(QStringLiteral("events"), QStringLiteral("Number of events."),
                                            QStringLiteral("n"), QStringLiteral("100000"));
+    const QCommandLineOption sketch_hidden_option(
+        QStringLiteral("sketch-hidden"),
+        QStringLiteral("Keep the Sketch dock out of sight for most of the run (toggled, floated and hidden, "
+                       "collapsed in its splitter, in turn)."));
     const QCommandLineOption verbose_option(QStringLiteral("verbose"), QStringLiteral("Print every step."));
     parser.addOption(seed_option);
     parser.addOption(events_option);
+    parser.addOption(sketch_hidden_option);
     parser.addOption(verbose_option);
     parser.process(app);
     bool seed_ok = false;
@@ -70,6 +75,7 @@ int main(int argc, char *argv[])
     qInstallMessageHandler(tally);
 
     SoakDriver driver(&window, seed);
+    driver.set_sketch_dock_hidden(parser.isSet(sketch_hidden_option));
     int reported = 0;
     driver.on_step = [&](int sent, const QString &step) {
         if (verbose)
@@ -91,6 +97,8 @@ int main(int argc, char *argv[])
     std::printf("%d events in %.1f s (%.0f events/s)\n", driver.events(), seconds,
                 seconds > 0 ? driver.events() / seconds : 0.0);
     std::printf("drags started by the steps and ended by the driver: %d\n", driver.drags_ended());
+    if (parser.isSet(sketch_hidden_option))
+        std::printf("times the Sketch dock was put out of sight: %d\n", driver.sketch_hidings());
     std::printf("log messages (count, kind, category, first line):\n");
     for (auto it = g_messages.cbegin(); it != g_messages.cend(); ++it)
         std::printf("%7d %s\n", it.value(), qPrintable(it.key()));

@@ -109,8 +109,18 @@ bool ViewerPrivate::can_draw() const
         || !widget->internalWinId()) {
         return false;
     }
+    // Collapsed in a splitter, the widget keeps its size out of its parent's sight.
+    if (widget->visibleRegion().isEmpty() || !bound_to_widget()) {
+        return false;
+    }
     const std::optional<QSize> size = viewer_core::gl_window_size(view);
     return size && !size->isEmpty();
+}
+
+bool ViewerPrivate::bound_to_widget() const
+{
+    // A closed top-level loses its native windows; shown again, the widget has new ones.
+    return !view->Window().IsNull() && view->Window()->NativeHandle() == Aspect_Drawable(widget->internalWinId());
 }
 
 void ViewerPrivate::draw_pending()
@@ -158,6 +168,11 @@ void ViewerPrivate::show()
             QTimer::singleShot(0, widget, [this] { guarded("sync_viewport", [this] { sync_viewport(); }); });
         });
         return;
+    }
+    // A window closed meanwhile was destroyed with the view's: the view takes the new one.
+    if (!view.IsNull() && !view->Window().IsNull() && !bound_to_widget()) {
+        bind_window();
+        view->Redraw();
     }
     // A frame asked for while hidden is drawn now. A resize made while hidden reaches the X
     // server only now: follow it once it has.

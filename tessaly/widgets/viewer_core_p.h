@@ -95,6 +95,8 @@ public:
     /// Whether a frame may be drawn now: the widget is shown in a window that is not
     /// minimized, its native window is bound and has a size, and drawing has not stopped.
     bool can_draw() const;
+    /// Whether the view draws into the widget's native window as it is now.
+    bool bound_to_widget() const;
     /// Draws the frame the requests since the last one add up to, if drawing may happen now.
     void draw_pending();
     /// Stops every later frame: called once the widget's destruction has begun. Requests

@@ -40,6 +40,9 @@ public:
     int count() const { return _counter.IsNull() ? 0 : _counter->frames; }
     /// Immediate-only frames.
     int immediate_count() const { return _counter.IsNull() ? 0 : _counter->immediate_frames; }
+    /// Lets the view's GL context go: the count goes on for as long as the context lives
+    /// and stays readable after it is gone (the context's statistics are then not restored).
+    void let_context_go() { _context.Nullify(); }
     void reset()
     {
         if (!_counter.IsNull()) {

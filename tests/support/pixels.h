@@ -9,6 +9,7 @@
 #include <gp_Pnt.hxx>
 
 #include <QColor>
+#include <QImage>
 #include <QPoint>
 #include <QtGlobal>
 
@@ -57,6 +58,16 @@ public:
     }
     QColor centre() const { return at(width() / 2, height() / 2); }
     QColor at(const QPoint &p) const { return at(p.x(), p.y()); }
+    /// The whole frame as an image.
+    QImage image() const
+    {
+        QImage image(width(), height(), QImage::Format_RGB32);
+        for (int y = 0; y < height(); ++y) {
+            for (int x = 0; x < width(); ++x)
+                image.setPixelColor(x, y, at(x, y));
+        }
+        return image;
+    }
 
 private:
     Image_PixMap _image;

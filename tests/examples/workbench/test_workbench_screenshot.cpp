@@ -183,11 +183,7 @@ void TestWorkbenchScreenshot::initTestCase()
     const tessaly::testing::ViewImage frame(viewport->get_view());
     QVERIFY(frame.ok());
     QCOMPARE(QSize(frame.width(), frame.height()), viewport->size());
-    _layout.viewport_frame = QImage(viewport->size(), QImage::Format_RGB32);
-    for (int y = 0; y < frame.height(); ++y) {
-        for (int x = 0; x < frame.width(); ++x)
-            _layout.viewport_frame.setPixelColor(x, y, frame.at(x, y));
-    }
+    _layout.viewport_frame = frame.image();
 
     // The ready window itself passes the checks: they hold for a good picture.
     const QStringList faults = faults_of(ready, _layout);

@@ -30,6 +30,7 @@ class TestWorkbenchSoak : public QObject
 private Q_SLOTS:
     void random_input_leaves_nothing_behind();
     void drags_over_the_outline_end();
+    void random_input_with_the_sketch_out_of_sight();
 };
 
 void TestWorkbenchSoak::random_input_leaves_nothing_behind()
@@ -80,6 +81,24 @@ void TestWorkbenchSoak::drags_over_the_outline_end()
     driver.run(300);
     QVERIFY(driver.drags_ended() > 0);
     QCOMPARE(QGuiApplication::mouseButtons(), Qt::NoButton);
+}
+
+void TestWorkbenchSoak::random_input_with_the_sketch_out_of_sight()
+{
+    // The canvas and its registry go on receiving steps while the Sketch dock is put away in
+    // each of its ways; what they ask to be drawn meanwhile must not reach a hidden window.
+    WorkbenchWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (!window.sketch_canvas())
+        QSKIP("no viewer on this display");
+    SoakDriver driver(&window, SEED + 1);
+    driver.set_sketch_dock_hidden(true);
+    driver.run(EVENTS / 3);
+    QVERIFY(driver.sketch_hidings() > 0);
+    driver.settle();
+    const QStringList unowned = driver.unowned_presentations();
+    QVERIFY2(unowned.isEmpty(), qPrintable(unowned.join(u'\n')));
 }
 
 } // namespace

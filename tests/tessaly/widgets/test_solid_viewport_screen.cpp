@@ -5,16 +5,23 @@
 #include "viewport_test_support.h"
 
 #include <tessaly/managers/figure_registry.h>
+#include <tessaly/managers/shape_registry.h>
 #include <tessaly/widgets/plane_canvas.h>
 #include <tessaly/widgets/plane_canvas_p.h>
 
 #include <ormund/services/view_service.h>
 
+#include <support/frame_count.h>
+#include <support/image_compare.h>
 #include <support/settle.h>
 
+#include <QDockWidget>
 #include <QImage>
+#include <QLabel>
+#include <QMainWindow>
 #include <QPixmap>
 #include <QScreen>
+#include <QSplitter>
 
 #include <xcb/xcb.h>
 
@@ -136,6 +143,134 @@ private:
     tessaly::PlaneCanvas *_canvas = nullptr;
 };
 
+/// The frame OCCT renders for @p view now, off screen.
+QImage rendered(const Handle(V3d_View) & view)
+{
+    return tessaly::testing::ViewImage(view).image();
+}
+
+/// A viewer in the first pane of a splitter in a dock of a main window, as a host lays out
+/// a sketch canvas, over a model of its own: two shapes apart in view.
+class DockedViewer
+{
+public:
+    explicit DockedViewer(bool canvas)
+    {
+        window.resize(1000, 800);
+        window.setCentralWidget(new QLabel(QStringLiteral("centre")));
+        dock = new QDockWidget(QStringLiteral("Viewer"), &window);
+        splitter = new QSplitter(Qt::Horizontal, dock);
+        if (canvas) {
+            const auto plane = canvas_test::make_plane(0, 0, 0, 0, 0, 1);
+            _figures = std::make_unique<tessaly::FigureRegistry>(QStringLiteral("plane_1"), plane);
+            _canvas = new tessaly::PlaneCanvas(QStringLiteral("plane_1"), plane, _figures.get(), splitter);
+            widget = _canvas;
+        } else {
+            _shapes = std::make_unique<tessaly::ShapeRegistry>();
+            _viewport = new SolidViewport(splitter);
+            QObject::connect(_shapes.get(), &tessaly::ShapeRegistry::shape_created, _viewport,
+                             &SolidViewport::on_shape_created);
+            widget = _viewport;
+        }
+        // A minimum size, as a host gives it: the splitter collapses it only past that size.
+        widget->setMinimumSize(200, 120);
+        splitter->addWidget(widget);
+        splitter->addWidget(new QLabel(QStringLiteral("beside")));
+        dock->setWidget(splitter);
+        window.addDockWidget(Qt::BottomDockWidgetArea, dock);
+        window.resizeDocks({dock}, {500}, Qt::Vertical);
+    }
+
+    Handle(V3d_View) view() const
+    {
+        return _viewport ? _viewport->get_view() : tessaly::PlaneCanvasPrivate::get(_canvas)->view;
+    }
+
+    /// Whether the view draws into a window of the widget's size.
+    bool fills() const { return widget->isVisible() && view_size() == widget->size() * widget->devicePixelRatio(); }
+
+    /// The size of the view's window as OCCT has it; empty without a window.
+    QSize view_size() const
+    {
+        if (!has_window(view()))
+            return {};
+        Standard_Integer w = 0;
+        Standard_Integer h = 0;
+        view()->Window()->Size(w, h);
+        return {w, h};
+    }
+
+    /// What fills() reads, for a failure message.
+    QString sizes() const
+    {
+        return QStringLiteral("view %1x%2, widget %3x%4%5")
+            .arg(view_size().width())
+            .arg(view_size().height())
+            .arg(widget->width())
+            .arg(widget->height())
+            .arg(widget->isVisible() ? QString() : QStringLiteral(", hidden"));
+    }
+
+    /// Shows the window with the two shapes in view.
+    bool show_and_set_up()
+    {
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitFor([this] { return fills(); }))
+            return false;
+        if (_viewport) {
+            ormund::BoxProperties box;
+            box.width = box.depth = box.height = 20;
+            _first = _shapes->create_box(box).value_or(QString());
+            box.translation = {60, 0, 0};
+            _shapes->create_box(box);
+            _viewport->fit_all();
+        } else {
+            _first = _figures->create_circle(-40, 0, 20).value_or(QString());
+            _figures->create_circle(40, 0, 20);
+            view()->SetSize(200.0);
+            view()->SetAt(0.0, 0.0, 0.0);
+            _canvas->update_display();
+        }
+        return tessaly::testing::settle();
+    }
+
+    /// Asks for a redraw: a new shape between the two, or the first one selected.
+    void ask(bool selection)
+    {
+        if (selection) {
+            if (_viewport)
+                _viewport->select_shapes({_first});
+            else
+                _canvas->select_shapes({_first});
+        } else if (_viewport) {
+            ormund::BoxProperties box;
+            box.width = box.depth = box.height = 10;
+            box.translation = {35, 5, 5};
+            _shapes->create_box(box);
+        } else {
+            _figures->create_circle(0, 0, 10);
+        }
+    }
+
+    /// The widget as the screen shows it.
+    QImage on_screen() const
+    {
+        return QGuiApplication::primaryScreen()->grabWindow(widget->winId()).toImage();
+    }
+
+    QMainWindow window;
+    QDockWidget *dock = nullptr;
+    QSplitter *splitter = nullptr;
+    QWidget *widget = nullptr;
+
+private:
+    std::unique_ptr<tessaly::ShapeRegistry> _shapes;
+    std::unique_ptr<tessaly::FigureRegistry> _figures;
+    SolidViewport *_viewport = nullptr;
+    tessaly::PlaneCanvas *_canvas = nullptr;
+    QString _first;
+};
+
 } // namespace
 
 class TestSolidViewportScreen : public QObject
@@ -145,6 +280,8 @@ class TestSolidViewportScreen : public QObject
 private Q_SLOTS:
     void followsAResizeMadeWhileHidden_data();
     void followsAResizeMadeWhileHidden();
+    void drawsOnlyWhenShown_data();
+    void drawsOnlyWhenShown();
 };
 
 void TestSolidViewportScreen::followsAResizeMadeWhileHidden_data()
@@ -199,6 +336,96 @@ void TestSolidViewportScreen::followsAResizeMadeWhileHidden()
                                 .arg(viewer->height())));
     // The camera follows the new aspect too.
     QCOMPARE(host.view()->Camera()->Aspect(), 1100.0 / 800.0);
+}
+
+void TestSolidViewportScreen::drawsOnlyWhenShown_data()
+{
+    QTest::addColumn<bool>("canvas");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("selection");
+    for (const bool canvas : {false, true}) {
+        for (const char *way :
+             {"widget hidden", "window closed", "dock hidden", "dock floated, then hidden", "collapsed in a splitter"}) {
+            for (const bool selection : {false, true}) {
+                QTest::addRow("%s, %s, %s", canvas ? "canvas" : "viewport", way,
+                              selection ? "selection" : "registry change")
+                    << canvas << QString::fromLatin1(way) << selection;
+            }
+        }
+    }
+}
+
+void TestSolidViewportScreen::drawsOnlyWhenShown()
+{
+    QFETCH(bool, canvas);
+    QFETCH(QString, way);
+    QFETCH(bool, selection);
+    DockedViewer host(canvas);
+    QVERIFY(host.show_and_set_up());
+    QImage before = rendered(host.view());
+
+    // Out of sight, a way a user puts it there.
+    const QList<int> sizes = host.splitter->sizes();
+    if (way == QLatin1String("widget hidden")) {
+        host.widget->hide();
+    } else if (way == QLatin1String("window closed")) {
+        host.window.close();
+    } else if (way == QLatin1String("dock hidden")) {
+        host.dock->toggleViewAction()->trigger();
+    } else if (way == QLatin1String("dock floated, then hidden")) {
+        host.dock->setFloating(true);
+        QVERIFY(QTest::qWaitForWindowExposed(host.dock));
+        QTRY_VERIFY2(host.fills(), qPrintable(host.sizes()));
+        QVERIFY(tessaly::testing::settle());
+        before = rendered(host.view());
+        host.dock->hide();
+    } else {
+        // The splitter keeps the viewer shown at its minimum size, moved out of its sight.
+        host.splitter->setSizes({0, sizes.at(0) + sizes.at(1)});
+        QTRY_VERIFY(host.widget->visibleRegion().isEmpty());
+    }
+    QVERIFY(tessaly::testing::settle());
+
+    // A redraw asked for meanwhile draws nothing.
+    tessaly::testing::FrameCount frames(host.view());
+    QVERIFY(frames.installed());
+    host.ask(selection);
+    QVERIFY(tessaly::testing::settle());
+    QCOMPARE(frames.count() + frames.immediate_count(), 0);
+
+    // Shown again, the screen shows the scene as it is now.
+    if (way == QLatin1String("widget hidden"))
+        host.widget->show();
+    else if (way == QLatin1String("window closed"))
+        host.window.show();
+    else if (way.startsWith(QLatin1String("dock")))
+        host.dock->show();
+    else
+        host.splitter->setSizes(sizes);
+    QTRY_VERIFY2(host.fills(), qPrintable(host.sizes()));
+    QVERIFY(QTest::qWaitForWindowExposed(host.widget->window()));
+    QVERIFY(tessaly::testing::settle());
+    const QImage now = rendered(host.view());
+    QCOMPARE(now.size(), before.size());
+    // Where the asked change shows in the frame, the screen shows it too.
+    const auto shows_now = [&] {
+        const QImage screen = host.on_screen().convertToFormat(QImage::Format_RGB32);
+        if (screen.size() != now.size())
+            return false;
+        int changed = 0;
+        int shown = 0;
+        for (int y = 0; y < now.height(); ++y) {
+            for (int x = 0; x < now.width(); ++x) {
+                if (!tessaly::testing::colors_differ(now.pixelColor(x, y), before.pixelColor(x, y), 16))
+                    continue;
+                ++changed;
+                shown += tessaly::testing::colors_differ(screen.pixelColor(x, y), now.pixelColor(x, y), 16) ? 0 : 1;
+            }
+        }
+        return changed > 50 && shown >= 0.95 * changed
+            && tessaly::testing::compare_images(screen, now, 16).differing_share() < 0.01;
+    };
+    QTRY_VERIFY(shows_now());
 }
 
 QTEST_MAIN(TestSolidViewportScreen)

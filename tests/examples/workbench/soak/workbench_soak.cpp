@@ -17,7 +17,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDockWidget>
 #include <QDrag>
+#include <QSplitter>
 #include <QTest>
 
 #include <chrono>
@@ -189,12 +191,18 @@ void SoakDriver::run(int event_count)
     if (_stall_limit_s > 0)
         _watchdog = std::make_unique<Watchdog>(_stall_limit_s);
     _dismisser.start();
+    if (_sketch_hidden) {
+        _sketch_in_sight = SKETCH_IN_SIGHT_STEPS;
+        _keep_sketch_out_of_sight();
+    }
     while (_events < end && _window) {
         ++_steps;
         _last_step = _step();
         _starting(QStringLiteral("events processed after: ") + _last_step);
         QCoreApplication::processEvents();
         _dismiss_popups();
+        if (_sketch_hidden)
+            _keep_sketch_out_of_sight();
         if (on_step)
             on_step(_events, _last_step);
     }
@@ -354,6 +362,39 @@ void SoakDriver::_dismiss_popups()
         }
         break;
     }
+}
+
+void SoakDriver::_keep_sketch_out_of_sight()
+{
+    auto *dock = _window->findChild<QDockWidget *>(QStringLiteral("sketch_dock"));
+    auto *splitter = _window->findChild<QSplitter *>(QStringLiteral("sketch_splitter"));
+    const tessaly::PlaneCanvas *canvas = _window->sketch_canvas();
+    if (!dock || !splitter || !canvas)
+        return;
+    if (!dock->isVisible() || !canvas->isVisible() || canvas->width() == 0) {
+        _sketch_in_sight = 0;
+        return;
+    }
+    if (++_sketch_in_sight < SKETCH_IN_SIGHT_STEPS)
+        return;
+    _sketch_in_sight = 0;
+    _starting(QStringLiteral("putting the Sketch dock out of sight"));
+    switch (_sketch_hidings++ % 3) {
+    case 0:
+        dock->toggleViewAction()->trigger();
+        break;
+    case 1:
+        dock->setFloating(true);
+        QCoreApplication::processEvents();
+        dock->hide();
+        break;
+    default: {
+        const QList<int> sizes = splitter->sizes();
+        splitter->setSizes({0, sizes.value(0) + sizes.value(1)});
+        break;
+    }
+    }
+    QCoreApplication::processEvents();
 }
 
 void SoakDriver::settle()

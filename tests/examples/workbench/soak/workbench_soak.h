@@ -60,6 +60,17 @@ public:
     /// turns the watchdog off). Takes effect at the next run().
     void set_stall_limit(int seconds) { _stall_limit_s = seconds; }
 
+    /// Keeps the Sketch dock out of sight for most of the run when @p hidden: it is put away
+    /// at the start of run() and again once a step brought it back and SKETCH_IN_SIGHT_STEPS
+    /// more steps ran, in turn by its View menu toggle, floated and then hidden, and with
+    /// the canvas collapsed in its splitter. The steps go on reaching the canvas and its
+    /// registry meanwhile.
+    void set_sketch_dock_hidden(bool hidden) { _sketch_hidden = hidden; }
+    /// Steps the Sketch dock may stay in sight once a step brought it back.
+    static constexpr int SKETCH_IN_SIGHT_STEPS = 50;
+    /// Times the driver put the Sketch dock out of sight.
+    int sketch_hidings() const { return _sketch_hidings; }
+
     /// Ends what the steps left running: closes popups and dialogs, cancels the
     /// viewers' modes with Escape and hides every manipulator.
     void settle();
@@ -100,6 +111,7 @@ private:
     void _starting(const QString &step);
     void _release(QWidget *widget, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &at);
     void _dismiss_popups();
+    void _keep_sketch_out_of_sight();
 
     QPointer<WorkbenchWindow> _window;
     QPointer<QDrag> _ended_drag; // the last drag ended, until it is deleted
@@ -112,5 +124,8 @@ private:
     int _steps = 0;
     int _events = 0;
     int _drags_ended = 0;
+    bool _sketch_hidden = false;
+    int _sketch_hidings = 0;
+    int _sketch_in_sight = 0; // steps since a step brought the Sketch dock back
     QString _last_step;
 };
