@@ -42,6 +42,7 @@
 #include <gp_Circ.hxx>
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
@@ -81,11 +82,11 @@ Quantity_Color quantity(const ormund::Color &c)
     return Quantity_Color(c.r, c.g, c.b, Quantity_TOC_RGB);
 }
 
-/// The pill's font: monospace, 9 points.
+/// The pill's font: the platform's fixed-width font at 9 points.
 QFont pill_font()
 {
-    QFont font(QStringLiteral("Monospace"), 9);
-    font.setStyleHint(QFont::TypeWriter);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(9);
     return font;
 }
 

@@ -4,4 +4,5 @@ if(TARGET workbench_soak)
   tessaly_add_benchmark(soak_workbench
     SOURCES soak_workbench.cpp
     LINKS workbench_soak)
+  workbench_reads_canvas(soak_workbench)
 endif()

@@ -4,14 +4,39 @@
 #include <QPainter>
 #include <QRect>
 
+#include <QFontDatabase>
+
 #include <algorithm>
+#include <limits>
 
 namespace tessaly::overlay_label {
 
+namespace {
+
+constexpr int POINT_SIZE = 9;
+
+/// One coordinate of corner().
+int along(int anchor, int offset, int box, int area, int margin)
+{
+    const qint64 wanted = qint64(anchor) + offset;
+    const qint64 last = qint64(area) - box - margin;
+    return int(std::clamp<qint64>(std::max<qint64>(margin, std::min(wanted, last)), std::numeric_limits<int>::min(),
+                                  std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+QPoint corner(const QPoint &anchor, const QPoint &offset, const QSize &box, const QSize &area, int margin)
+{
+    return {along(anchor.x(), offset.x(), box.width(), area.width(), margin),
+            along(anchor.y(), offset.y(), box.height(), area.height(), margin)};
+}
+
 QFont font()
 {
-    QFont font(QStringLiteral("Monospace"), 9);
-    font.setStyleHint(QFont::TypeWriter);
+    // The platform's fixed-width font rather than a family name of ours.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(POINT_SIZE);
     return font;
 }
 

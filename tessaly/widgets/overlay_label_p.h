@@ -1,11 +1,13 @@
 #pragma once
 
-// Shared by the OCCT viewers: the look of their floating readouts, a rounded box with lines
-// of monospace text that the readout window paints itself. A top-level window that leaves
-// its background to a style sheet on a translucent window shows none on Qt 6.4.
+// Shared by the OCCT viewers: where their floating readouts stand and how they look, a
+// rounded box with lines of monospace text that the readout window paints itself. A
+// top-level window that leaves its background to a style sheet on a translucent window
+// shows none on Qt 6.4.
 
 #include <QColor>
 #include <QFont>
+#include <QPoint>
 #include <QSize>
 #include <QStringList>
 
@@ -27,7 +29,15 @@ struct Look {
     qreal radius = 0.0;
 };
 
-/// The readouts' monospace font.
+/// Top-left corner of a readout of size @p box whose corner would stand at @p anchor +
+/// @p offset, in the coordinates of an area of size @p area (the viewer): kept @p margin px
+/// inside the area, the right and bottom edges applied first and the left and top edges
+/// last, so that a readout larger than the area starts at the left or top margin. Worked
+/// out in a wide type: the anchor (a pointer position, a projected point) may lie anywhere
+/// in the int range.
+QPoint corner(const QPoint &anchor, const QPoint &offset, const QSize &box, const QSize &area, int margin);
+
+/// The readouts' font: the platform's fixed-width font at 9 points.
 QFont font();
 
 /// Size of the box that holds @p lines written with @p metrics.

@@ -3,36 +3,15 @@
 #include <tessaly/widgets/plane_canvas.h>
 #include <tessaly/widgets/overlay_label_p.h>
 #include <tessaly/widgets/plane_canvas_p.h>
-#include <tessaly/widgets/pointer_rules_p.h>
 
 #include <QPainter>
 
-#include <algorithm>
-
 namespace tessaly {
-
-namespace canvas {
 
 namespace {
 
 // Distance kept between the pill and the edges of its bounds.
 constexpr int PILL_MARGIN = 2;
-
-} // namespace
-
-QPoint pill_position(const QPoint &wanted, const QSize &box, const QRect &bounds)
-{
-    const int x = std::max(bounds.left() + PILL_MARGIN,
-                           std::min(wanted.x(), bounds.left() + bounds.width() - box.width() - PILL_MARGIN));
-    const int y = std::max(bounds.top() + PILL_MARGIN,
-                           std::min(wanted.y(), bounds.top() + bounds.height() - box.height() - PILL_MARGIN));
-    return {x, y};
-}
-
-} // namespace canvas
-
-namespace {
-
 // Bounds of the pill when it has no parent: the screen position range it may take.
 constexpr int UNPARENTED_BOUND = 9999;
 // Inner margin around the text, on every side.
@@ -78,17 +57,15 @@ void SketchOverlayWidget::update_info(const QStringList &lines, int cx, int cy)
     const int total_h = _fm.height() * int(lines.size());
     const QSize box = overlay_label::size(_fm, lines, pill_look(_bg_color, _text_color, PADDING));
 
-    // Pointer offsets are added in a wide type: the pointer may stand at the int limits.
-    using viewer_core::offset_clamped;
+    // Placed in the owner's coordinates, where the pointer is given, then moved to the screen.
     QPoint origin;
-    QRect bounds(0, 0, UNPARENTED_BOUND, UNPARENTED_BOUND);
+    QSize bounds(UNPARENTED_BOUND, UNPARENTED_BOUND);
     if (const QWidget *owner = parentWidget()) {
         origin = owner->mapToGlobal(QPoint(0, 0));
-        bounds = QRect(origin, owner->size());
+        bounds = owner->size();
     }
-    const QPoint pointer(offset_clamped(origin.x(), cx), offset_clamped(origin.y(), cy));
-    const QPoint wanted(offset_clamped(pointer.x(), OFFSET_X), offset_clamped(pointer.y(), qint64(OFFSET_Y) - total_h));
-    setGeometry(QRect(canvas::pill_position(wanted, box, bounds), box));
+    const QPoint at = overlay_label::corner(QPoint(cx, cy), QPoint(OFFSET_X, OFFSET_Y - total_h), box, bounds, PILL_MARGIN);
+    setGeometry(QRect(origin + at, box));
     show();
     update();
 }

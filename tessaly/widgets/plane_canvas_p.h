@@ -76,11 +76,6 @@ const QSet<ormund::ShapeType> &wire_shape_types();
 /// Whether a canvas can look at @p plane: a finite origin and a finite, non-zero normal.
 bool is_valid_sketch_plane(const ormund::PlaneProperties &plane);
 
-/// Top-left corner of a box of size @p box that would like to stand at @p wanted, kept
-/// 2 px inside @p bounds. The right and bottom bounds are applied first, the left and top
-/// bounds last, so a box larger than the bounds starts 2 px inside their left or top edge.
-QPoint pill_position(const QPoint &wanted, const QSize &box, const QRect &bounds);
-
 /// Lines in a grid of @p spacing over a square of half-width @p extent (lines of
 /// constant u and of constant v); infinite for a spacing that is not positive.
 double grid_line_count(double spacing, double extent);

@@ -2,6 +2,7 @@
 // geometry and Euler angles.
 
 #include <tessaly/widgets/solid_viewport_maths_p.h>
+#include <tessaly/widgets/overlay_label_p.h>
 #include <tessaly/widgets/pointer_rules_p.h>
 
 #include <ormund/support/whole_units.h>
@@ -89,9 +90,21 @@ QString rotation_text(const QString &ring, double angle_deg)
         + QChar(0x00B0);
 }
 
-int clamp_to_viewport(int wanted, int size, int extent)
+QPoint readout_corner(Readout which, const QPoint &anchor, const QSize &box, const QSize &viewport)
 {
-    return std::max(OVERLAY_MARGIN_PX, std::min(wanted, extent - size - OVERLAY_MARGIN_PX));
+    QPoint offset;
+    switch (which) {
+    case Readout::Coordinate:
+        offset = QPoint(16, -box.height() - 8);
+        break;
+    case Readout::Segment:
+        offset = QPoint(-box.width() / 2, -box.height() / 2);
+        break;
+    case Readout::Rotation:
+        offset = QPoint(12, 12);
+        break;
+    }
+    return overlay_label::corner(anchor, offset, box, viewport, OVERLAY_MARGIN_PX);
 }
 
 std::optional<ormund::Vec3> plane_hit(const ormund::Vec3 &ray_point, const ormund::Vec3 &ray_dir,

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <Qt>
 
@@ -50,9 +51,19 @@ QString segment_text(double length);
 /// Text of the rotation readout: a clockwise arrow, a blank, the ring letter, two blanks,
 /// the whole angle and the degree sign.
 QString rotation_text(const QString &ring, double angle_deg);
-/// Position along one axis of a readout of extent @p size wanted at @p wanted inside a
-/// viewport of extent @p extent: at least 5 px from both edges, the near edge winning.
-int clamp_to_viewport(int wanted, int size, int extent);
+/// The readouts that follow a point of the view.
+enum class Readout {
+    /// The coordinate readout: 16 px right of the point, its bottom 8 px above it.
+    Coordinate,
+    /// The segment readout: centred on the point (the segment's middle).
+    Segment,
+    /// The rotation readout: 12 px right of and below the point (the manipulator's origin).
+    Rotation,
+};
+/// Top-left corner of the readout @p which, of size @p box, following the viewport pixel
+/// @p anchor in a viewport of size @p viewport: at least 5 px from every edge, the left
+/// and top edges winning. The anchor may lie anywhere in the int range.
+QPoint readout_corner(Readout which, const QPoint &anchor, const QSize &box, const QSize &viewport);
 
 // Picking
 

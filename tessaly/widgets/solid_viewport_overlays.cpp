@@ -114,7 +114,7 @@ void SolidViewportPrivate::update_hints_label()
 void SolidViewportPrivate::show_preview_info(const ormund::Vec3 &cursor_pt, const ormund::Vec3 &last_pt,
                                              const std::optional<QPoint> &screen_xy)
 {
-    using viewport::clamp_to_viewport;
+    using viewport::Readout;
     const double length = viewport::distance(cursor_pt, last_pt);
 
     QLabel *info = overlays.preview_info;
@@ -122,8 +122,7 @@ void SolidViewportPrivate::show_preview_info(const ormund::Vec3 &cursor_pt, cons
     info->adjustSize();
     place_or(info, HINTS_CORNER, [&] {
         const QPoint anchor = screen_xy ? *screen_xy : project(cursor_pt);
-        return QPoint(clamp_to_viewport(anchor.x() + 16, info->width(), q->width()),
-                      clamp_to_viewport(anchor.y() - info->height() - 8, info->height(), q->height()));
+        return viewport::readout_corner(Readout::Coordinate, anchor, info->size(), q->size());
     });
     info->show();
     info->raise();
@@ -138,9 +137,7 @@ void SolidViewportPrivate::show_preview_info(const ormund::Vec3 &cursor_pt, cons
     segment->setText(viewport::segment_text(length));
     segment->adjustSize();
     place_or(segment, QPoint(q->width() / 2, q->height() / 2), [&] {
-        const QPoint at = project(middle);
-        return QPoint(clamp_to_viewport(at.x() - segment->width() / 2, segment->width(), q->width()),
-                      clamp_to_viewport(at.y() - segment->height() / 2, segment->height(), q->height()));
+        return viewport::readout_corner(Readout::Segment, project(middle), segment->size(), q->size());
     });
     segment->show();
     segment->raise();
@@ -148,14 +145,12 @@ void SolidViewportPrivate::show_preview_info(const ormund::Vec3 &cursor_pt, cons
 
 void SolidViewportPrivate::show_rotation_label(const QString &axis_name, double angle_deg)
 {
-    using viewport::clamp_to_viewport;
     QLabel *label = overlays.rotation;
     label->setText(viewport::rotation_text(axis_name, angle_deg));
     label->adjustSize();
     place_or(label, HINTS_CORNER, [&] {
-        const QPoint at = project(gizmo->origin());
-        return QPoint(clamp_to_viewport(at.x() + 12, label->width(), q->width()),
-                      clamp_to_viewport(at.y() + 12, label->height(), q->height()));
+        return viewport::readout_corner(viewport::Readout::Rotation, project(gizmo->origin()), label->size(),
+                                        q->size());
     });
     label->show();
 }

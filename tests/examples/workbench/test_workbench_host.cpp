@@ -23,6 +23,7 @@
 #include "../../tessaly/widgets/outline_test_support.h"
 #include "workbench_test_support.h"
 
+#include <support/locale_text.h>
 #include <support/pixels.h>
 
 #include <QAbstractButton>
@@ -153,7 +154,7 @@ void TestWorkbenchHost::type_into(QDoubleSpinBox *spin, const QString &text)
     QTest::mouseClick(spin, Qt::LeftButton, Qt::NoModifier, spin->rect().center() - QPoint(spin->width() / 4, 0));
     QTRY_VERIFY(spin->hasFocus());
     QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(spin, text);
+    QTest::keyClicks(spin, tessaly::testing::in_locale_of(spin, text));
     QTest::keyClick(spin, Qt::Key_Return);
 }
 

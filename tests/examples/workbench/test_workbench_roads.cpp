@@ -18,6 +18,7 @@
 #include "../../tessaly/widgets/outline_test_support.h"
 #include "workbench_test_support.h"
 
+#include <support/locale_text.h>
 #include <support/pointer_events.h>
 
 #include <QDialogButtonBox>
@@ -77,7 +78,7 @@ void TestWorkbenchRoads::type_into(QDoubleSpinBox *spin, const QString &text)
     QTest::mouseClick(spin, Qt::LeftButton, Qt::NoModifier, spin->rect().center() - QPoint(spin->width() / 4, 0));
     QTRY_VERIFY(spin->hasFocus());
     QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(spin, text);
+    QTest::keyClicks(spin, tessaly::testing::in_locale_of(spin, text));
     QTest::keyClick(spin, Qt::Key_Return);
 }
 

@@ -7,6 +7,8 @@
 
 #include "blend_prompt_scene.h"
 
+#include <support/locale_text.h>
+
 #include <ormund/models/shape_properties.h>
 
 #include <QDialog>
@@ -350,7 +352,7 @@ inline void BlendPromptCases::accept_builds_record()
     QSignalSpy finished(prompt.get(), &QDialog::finished);
     if (!typed.isEmpty()) {
         radius_spin(*prompt)->selectAll();
-        QTest::keyClicks(radius_spin(*prompt), typed);
+        QTest::keyClicks(radius_spin(*prompt), tessaly::testing::in_locale_of(radius_spin(*prompt), typed));
     }
     if (return_key)
         QTest::keyClick(radius_spin(*prompt), Qt::Key_Return);

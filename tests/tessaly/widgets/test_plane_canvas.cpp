@@ -10,6 +10,7 @@
 #include <ormund/services/sketch_grid_service.h>
 #include <ormund/services/sketch_service.h>
 #include <ormund/services/view_service.h>
+#include <tessaly/widgets/overlay_label_p.h>
 
 #include <Graphic3d_Camera.hxx>
 #include <Quantity_Color.hxx>
@@ -295,9 +296,7 @@ void TestPlaneCanvas::pillPlacement()
     QVERIFY(pill->isVisible());
     QCOMPARE(pill->lines(), lines);
 
-    QFont font(QStringLiteral("Monospace"), 9);
-    font.setStyleHint(QFont::TypeWriter);
-    const QFontMetrics metrics(font);
+    const QFontMetrics metrics(tessaly::overlay_label::font());
     int widest = 0;
     for (const QString &line : lines) {
         widest = std::max(widest, metrics.horizontalAdvance(line));

@@ -37,8 +37,6 @@ private Q_SLOTS:
 
     void validPlanes_data();
     void validPlanes();
-    void pillPosition_data();
-    void pillPosition();
     void rectanglePlacement_data();
     void rectanglePlacement();
     void circlePlacement_data();
@@ -189,32 +187,6 @@ void TestPlaneCanvasOffscreen::validPlanes()
     QFETCH(std::shared_ptr<ormund::PlaneProperties>, plane);
     QFETCH(bool, valid);
     QCOMPARE(cv::is_valid_sketch_plane(*plane), valid);
-}
-
-void TestPlaneCanvasOffscreen::pillPosition_data()
-{
-    QTest::addColumn<QPoint>("wanted");
-    QTest::addColumn<QSize>("box");
-    QTest::addColumn<QRect>("bounds");
-    QTest::addColumn<QPoint>("position");
-
-    const QRect canvas(100, 200, 400, 300);
-    QTest::newRow("inside") << QPoint(250, 300) << QSize(80, 30) << canvas << QPoint(250, 300);
-    QTest::newRow("past the right edge") << QPoint(450, 300) << QSize(80, 30) << canvas << QPoint(418, 300);
-    QTest::newRow("past the bottom edge") << QPoint(250, 490) << QSize(80, 30) << canvas << QPoint(250, 468);
-    QTest::newRow("above the top edge") << QPoint(250, 150) << QSize(80, 30) << canvas << QPoint(250, 202);
-    QTest::newRow("left of the left edge") << QPoint(20, 300) << QSize(80, 30) << canvas << QPoint(102, 300);
-    QTest::newRow("wider and taller than the bounds")
-        << QPoint(300, 300) << QSize(500, 400) << canvas << QPoint(102, 202);
-}
-
-void TestPlaneCanvasOffscreen::pillPosition()
-{
-    QFETCH(QPoint, wanted);
-    QFETCH(QSize, box);
-    QFETCH(QRect, bounds);
-    QFETCH(QPoint, position);
-    QCOMPARE(cv::pill_position(wanted, box, bounds), position);
 }
 
 void TestPlaneCanvasOffscreen::rectanglePlacement_data()

@@ -1,5 +1,7 @@
 #include <tessaly/widgets/raster_bar.h>
 
+#include <support/locale_text.h>
+
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
@@ -11,6 +13,7 @@
 #include <limits>
 
 using tessaly::RasterBar;
+using tessaly::testing::in_locale_of;
 
 namespace {
 
@@ -90,7 +93,7 @@ void TestRasterBar::initial_state()
     QVERIFY(!bar.is_show_grid());
     QVERIFY(!bar.is_snap_to_grid());
     QCOMPARE(bar.get_spacing(), 10.0);
-    QCOMPARE(spin(bar)->text(), QStringLiteral("10.0 u"));
+    QCOMPARE(spin(bar)->text(), in_locale_of(spin(bar), QStringLiteral("10.0 u")));
     QCOMPARE(spin(bar)->minimum(), 0.1);
     QCOMPARE(spin(bar)->maximum(), 100.0);
     QCOMPARE(spin(bar)->decimals(), 1);
@@ -273,7 +276,7 @@ void TestRasterBar::typing_spacing_reports_each_valid_value()
     Spies spies(&bar);
 
     // Every keystroke that leaves a new valid value reports it; "12." keeps 12.0.
-    QTest::keyClicks(box, QStringLiteral("12.5"));
+    QTest::keyClicks(box, in_locale_of(box, QStringLiteral("12.5")));
 
     QCOMPARE(doubles(spies.spacing), QList<double>({1.0, 12.0, 12.5}));
     QCOMPARE(bar.get_spacing(), 12.5);

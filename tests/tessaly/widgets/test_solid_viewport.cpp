@@ -20,7 +20,7 @@
 
 #include <QContextMenuEvent>
 #include <QLabel>
-#include <QFontInfo>
+#include <QFontMetrics>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -201,7 +201,12 @@ void TestSolidViewport::constructionState()
         QVERIFY(label->testAttribute(Qt::WA_ShowWithoutActivating));
         // Opaque, painting its own box: a translucent window would show no background.
         QVERIFY(!label->testAttribute(Qt::WA_TranslucentBackground));
-        QVERIFY(QFontInfo(label->font()).fixedPitch());
+        // Fixed-width: every glyph advances alike, whatever face the machine's font set
+        // gives (fontconfig gives some fixed-width faces no spacing value, so a font's
+        // fixed-pitch flag says nothing).
+        const QFontMetrics metrics(label->font());
+        QCOMPARE(metrics.horizontalAdvance(QStringLiteral("iiii")), metrics.horizontalAdvance(QStringLiteral("WWWW")));
+        QCOMPARE(metrics.horizontalAdvance(QStringLiteral("X 1.00")), metrics.horizontalAdvance(QStringLiteral("Z -8.5")));
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 
 #include <cmath>
+#include <limits>
 
 using namespace viewport_test;
 using ormund::Vec3;
@@ -119,6 +120,8 @@ class TestSolidViewportGizmo : public QObject
 private Q_SLOTS:
     void arrowDragReportsTheTranslation_data();
     void arrowDragReportsTheTranslation();
+    void readoutAtThePointerLimits_data();
+    void readoutAtThePointerLimits();
     void releaseWithoutAStepReportsNothing();
     void ringDragReportsTheAngles();
     void escapeRestoresTheShape_data();
@@ -184,6 +187,45 @@ void TestSolidViewportGizmo::arrowDragReportsTheTranslation()
     QVERIFY(scene.preview().Form() == gp_Identity);
     QVERIFY(!scene.info_label()->isVisible());
     QVERIFY(!scene.segment_label()->isVisible());
+}
+
+void TestSolidViewportGizmo::readoutAtThePointerLimits_data()
+{
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<bool>("bottom");
+    constexpr int MAX = std::numeric_limits<int>::max();
+    constexpr int MIN = std::numeric_limits<int>::min();
+    QTest::newRow("right and top limits") << QPoint(MAX, MIN) << true << false;
+    QTest::newRow("left and bottom limits") << QPoint(MIN, MAX) << false << true;
+    QTest::newRow("maxima") << QPoint(MAX, MAX) << true << true;
+    QTest::newRow("minima") << QPoint(MIN, MIN) << false << false;
+}
+
+void TestSolidViewportGizmo::readoutAtThePointerLimits()
+{
+    // A broken or hostile input device can report such pointer positions during a drag:
+    // the coordinate readout, which stands beside the pointer, stays in the viewport's
+    // corner nearest to it.
+    QFETCH(QPoint, pointer);
+    QFETCH(bool, right);
+    QFETCH(bool, bottom);
+    GizmoScene scene;
+    QVERIFY(scene.ready());
+    SolidViewport *vp = scene.viewport;
+    vp->show_shape_gizmo(scene.box_id, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0);
+    const QPoint end = scene.press_and_move(QStringLiteral("x"), {1.0, 0.0, 0.0}, 40);
+    // The readout stands beside the position of the motion before.
+    for (int i = 0; i < 2; ++i) {
+        send_mouse(vp, QEvent::MouseMove, pointer, Qt::NoButton, Qt::LeftButton);
+    }
+    QLabel *info = scene.info_label();
+    QVERIFY(info->isVisible());
+    const QPoint at = vp->mapFromGlobal(info->pos());
+    QCOMPARE(at.x(), right ? vp->width() - info->width() - 5 : 5);
+    QCOMPARE(at.y(), bottom ? vp->height() - info->height() - 5 : 5);
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, end);
+    QVERIFY(!info->isVisible());
 }
 
 void TestSolidViewportGizmo::releaseWithoutAStepReportsNothing()

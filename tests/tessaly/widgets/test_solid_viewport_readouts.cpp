@@ -13,6 +13,7 @@ namespace vp = tessaly::viewport;
 
 Q_DECLARE_METATYPE(std::optional<Vec3>)
 Q_DECLARE_METATYPE(std::optional<int>)
+Q_DECLARE_METATYPE(tessaly::viewport::Readout)
 
 namespace {
 
@@ -39,8 +40,8 @@ private Q_SLOTS:
     void numberTexts_data();
     void numberTexts();
     void readoutTexts();
-    void clampToViewport_data();
-    void clampToViewport();
+    void readoutCorner_data();
+    void readoutCorner();
     void planeHit_data();
     void planeHit();
     void frontOfTheEye_data();
@@ -108,28 +109,49 @@ void TestSolidViewportReadouts::readoutTexts()
     QCOMPARE(vp::rotation_text(QStringLiteral("X"), -90.0), QStringLiteral("\u21bb X  -90\u00b0"));
 }
 
-void TestSolidViewportReadouts::clampToViewport_data()
+void TestSolidViewportReadouts::readoutCorner_data()
 {
-    QTest::addColumn<int>("wanted");
-    QTest::addColumn<int>("size");
-    QTest::addColumn<int>("extent");
-    QTest::addColumn<int>("placed");
+    using vp::Readout;
+    QTest::addColumn<Readout>("readout");
+    QTest::addColumn<QPoint>("anchor");
+    QTest::addColumn<QSize>("box");
+    QTest::addColumn<QPoint>("corner");
 
-    QTest::newRow("inside") << 100 << 50 << 800 << 100;
-    QTest::newRow("near the far edge") << 780 << 50 << 800 << 745;
-    QTest::newRow("exactly at the far margin") << 745 << 50 << 800 << 745;
-    QTest::newRow("beyond the near edge") << -30 << 50 << 800 << 5;
-    QTest::newRow("at the near margin") << 5 << 50 << 800 << 5;
-    QTest::newRow("too large to fit") << 100 << 795 << 800 << 5;
+    // In an 800 x 600 viewport.
+    const QSize box(50, 20);
+    QTest::newRow("coordinate, inside") << Readout::Coordinate << QPoint(100, 200) << box << QPoint(116, 172);
+    QTest::newRow("coordinate, near the far edge") << Readout::Coordinate << QPoint(764, 200) << box
+                                                   << QPoint(745, 172);
+    QTest::newRow("coordinate, exactly at the far margin")
+        << Readout::Coordinate << QPoint(729, 200) << box << QPoint(745, 172);
+    QTest::newRow("coordinate, near the top") << Readout::Coordinate << QPoint(100, 20) << box << QPoint(116, 5);
+    QTest::newRow("segment, centred") << Readout::Segment << QPoint(400, 300) << box << QPoint(375, 290);
+    QTest::newRow("segment, beyond the near edge") << Readout::Segment << QPoint(-30, 300) << box << QPoint(5, 290);
+    QTest::newRow("segment, at the near margin") << Readout::Segment << QPoint(30, 300) << box << QPoint(5, 290);
+    QTest::newRow("rotation, inside") << Readout::Rotation << QPoint(100, 200) << box << QPoint(112, 212);
+    QTest::newRow("rotation, too large to fit") << Readout::Rotation << QPoint(100, 200) << QSize(795, 20)
+                                                << QPoint(5, 212);
+
+    // A drag's pointer position, or a projected point, at the int limits.
+    constexpr int MAX = std::numeric_limits<int>::max();
+    constexpr int MIN = std::numeric_limits<int>::min();
+    QTest::newRow("coordinate, right and top limits") << Readout::Coordinate << QPoint(MAX, MIN) << box
+                                                      << QPoint(745, 5);
+    QTest::newRow("coordinate, left and bottom limits") << Readout::Coordinate << QPoint(MIN, MAX) << box
+                                                        << QPoint(5, 575);
+    QTest::newRow("segment, maxima") << Readout::Segment << QPoint(MAX, MAX) << box << QPoint(745, 575);
+    QTest::newRow("segment, minima") << Readout::Segment << QPoint(MIN, MIN) << box << QPoint(5, 5);
+    QTest::newRow("rotation, maxima") << Readout::Rotation << QPoint(MAX, MAX) << box << QPoint(745, 575);
+    QTest::newRow("rotation, minima") << Readout::Rotation << QPoint(MIN, MIN) << box << QPoint(5, 5);
 }
 
-void TestSolidViewportReadouts::clampToViewport()
+void TestSolidViewportReadouts::readoutCorner()
 {
-    QFETCH(int, wanted);
-    QFETCH(int, size);
-    QFETCH(int, extent);
-    QFETCH(int, placed);
-    QCOMPARE(vp::clamp_to_viewport(wanted, size, extent), placed);
+    QFETCH(vp::Readout, readout);
+    QFETCH(QPoint, anchor);
+    QFETCH(QSize, box);
+    QFETCH(QPoint, corner);
+    QCOMPARE(vp::readout_corner(readout, anchor, box, QSize(800, 600)), corner);
 }
 
 void TestSolidViewportReadouts::planeHit_data()

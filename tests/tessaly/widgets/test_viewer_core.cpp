@@ -1,12 +1,14 @@
-// The viewer core both viewers share: the native window binding, the pointer rules and the
-// hook on the frames OCCT's OpenGL driver renders.
+// The viewer core both viewers share: the native window binding, the pointer rules, the
+// placement of the floating readouts and the hook on the frames OCCT's OpenGL driver renders.
 
 #include <tessaly/widgets/native_window_p.h>
+#include <tessaly/widgets/overlay_label_p.h>
 #include <tessaly/widgets/pointer_rules_p.h>
 #include <tessaly/widgets/viewer_frames_p.h>
 
 #include <support/occt_viewer.h>
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QTest>
 #include <QWindow>
@@ -43,6 +45,9 @@ private Q_SLOTS:
     void selectionReplacement();
     void wheelZoomFactor_data();
     void wheelZoomFactor();
+    void labelCorner_data();
+    void labelCorner();
+    void labelFontIsFixedWidth();
     void frameHookFollowsRedraws();
 };
 
@@ -210,6 +215,65 @@ void TestViewerCore::wheelZoomFactor()
     QFETCH(int, delta);
     QFETCH(double, factor);
     QCOMPARE(core::wheel_zoom_factor(delta), factor);
+}
+
+void TestViewerCore::labelCorner_data()
+{
+    QTest::addColumn<QPoint>("anchor");
+    QTest::addColumn<QPoint>("offset");
+    QTest::addColumn<QSize>("box");
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<QPoint>("corner");
+
+    // An 80 x 30 readout in a 400 x 300 viewer, kept 2 px inside.
+    const QSize box(80, 30);
+    const QSize area(400, 300);
+    QTest::newRow("inside") << QPoint(134, 130) << QPoint(16, -30) << box << area << QPoint(150, 100);
+    QTest::newRow("past the right edge") << QPoint(334, 130) << QPoint(16, -30) << box << area << QPoint(318, 100);
+    QTest::newRow("exactly at the right margin") << QPoint(318, 100) << QPoint() << box << area << QPoint(318, 100);
+    QTest::newRow("past the bottom edge") << QPoint(150, 290) << QPoint() << box << area << QPoint(150, 268);
+    QTest::newRow("above the top edge") << QPoint(150, 10) << QPoint(0, -30) << box << area << QPoint(150, 2);
+    QTest::newRow("left of the left edge") << QPoint(-80, 100) << QPoint() << box << area << QPoint(2, 100);
+    QTest::newRow("larger than the area") << QPoint(200, 100) << QPoint() << QSize(500, 400) << area << QPoint(2, 2);
+
+    // Pointer positions and projected points at the int limits, offsets that would
+    // overflow an int sum, and an area as large as an int allows.
+    QTest::newRow("anchor at the maxima, offset outward")
+        << QPoint(MAX, MAX) << QPoint(16, 12) << box << area << QPoint(318, 268);
+    QTest::newRow("anchor at the maxima, offset inward")
+        << QPoint(MAX, MAX) << QPoint(-40, -38) << box << area << QPoint(318, 268);
+    QTest::newRow("anchor at the minima, offset outward")
+        << QPoint(MIN, MIN) << QPoint(-40, -38) << box << area << QPoint(2, 2);
+    QTest::newRow("anchor at the minima, offset inward") << QPoint(MIN, MIN) << QPoint(16, 12) << box << area
+                                                         << QPoint(2, 2);
+    QTest::newRow("opposite limits") << QPoint(MAX, MIN) << QPoint(MAX, MIN) << box << area << QPoint(318, 2);
+    QTest::newRow("offset at the limits") << QPoint(10, 10) << QPoint(MIN, MAX) << box << area << QPoint(2, 268);
+    QTest::newRow("area at the int maximum")
+        << QPoint(MAX, MIN) << QPoint(16, -38) << box << QSize(MAX, MAX) << QPoint(MAX - 82, 2);
+}
+
+void TestViewerCore::labelCorner()
+{
+    QFETCH(QPoint, anchor);
+    QFETCH(QPoint, offset);
+    QFETCH(QSize, box);
+    QFETCH(QSize, area);
+    QFETCH(QPoint, corner);
+    QCOMPARE(tessaly::overlay_label::corner(anchor, offset, box, area, 2), corner);
+}
+
+void TestViewerCore::labelFontIsFixedWidth()
+{
+    // Columns of figures line up: every glyph advances alike, whichever face the machine
+    // resolves the fixed-width font to.
+    const QFont font = tessaly::overlay_label::font();
+    QCOMPARE(font.pointSize(), 9);
+    const QFontMetrics metrics(font);
+    const int advance = metrics.horizontalAdvance(QStringLiteral("iiii"));
+    QVERIFY(advance > 0);
+    for (const QString &text : {QStringLiteral("WWWW"), QStringLiteral("1.00"), QStringLiteral("-8.5")}) {
+        QCOMPARE(metrics.horizontalAdvance(text), advance);
+    }
 }
 
 void TestViewerCore::frameHookFollowsRedraws()
