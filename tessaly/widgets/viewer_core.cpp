@@ -5,6 +5,7 @@
 #include <ormund/services/selection_service.h>
 #include <ormund/services/view_service.h>
 
+#include <Graphic3d_Camera.hxx>
 #include <OpenGl_GraphicDriver.hxx>
 
 #include <QGuiApplication>
@@ -61,6 +62,26 @@ void ViewerPrivate::bind_window()
     overlay_exposures->follow_frames();
 }
 
+bool ViewerPrivate::window_is_current() const
+{
+    // internalWinId(): asking winId() would make a native window.
+    return !view.IsNull() && !view->Window().IsNull()
+        && quintptr(view->Window()->NativeHandle()) == quintptr(widget->internalWinId());
+}
+
+void ViewerPrivate::follow_native_window()
+{
+    if (view.IsNull() || view->Window().IsNull() || window_is_current() || widget->internalWinId() == 0) {
+        return;
+    }
+    Handle(Graphic3d_Camera) camera = new Graphic3d_Camera();
+    camera->Copy(view->Camera());
+    bind_window();
+    // Binding fits the camera to the window's ratio; the user's view stays.
+    view->Camera()->Copy(camera);
+    overlay_exposures->follow_new_window();
+}
+
 void ViewerPrivate::paint(const QRegion &exposed)
 {
     if (!view_service) {
@@ -105,6 +126,7 @@ void ViewerPrivate::show()
         });
         return;
     }
+    guarded("follow_native_window", [this] { follow_native_window(); });
     // A resize made while hidden reaches the X server only now: follow it once it has.
     QTimer::singleShot(0, widget, [this] { guarded("sync_viewport", [this] { sync_viewport(); }); });
 }

@@ -83,6 +83,10 @@ public:
 
     /// Resizes the view to its window and redraws; nothing without view services.
     void sync_viewport();
+    /// Whether the view is bound to the widget's native window as it is now: false before
+    /// the binding, and from the closing of the widget's top-level window (which destroys
+    /// the native windows in it) until the next show binds the view to the new one.
+    bool window_is_current() const;
     /// Resizes the view when its window's size is not the widget's; returns whether it did.
     bool follow_widget_size();
 
@@ -103,6 +107,9 @@ protected:
     /// Binds the view to the widget's native window and starts following its frames
     /// (nothing on the offscreen platform); a failure is logged.
     void bind_window();
+    /// Binds the view again, with its camera kept, when the widget's native window is not
+    /// the one bound (a closed top-level window shown again has new native windows).
+    void follow_native_window();
     /// Logs @p report of a failed step as critical, after @p message.
     void log_failure(const char *message, const ormund::ErrorReport &report) const;
 
