@@ -573,6 +573,17 @@ void TestPlaneCanvasTools::panAfterItsWindowIsRemade()
     QVERIFY(QTest::qWaitForWindowExposed(dock));
     const WId before = docked->winId();
     dock->close();
+    {
+        // Meanwhile the view's window is gone: a pan does nothing and warns of nothing.
+        LogCapture log("ormund.services.view_service");
+        const gp_Pnt centre = dd->view->Camera()->Center();
+        QTest::mousePress(docked, Qt::MiddleButton, Qt::NoModifier, QPoint(100, 100));
+        send_motion(docked, QPoint(131, 120), Qt::MiddleButton);
+        QTest::mouseRelease(docked, Qt::MiddleButton, Qt::NoModifier, QPoint(131, 120));
+        QVERIFY2(log.messages().isEmpty(), qPrintable(log.messages().join(QLatin1Char('\n'))));
+        QCOMPARE(dd->view->Camera()->Center().X(), centre.X());
+        QCOMPARE(dd->view->Camera()->Center().Y(), centre.Y());
+    }
     dock->show();
     QVERIFY(QTest::qWaitForWindowExposed(dock));
     QVERIFY(docked->winId() != before);
