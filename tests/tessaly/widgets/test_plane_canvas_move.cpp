@@ -1,7 +1,7 @@
 // PlaneCanvas moving and reshaping figures on a real X window, driven by QTest events:
 // whole-figure moves per kind, control-point drags per kind, Escape, the vertex markers
-// of a hovered polyline, press combinations of several buttons, and figures that leave
-// the registry during a drag.
+// of a hovered polyline, press combinations of several buttons, figures that leave the
+// registry during a drag, and the press-release cycles after a release that went elsewhere.
 
 #include "canvas_test_support.h"
 
