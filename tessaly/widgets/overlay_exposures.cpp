@@ -137,6 +137,12 @@ void OverlayExposures::_uncovered(const QRegion &area)
     _presented -= area;
 }
 
+void OverlayExposures::follow_new_window()
+{
+    _hook.Nullify();
+    follow_frames();
+}
+
 void OverlayExposures::follow_frames()
 {
     if (!_hook.IsNull() || _view.IsNull()) {

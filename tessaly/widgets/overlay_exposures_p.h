@@ -45,6 +45,8 @@ public:
     /// contents; does nothing before the view has a window.
     /// Called once the window is bound (and again at each overlay move until it is).
     void follow_frames();
+    /// Follows the frames of the window the view was bound to anew.
+    void follow_new_window();
 
     /// Whether the view's last frame already shows @p exposed (viewer pixels): the view
     /// holds no change waiting to be drawn and every exposed pixel lies in an area that an

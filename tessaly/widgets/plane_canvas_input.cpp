@@ -70,16 +70,26 @@ void PlaneCanvas::mouseReleaseEvent(QMouseEvent *event)
     canvas::guarded("mouseReleaseEvent", [&] { d->handle_release(event); });
 }
 
+void PlaneCanvasPrivate::end_lost_move(const QMouseEvent *event)
+{
+    // A move lasts while the left button that started it is held. A left press, or an
+    // event without the left button held, comes after a release that went elsewhere.
+    const bool left_pressed = event->type() == QEvent::MouseButtonPress && event->button() == Qt::LeftButton;
+    if (move && (left_pressed || !(event->buttons() & Qt::LeftButton))) {
+        cancel_move();
+    }
+}
+
 void PlaneCanvasPrivate::handle_press(QMouseEvent *event)
 {
     const QPoint pixel = event->position().toPoint();
+    end_lost_move(event);
     pointer = PointerSession{pixel, false};
     overlay->hide();
     switch (mode) {
     case Mode::Idle:
     case Mode::MovingFigure:
     case Mode::MovingControlPoint:
-        // A press with a move under way (its release went elsewhere) starts another one.
         if (selects_or_moves(active_tool) && event->button() == Qt::LeftButton) {
             start_move(pixel.x(), pixel.y());
         }
@@ -144,6 +154,7 @@ void PlaneCanvasPrivate::handle_motion(QMouseEvent *event)
 {
     const QPoint pixel = event->position().toPoint();
     const Qt::MouseButtons buttons = event->buttons();
+    end_lost_move(event);
     if (buttons == Qt::NoButton) {
         hover(pixel);
         return;
@@ -168,7 +179,8 @@ void PlaneCanvasPrivate::handle_motion(QMouseEvent *event)
     case Mode::Placing:
         break;
     }
-    if (buttons & Qt::MiddleButton) {
+    // A view bound to a native window that is gone has no pixel length to pan by.
+    if ((buttons & Qt::MiddleButton) && window_is_current()) {
         view_service->pan(step.x(), step.y());
         view_service->redraw();
     }

@@ -252,6 +252,8 @@ public:
 
     // Pointer dispatch
     std::optional<QPointF> plane_point(double x, double y);
+    /// Cancels a move whose left release never reached the canvas, as @p event shows.
+    void end_lost_move(const QMouseEvent *event);
     void handle_press(QMouseEvent *event);
     void handle_motion(QMouseEvent *event);
     void hover(const QPoint &pixel);

@@ -5,6 +5,7 @@
 #include <ormund/services/selection_service.h>
 #include <ormund/services/view_service.h>
 
+#include <Graphic3d_Camera.hxx>
 #include <OpenGl_GraphicDriver.hxx>
 
 #include <QGuiApplication>
@@ -62,6 +63,27 @@ void ViewerPrivate::bind_window()
     overlay_exposures->follow_frames();
 }
 
+bool ViewerPrivate::window_is_current() const
+{
+    // internalWinId(): asking winId() would make a native window.
+    return !view.IsNull() && !view->Window().IsNull()
+        && quintptr(view->Window()->NativeHandle()) == quintptr(widget->internalWinId());
+}
+
+void ViewerPrivate::follow_native_window()
+{
+    if (view.IsNull() || view->Window().IsNull() || window_is_current() || widget->internalWinId() == 0) {
+        return;
+    }
+    Handle(Graphic3d_Camera) camera = new Graphic3d_Camera();
+    camera->Copy(view->Camera());
+    bind_window();
+    // Binding fits the camera to the window's ratio; the user's view stays.
+    view->Camera()->Copy(camera);
+    overlay_exposures->follow_new_window();
+    view->Redraw();
+}
+
 void ViewerPrivate::paint(const QRegion &exposed)
 {
     if (!view_service) {
@@ -110,17 +132,11 @@ bool ViewerPrivate::can_draw() const
         return false;
     }
     // Collapsed in a splitter, the widget keeps its size out of its parent's sight.
-    if (widget->visibleRegion().isEmpty() || !bound_to_widget()) {
+    if (widget->visibleRegion().isEmpty() || !window_is_current()) {
         return false;
     }
     const std::optional<QSize> size = viewer_core::gl_window_size(view);
     return size && !size->isEmpty();
-}
-
-bool ViewerPrivate::bound_to_widget() const
-{
-    // A closed top-level loses its native windows; shown again, the widget has new ones.
-    return !view->Window().IsNull() && view->Window()->NativeHandle() == Aspect_Drawable(widget->internalWinId());
 }
 
 void ViewerPrivate::draw_pending()
@@ -169,11 +185,7 @@ void ViewerPrivate::show()
         });
         return;
     }
-    // A window closed meanwhile was destroyed with the view's: the view takes the new one.
-    if (!view.IsNull() && !view->Window().IsNull() && !bound_to_widget()) {
-        bind_window();
-        view->Redraw();
-    }
+    guarded("follow_native_window", [this] { follow_native_window(); });
     // A frame asked for while hidden is drawn now. A resize made while hidden reaches the X
     // server only now: follow it once it has.
     if (!view.IsNull() && view->pending() != viewer_core::DeferredView::Pending::None) {

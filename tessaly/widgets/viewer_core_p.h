@@ -95,8 +95,10 @@ public:
     /// Whether a frame may be drawn now: the widget is shown in a window that is not
     /// minimized, its native window is bound and has a size, and drawing has not stopped.
     bool can_draw() const;
-    /// Whether the view draws into the widget's native window as it is now.
-    bool bound_to_widget() const;
+    /// Whether the view is bound to the widget's native window as it is now: false before
+    /// the binding, and from the closing of the widget's top-level window (which destroys
+    /// the native windows in it) until the next show binds the view to the new one.
+    bool window_is_current() const;
     /// Draws the frame the requests since the last one add up to, if drawing may happen now.
     void draw_pending();
     /// Stops every later frame: called once the widget's destruction has begun. Requests
@@ -123,6 +125,9 @@ protected:
     /// Binds the view to the widget's native window and starts following its frames
     /// (nothing on the offscreen platform); a failure is logged.
     void bind_window();
+    /// Binds the view again, with its camera kept, when the widget's native window is not
+    /// the one bound (a closed top-level window shown again has new native windows).
+    void follow_native_window();
     /// Logs @p report of a failed step as critical, after @p message.
     void log_failure(const char *message, const ormund::ErrorReport &report) const;
 

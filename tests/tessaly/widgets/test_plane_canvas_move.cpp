@@ -1,7 +1,7 @@
 // PlaneCanvas moving and reshaping figures on a real X window, driven by QTest events:
 // whole-figure moves per kind, control-point drags per kind, Escape, the vertex markers
-// of a hovered polyline, press combinations of several buttons, and figures that leave
-// the registry during a drag.
+// of a hovered polyline, press combinations of several buttons, figures that leave the
+// registry during a drag, and the press-release cycles after a release that went elsewhere.
 
 #include "canvas_test_support.h"
 
@@ -10,6 +10,9 @@
 #include <ormund/services/selection_service.h>
 #include <ormund/services/view_service.h>
 
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QSignalSpy>
 
 using namespace canvas_test;
@@ -63,6 +66,8 @@ private Q_SLOTS:
     void pixelLengthInPlaneUnits();
     void pressWithoutMotionSelects();
     void escapeCancelsTheMove();
+    void pressAfterALostReleaseLeavesNoPreview_data();
+    void pressAfterALostReleaseLeavesNoPreview();
     void moveToolMovesLikeSelect();
     void drawingToolsMoveNothing();
     void markersFollowTheHoveredPolyline();
@@ -92,6 +97,20 @@ private:
     }
     tessaly::PlaneCanvas *canvas() const { return &_host->canvas; }
     bool has_preview() const { return d->view_service->get_shape_info(cv::PREVIEW_SHAPE_ID).has_value(); }
+    /// Pixels of the preview's colour in the canvas's window as the X server shows it.
+    int preview_pixels_on_screen() const
+    {
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(canvas()->winId()).toImage();
+        const QColor shown = tessaly::testing::shown_color(
+            Quantity_Color(cv::PREVIEW_COLOR.r, cv::PREVIEW_COLOR.g, cv::PREVIEW_COLOR.b, Quantity_TOC_RGB));
+        int count = 0;
+        for (int y = 0; y < screen.height(); ++y) {
+            for (int x = 0; x < screen.width(); ++x) {
+                count += tessaly::testing::close_to(screen.pixelColor(x, y), shown, 0.06) ? 1 : 0;
+            }
+        }
+        return count;
+    }
 
     std::unique_ptr<CanvasHost> _host;
     tessaly::PlaneCanvasPrivate *d = nullptr;
@@ -311,6 +330,80 @@ void TestPlaneCanvasMove::escapeCancelsTheMove()
     QTest::mouseRelease(canvas(), Qt::LeftButton, Qt::NoModifier, pixel(35, 10));
     QCOMPARE(updated.count(), 0);
     QCOMPARE(record(*id), original);
+}
+
+void TestPlaneCanvasMove::pressAfterALostReleaseLeavesNoPreview_data()
+{
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QPointF>("offset");
+    QTest::addColumn<QPointF>("circle");
+    QTest::addColumn<QPointF>("line");
+
+    // The circle of radius 20 at (0, 0) and the line from (-40, -35) to (40, -35) where they
+    // are after the second press-release cycle, the offset of its motion ((0, 0): none).
+    const QPointF none(0, 0);
+    const QPointF circle(0, 0);
+    const QPointF line(-40, -35);
+    QTest::newRow("same figure, click") << "same figure" << none << circle << line;
+    QTest::newRow("same figure, drag") << "same figure" << QPointF(10, -5) << QPointF(10, -5) << line;
+    QTest::newRow("another figure, click") << "another figure" << none << circle << line;
+    QTest::newRow("another figure, drag") << "another figure" << QPointF(10, -5) << circle << QPointF(-30, -40);
+    QTest::newRow("empty space, click") << "empty space" << none << circle << line;
+    QTest::newRow("empty space, drag") << "empty space" << QPointF(10, -5) << circle << line;
+    QTest::newRow("outside the widget, click") << "outside the widget" << none << circle << line;
+    QTest::newRow("another widget, then hover") << "another widget" << none << circle << line;
+}
+
+void TestPlaneCanvasMove::pressAfterALostReleaseLeavesNoPreview()
+{
+    QFETCH(QString, second);
+    QFETCH(QPointF, offset);
+    QFETCH(QPointF, circle);
+    QFETCH(QPointF, line);
+    const auto circle_id = _host->registry.create_circle(0, 0, 20);
+    const auto line_id = _host->registry.create_line(QPointF(-40, -35), QPointF(40, -35));
+    QVERIFY(circle_id && line_id);
+    QWidget elsewhere;
+    elsewhere.setGeometry(1100, 900, 60, 60);
+    elsewhere.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&elsewhere));
+
+    // A move drag whose release reaches another widget.
+    hover(pixel(20, 0));
+    QTest::mousePress(canvas(), Qt::LeftButton, Qt::NoModifier, pixel(20, 0));
+    QTest::mouseMove(canvas(), pixel(30, 10));
+    QTest::mouseMove(canvas(), pixel(40, 25));
+    QVERIFY(has_preview());
+    QTRY_VERIFY(preview_pixels_on_screen() > 20);
+    QTest::mouseRelease(&elsewhere, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+
+    // The second press-release cycle, no hover before the press.
+    if (second == QLatin1String("another widget")) {
+        QTest::mouseClick(&elsewhere, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        hover(pixel(60, 60));
+    } else {
+        const QPoint press = second == QLatin1String("same figure") ? pixel(-20, 0)
+            : second == QLatin1String("another figure")             ? pixel(0, -35)
+            : second == QLatin1String("empty space")                ? pixel(60, 60)
+                                                                    : QPoint(-40, 300);
+        const QPoint release = pixel(_host->d()->plane_point(press.x(), press.y()).value_or(QPointF()) + offset);
+        QTest::mousePress(canvas(), Qt::LeftButton, Qt::NoModifier, press);
+        if (offset != QPointF(0, 0)) {
+            QTest::mouseMove(canvas(), (press + release) / 2);
+            QTest::mouseMove(canvas(), release);
+        }
+        QTest::mouseRelease(canvas(), Qt::LeftButton, Qt::NoModifier, offset != QPointF(0, 0) ? release : press);
+    }
+
+    // No preview in the context nor on the screen; each figure moved by its own drag only.
+    QVERIFY(!has_preview());
+    QTRY_COMPARE(preview_pixels_on_screen(), 0);
+    QVERIFY(!d->move && d->mode == tessaly::PlaneCanvasPrivate::Mode::Idle);
+    QCOMPARE(defining_points(record(*circle_id)).first(), circle);
+    QCOMPARE(defining_points(record(*line_id)).first(), line);
+    QTest::keyClick(canvas(), Qt::Key_Escape);
+    QVERIFY(!has_preview());
+    QTRY_COMPARE(preview_pixels_on_screen(), 0);
 }
 
 void TestPlaneCanvasMove::moveToolMovesLikeSelect()

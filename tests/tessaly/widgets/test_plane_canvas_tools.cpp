@@ -4,6 +4,7 @@
 
 #include "canvas_test_support.h"
 
+#include <support/image_compare.h>
 #include <support/settle.h>
 
 #include <ormund/services/selection_service.h>
@@ -12,7 +13,14 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QDockWidget>
+#include <QImage>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QScreen>
 #include <QSignalSpy>
+
+#include <limits>
 
 using namespace canvas_test;
 using ormund::DrawingTool;
@@ -48,6 +56,9 @@ private Q_SLOTS:
     void clickNeverReportsReservedIds();
     void contextRequestSendsTheSelection();
     void middleDragPans();
+    void panAtAnyZoom_data();
+    void panAtAnyZoom();
+    void panAfterItsWindowIsRemade();
 
 private:
     QPoint pixel(double u, double v) const { return _host->pixel(u, v); }
@@ -60,6 +71,9 @@ private:
         QTest::mouseClick(canvas(), Qt::LeftButton, modifiers, p);
     }
     tessaly::PlaneCanvas *canvas() const { return &_host->canvas; }
+    /// Three middle drags of (31, 20) px on @p target: each moves the camera against the
+    /// pointer by that many plane lengths of a pixel, and the view service warns of nothing.
+    static void pans_follow_the_pointer(tessaly::PlaneCanvas *target);
 
     std::unique_ptr<CanvasHost> _host;
     tessaly::PlaneCanvasPrivate *d = nullptr;
@@ -469,6 +483,134 @@ void TestPlaneCanvasTools::middleDragPans()
     const QPoint moved = pixel(0, 0) - origin_before;
     QVERIFY2(std::abs(moved.x() - 31) <= 1 && std::abs(moved.y() - 20) <= 1,
              qPrintable(QStringLiteral("moved by (%1, %2)").arg(moved.x()).arg(moved.y())));
+}
+
+void TestPlaneCanvasTools::panAtAnyZoom_data()
+{
+    QTest::addColumn<int>("notches");
+    QTest::addColumn<QList<QPointF>>("figures");
+
+    QTest::newRow("no zoom") << 0 << QList<QPointF>{};
+    for (const int notches : {20, 100, 400}) {
+        QTest::addRow("%d notches in", notches) << notches << QList<QPointF>{};
+        QTest::addRow("%d notches out", notches) << -notches << QList<QPointF>{};
+    }
+    // Circles of radius 1 at these centres, then a fit.
+    QTest::newRow("fit, far corner") << 0 << QList<QPointF>{{1e6, 1e6}};
+    QTest::newRow("fit, far corner, 400 in") << 400 << QList<QPointF>{{1e6, 1e6}};
+    QTest::newRow("fit, far corner, 400 out") << -400 << QList<QPointF>{{1e6, 1e6}};
+    QTest::newRow("fit, far apart") << 0 << QList<QPointF>{{-9e6, 0}, {9e6, 5e6}};
+    QTest::newRow("fit, near the model limit, 100 in") << 100 << QList<QPointF>{{9.9e6, -9.9e6}};
+}
+
+void TestPlaneCanvasTools::panAtAnyZoom()
+{
+    QFETCH(int, notches);
+    QFETCH(QList<QPointF>, figures);
+    for (const QPointF &centre : figures) {
+        QVERIFY(_host->registry.create_circle(centre.x(), centre.y(), 1.0));
+    }
+    if (!figures.isEmpty()) {
+        canvas()->fit_all();
+    }
+    for (int i = 0; i < std::abs(notches); ++i) {
+        turn_wheel(canvas(), notches > 0 ? 120 : -120);
+    }
+    pans_follow_the_pointer(canvas());
+}
+
+void TestPlaneCanvasTools::pans_follow_the_pointer(tessaly::PlaneCanvas *target)
+{
+    const Handle(V3d_View) view = tessaly::PlaneCanvasPrivate::get(target)->view;
+    LogCapture log("ormund.services.view_service");
+    const Handle(Graphic3d_Camera) camera = view->Camera();
+    const QPoint start(400, 300);
+    const QPoint step(31, 20);
+    for (int i = 0; i < 3; ++i) {
+        const gp_Pnt before = camera->Center();
+        // The plane length of one pixel at this zoom.
+        const double unit = view->Convert(1000) / 1000.0;
+        QTest::mousePress(target, Qt::MiddleButton, Qt::NoModifier, start);
+        send_motion(target, start + step, Qt::MiddleButton);
+        QTest::mouseRelease(target, Qt::MiddleButton, Qt::NoModifier, start + step);
+        // The camera goes against the pointer: left for a step right, up for a step down.
+        const gp_Pnt after = camera->Center();
+        const double du = after.X() - before.X();
+        const double dv = after.Y() - before.Y();
+        const QString moved = QStringLiteral("pan %1 moved the centre by (%2, %3) at %4 per pixel")
+                                  .arg(i)
+                                  .arg(du, 0, 'g', 17)
+                                  .arg(dv, 0, 'g', 17)
+                                  .arg(unit, 0, 'g', 17);
+        // Within a part in a thousand, or the rounding of a far coordinate.
+        const auto near = [](double delta, double expected, double coordinate) {
+            return std::abs(delta - expected)
+                <= 1e-3 * std::abs(expected) + 8 * std::numeric_limits<double>::epsilon() * std::abs(coordinate);
+        };
+        QVERIFY2(near(du, -step.x() * unit, before.X()), qPrintable(moved));
+        QVERIFY2(near(dv, step.y() * unit, before.Y()), qPrintable(moved));
+        QCOMPARE(after.Z(), before.Z());
+    }
+    QVERIFY2(log.messages().isEmpty(), qPrintable(log.messages().join(QLatin1Char('\n'))));
+    QVERIFY(camera->ZFar() > camera->ZNear());
+}
+
+void TestPlaneCanvasTools::panAfterItsWindowIsRemade()
+{
+    // The canvas in a dock that floats, is closed and shown again: closing its window
+    // destroys the native windows in it, and the show makes new ones.
+    _host.reset();
+    const auto plane = make_plane(0, 0, 0, 0, 0, 1);
+    tessaly::FigureRegistry registry(QStringLiteral("plane_1"), plane);
+    QMainWindow window;
+    auto *dock = new QDockWidget(QStringLiteral("Sketch"), &window);
+    auto *docked = new tessaly::PlaneCanvas(QStringLiteral("plane_1"), plane, &registry);
+    dock->setWidget(docked);
+    window.addDockWidget(Qt::RightDockWidgetArea, dock);
+    window.resize(900, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    tessaly::PlaneCanvasPrivate *const dd = tessaly::PlaneCanvasPrivate::get(docked);
+    QVERIFY(QTest::qWaitFor([dd] { return !dd->origin_markers.isEmpty(); }));
+    QVERIFY(registry.create_circle(0, 0, 40));
+    dock->setFloating(true);
+    QVERIFY(QTest::qWaitForWindowExposed(dock));
+    const WId before = docked->winId();
+    dock->close();
+    {
+        // Meanwhile the view's window is gone: a pan does nothing and warns of nothing.
+        LogCapture log("ormund.services.view_service");
+        const gp_Pnt centre = dd->view->Camera()->Center();
+        QTest::mousePress(docked, Qt::MiddleButton, Qt::NoModifier, QPoint(100, 100));
+        send_motion(docked, QPoint(131, 120), Qt::MiddleButton);
+        QTest::mouseRelease(docked, Qt::MiddleButton, Qt::NoModifier, QPoint(131, 120));
+        QVERIFY2(log.messages().isEmpty(), qPrintable(log.messages().join(QLatin1Char('\n'))));
+        QCOMPARE(dd->view->Camera()->Center().X(), centre.X());
+        QCOMPARE(dd->view->Camera()->Center().Y(), centre.Y());
+    }
+    dock->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dock));
+    QVERIFY(docked->winId() != before);
+
+    QCOMPARE(quintptr(dd->view->Window()->NativeHandle()), quintptr(docked->winId()));
+    pans_follow_the_pointer(docked);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    // The canvas draws into its new window: the screen shows what the view renders.
+    const auto on_screen = [docked, dd] {
+        const tessaly::testing::ViewImage rendered(dd->view);
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(docked->winId()).toImage();
+        QImage expected(rendered.width(), rendered.height(), QImage::Format_RGB32);
+        for (int y = 0; y < rendered.height(); ++y) {
+            for (int x = 0; x < rendered.width(); ++x) {
+                expected.setPixelColor(x, y, rendered.at(x, y));
+            }
+        }
+        const auto comparison = tessaly::testing::compare_images(screen.convertToFormat(QImage::Format_RGB32), expected, 8);
+        return rendered.ok() && comparison.same_size && comparison.differing_share() < 0.01;
+    };
+    QTRY_VERIFY(on_screen());
 }
 
 QTEST_MAIN(TestPlaneCanvasTools)
