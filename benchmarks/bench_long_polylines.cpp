@@ -1,16 +1,39 @@
-// Cost per point of long polylines: the viewport's polyline wire, beside the bare OCCT work
-// it stands on (one edge per segment added to a wire) and BRepBuilderAPI_MakeWire joining
-// the same edges one by one; and the shape inspector loading a polyline's point rows,
-// beside bare Qt building the same rows into a form. Each figure at 1 000, 10 000 and
-// 100 000 points, with the ratio of the cost per point to the one at 1 000 points.
+// Cost per point of long polylines at 1 000, 10 000 and 100 000 points, each figure beside
+// the bare work it wraps, measured in the same run in interleaved rounds (medians):
+// - the viewport's polyline wire beside BRepBuilderAPI_MakePolygon, which makes the same
+//   edges sharing consecutive vertices (and beside BRepBuilderAPI_MakeWire joining the same
+//   edges one by one, which searches the wire's vertices at each edge);
+// - the set-up of the viewport's polyline edit (set_polyline_edit: the wire, its display,
+//   the vertex markers, one frame) beside the bare work: the MakePolygon wire shown with one
+//   display and one frame, and the same plus the markers' vertices shown with a second one;
+// - the shape inspector loading a polyline's point rows, beside bare Qt building the same
+//   rows into a form.
+// With "--once <points>" it runs the set-up and its bare work once each, for instruction
+// counts: valgrind --tool=callgrind --toggle-collect='*polyline_edit_setup*' (or
+// '*bare_wire_setup*', '*bare_wire_and_markers_setup*'); with "--wire" it leaves out the
+// inspector's rows. Needs an X
+// server (xcb platform).
+
+#include "bench_timing.h"
 
 #include <tessaly/widgets/shape_inspector.h>
+#include <tessaly/widgets/solid_viewport.h>
 #include <tessaly/widgets/solid_viewport_maths_p.h>
 
+#include <ormund/models/managed_shape.h>
+
+#include <AIS_InteractiveContext.hxx>
+#include <AIS_Shape.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRep_Builder.hxx>
+#include <Prs3d_Drawer.hxx>
+#include <Prs3d_PointAspect.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopoDS_Wire.hxx>
+#include <V3d_View.hxx>
 
 #include <QApplication>
 #include <QDoubleSpinBox>
@@ -19,10 +42,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QTest>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -49,26 +76,54 @@ double seconds_of(const std::function<void()> &work)
     return timer.nsecsElapsed() / 1e9;
 }
 
-/// Prints the cost per point of each named work at each count, the ratio to its cost at the
-/// first count, and the ratio of the library's cost to each bare one.
-void report(const char *title, const std::vector<std::pair<const char *, std::function<void(int)>>> &works,
-            const std::function<bool(int, int)> &runs_at = [](int, int) { return true; })
+/// A timed work: given the number of points, returns the seconds of its timed part (set-up
+/// and tear-down around it are not counted).
+struct Work {
+    const char *name;
+    std::function<double(int)> seconds;
+};
+
+int rounds_at(int count)
+{
+    return count >= 100000 ? 5 : count >= 10000 ? 9 : 21;
+}
+
+/// Times each work at each count in interleaved rounds (each round starts at another work)
+/// and prints the median cost per point, its ratio to the one at the first count, and the
+/// ratio of the first work (the library's) to each other one.
+void report(const char *title, const std::vector<Work> &works,
+            const std::function<bool(int, int)> &runs_at = [](int, int) { return true; },
+            const std::function<int(int)> &rounds = rounds_at, bool warm_up = true)
 {
     std::printf("%s\n", title);
     std::map<std::pair<int, int>, double> per_point;
+    const int n = int(works.size());
     for (const int count : COUNTS) {
-        for (int w = 0; w < int(works.size()); ++w) {
-            if (!runs_at(w, count)) {
+        std::vector<std::vector<double>> samples(works.size());
+        for (int w = 0; w < n && warm_up; ++w) {
+            if (runs_at(w, count)) {
+                works[w].seconds(count);
+            }
+        }
+        for (int round = 0; round < rounds(count); ++round) {
+            for (int k = 0; k < n; ++k) {
+                const int w = (round + k) % n;
+                if (runs_at(w, count)) {
+                    samples[w].push_back(works[w].seconds(count));
+                }
+            }
+        }
+        for (int w = 0; w < n; ++w) {
+            if (samples[w].empty()) {
                 continue;
             }
-            const double seconds = seconds_of([&] { works[w].second(count); });
-            per_point[{w, count}] = seconds * 1e6 / count;
-            std::printf("  %-40s %7d points: %9.3f us per point, %.2f x the cost per point at %d\n", works[w].first,
+            per_point[{w, count}] = bench::median_of(samples[w]) * 1e6 / count;
+            std::printf("  %-52s %7d points: %9.3f us per point, %.2f x the cost per point at %d\n", works[w].name,
                         count, per_point[{w, count}], per_point[{w, count}] / per_point[{w, COUNTS[0]}], COUNTS[0]);
         }
-        for (int w = 1; w < int(works.size()); ++w) {
+        for (int w = 1; w < n; ++w) {
             if (per_point.count({0, count}) != 0 && per_point.count({w, count}) != 0) {
-                std::printf("  ratio library / %s at %d points: %.2f\n", works[w].first, count,
+                std::printf("  ratio library / %s at %d points: %.2f\n", works[w].name, count,
                             per_point[{0, count}] / per_point[{w, count}]);
             }
         }
@@ -76,28 +131,82 @@ void report(const char *title, const std::vector<std::pair<const char *, std::fu
     std::printf("\n");
 }
 
-TopoDS_Shape bare_wire(const QList<ormund::Vec3> &points)
+gp_Pnt pnt(const ormund::Vec3 &p)
 {
-    BRep_Builder builder;
-    TopoDS_Wire wire;
-    builder.MakeWire(wire);
-    for (int i = 0; i + 1 < points.size(); ++i) {
-        const ormund::Vec3 &a = points.at(i);
-        const ormund::Vec3 &b = points.at(i + 1);
-        builder.Add(wire, BRepBuilderAPI_MakeEdge(gp_Pnt(a.x, a.y, a.z), gp_Pnt(b.x, b.y, b.z)).Edge());
+    return gp_Pnt(p.x, p.y, p.z);
+}
+
+/// The edges through @p points sharing consecutive vertices, as OCCT makes them.
+TopoDS_Shape polygon_wire(const QList<ormund::Vec3> &points)
+{
+    BRepBuilderAPI_MakePolygon polygon;
+    for (const ormund::Vec3 &p : points) {
+        polygon.Add(pnt(p));
     }
-    return wire;
+    return polygon.Wire();
 }
 
 TopoDS_Shape joined_wire(const QList<ormund::Vec3> &points)
 {
     BRepBuilderAPI_MakeWire wire;
     for (int i = 0; i + 1 < points.size(); ++i) {
-        const ormund::Vec3 &a = points.at(i);
-        const ormund::Vec3 &b = points.at(i + 1);
-        wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(a.x, a.y, a.z), gp_Pnt(b.x, b.y, b.z)).Edge());
+        wire.Add(BRepBuilderAPI_MakeEdge(pnt(points.at(i)), pnt(points.at(i + 1))).Edge());
     }
     return wire.Wire();
+}
+
+/// The viewport's polyline edit set-up: entering the edit and drawing its frame.
+[[gnu::noinline]] void polyline_edit_setup(tessaly::SolidViewport &viewport, const QString &id,
+                                         const QList<ormund::Vec3> &points)
+{
+    viewport.set_polyline_edit(id, points, true);
+    QCoreApplication::processEvents();
+}
+
+/// The bare work of the set-up: the polygon's wire shown with one display in the top layer
+/// as the viewport shows it, with the vertex markers if @p markers, and one frame.
+void bare_polyline_setup(const Handle(AIS_InteractiveContext) & context, const Handle(V3d_View) & view,
+                                         const QList<ormund::Vec3> &points, bool markers,
+                                         std::vector<Handle(AIS_Shape)> &shown)
+{
+    const Handle(AIS_Shape) wire = new AIS_Shape(polygon_wire(points));
+    wire->SetColor(Quantity_NOC_WHITE);
+    wire->SetWidth(3.0);
+    wire->SetZLayer(Graphic3d_ZLayerId_Top);
+    wire->Attributes()->SetAutoTriangulation(false);
+    context->Display(wire, AIS_WireFrame, -1, Standard_False);
+    shown.push_back(wire);
+    if (markers) {
+        BRep_Builder builder;
+        TopoDS_Compound compound;
+        builder.MakeCompound(compound);
+        for (const ormund::Vec3 &p : points) {
+            builder.Add(compound, BRepBuilderAPI_MakeVertex(pnt(p)).Vertex());
+        }
+        const Handle(AIS_Shape) vertices = new AIS_Shape(compound);
+        vertices->SetColor(Quantity_NOC_WHITE);
+        vertices->Attributes()->SetPointAspect(new Prs3d_PointAspect(Aspect_TOM_POINT, Quantity_NOC_WHITE, 9.0));
+        vertices->SetInfiniteState(true);
+        vertices->SetZLayer(Graphic3d_ZLayerId_Topmost);
+        vertices->Attributes()->SetAutoTriangulation(false);
+        context->Display(vertices, AIS_WireFrame, -1, Standard_False);
+        shown.push_back(vertices);
+    }
+    view->Redraw();
+    QCoreApplication::processEvents();
+}
+
+[[gnu::noinline]] void bare_wire_setup(const Handle(AIS_InteractiveContext) & context, const Handle(V3d_View) & view,
+                                       const QList<ormund::Vec3> &points, std::vector<Handle(AIS_Shape)> &shown)
+{
+    bare_polyline_setup(context, view, points, false, shown);
+}
+
+[[gnu::noinline]] void bare_wire_and_markers_setup(const Handle(AIS_InteractiveContext) & context,
+                                                   const Handle(V3d_View) & view, const QList<ormund::Vec3> &points,
+                                                   std::vector<Handle(AIS_Shape)> &shown)
+{
+    bare_polyline_setup(context, view, points, true, shown);
 }
 
 QVariantMap polyline_dict(const QList<ormund::Vec3> &points)
@@ -117,15 +226,77 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
-    std::vector<std::pair<const char *, std::function<void(int)>>> wires{
-        {"viewport polyline wire", [](int n) { tessaly::viewport::polyline_wire(zigzag(n)); }},
-        {"bare edges added to a wire", [](int n) { bare_wire(zigzag(n)); }},
-        {"BRepBuilderAPI_MakeWire edge by edge", [](int n) { joined_wire(zigzag(n)); }},
+    tessaly::SolidViewport viewport;
+    viewport.resize(800, 600);
+    // What the first show left pending is done before timing starts.
+    if (!bench::show_bound(viewport, [&] { return !viewport.get_view()->Window().IsNull(); })) {
+        return 1;
+    }
+    const Handle(AIS_InteractiveContext) context = viewport.get_context();
+    const Handle(V3d_View) view = viewport.get_view();
+    auto record = std::make_shared<ormund::ManagedShape>();
+    record->shape_id = QStringLiteral("polyline");
+    record->shape_type = ormund::ShapeType::POLYLINE;
+    record->shape = polygon_wire({{0, 0, 0}, {1, 0, 0}});
+    viewport.on_shape_created(record->shape_id, record);
+    const QString id = record->shape_id;
+
+    std::map<int, QList<ormund::Vec3>> points_at;
+    for (const int count : COUNTS) {
+        points_at[count] = zigzag(count);
+    }
+    const auto library_setup = [&](int n) {
+        const double seconds = seconds_of([&] { polyline_edit_setup(viewport, id, points_at[n]); });
+        viewport.set_polyline_edit(id, {}, false);
+        QCoreApplication::processEvents();
+        return seconds;
     };
-    report("Polyline wire (zigzag points):", wires,
+    const auto bare_setup = [&](bool markers) {
+        return [&, markers](int n) {
+            std::vector<Handle(AIS_Shape)> shown;
+            const double seconds =
+                seconds_of([&] {
+                    if (markers) {
+                        bare_wire_and_markers_setup(context, view, points_at[n], shown);
+                    } else {
+                        bare_wire_setup(context, view, points_at[n], shown);
+                    }
+                });
+            for (const Handle(AIS_Shape) &ais : shown) {
+                context->Remove(ais, Standard_False);
+            }
+            view->Redraw();
+            QCoreApplication::processEvents();
+            return seconds;
+        };
+    };
+
+    if (argc == 3 && std::strcmp(argv[1], "--once") == 0) {
+        const int n = std::atoi(argv[2]);
+        points_at[n] = zigzag(n);
+        std::printf("set-up %.0f us, bare %.0f us, bare with the markers %.0f us (one run each, after one warm-up)\n",
+                    (library_setup(n), library_setup(n)) * 1e6, (bare_setup(false)(n), bare_setup(false)(n)) * 1e6,
+                    (bare_setup(true)(n), bare_setup(true)(n)) * 1e6);
+        return 0;
+    }
+
+    report("Polyline wire (zigzag points):",
+           {{"viewport polyline wire",
+             [&](int n) { return seconds_of([&] { tessaly::viewport::polyline_wire(points_at[n]); }); }},
+            {"BRepBuilderAPI_MakePolygon", [&](int n) { return seconds_of([&] { polygon_wire(points_at[n]); }); }},
+            {"BRepBuilderAPI_MakeWire edge by edge",
+             [&](int n) { return seconds_of([&] { joined_wire(points_at[n]); }); }}},
            [](int work, int count) { return work != 2 || count <= JOINED_LIMIT; });
+    report("Polyline edit set-up (set_polyline_edit, until its frame is drawn):",
+           {{"viewport set_polyline_edit", library_setup},
+            {"bare MakePolygon wire + one display + one frame", bare_setup(false)},
+            {"bare wire + one display + vertex markers + one frame", bare_setup(true)}});
 
     // Both shown at the same size, timed from the load until the rows are laid out.
+    if (argc == 2 && std::strcmp(argv[1], "--wire") == 0) {
+        return 0;
+    }
+    // One run each: the rows of 100 000 points take minutes.
     std::vector<std::pair<const char *, std::function<void(int)>>> rows{
         {"inspector set_shape of a polyline",
          [](int n) {
@@ -174,6 +345,12 @@ int main(int argc, char *argv[])
              QApplication::processEvents();
          }},
     };
-    report("Inspector point rows (shown, until laid out and painted):", rows);
+    std::vector<Work> timed_rows;
+    for (const auto &[name, body] : rows) {
+        timed_rows.push_back({name, [body = body](int n) { return seconds_of([&] { body(n); }); }});
+    }
+    report(
+        "Inspector point rows (shown, until laid out and painted):", timed_rows, [](int, int) { return true; },
+        [](int) { return 1; }, false);
     return 0;
 }

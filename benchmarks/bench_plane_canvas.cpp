@@ -1,7 +1,11 @@
 // Costs of PlaneCanvas against the bare OCCT work they stand on, in the same run:
-// - grid rebuild at the default spacing and extent (both compounds built and shown,
-//   the old ones removed) against building and displaying the same line set with
-//   BRepBuilderAPI and AIS directly;
+// - grid rebuild at the default spacing and extent (both compounds built and shown, the old
+//   ones removed, one frame) against building and displaying the same line set with
+//   BRepBuilderAPI and AIS directly and one frame, in wireframe and in the display mode the
+//   canvas shows its shapes in; interleaved runs, medians ("--grid" stops after this
+//   figure; "--grid-once" makes one rebuild of each after a warm-up and stops, for
+//   instruction counts: valgrind --tool=callgrind --toggle-collect='*canvas_grid_rebuild*',
+//   or '*bare_grid_wireframe*', '*bare_grid_in_canvas_mode*');
 // - hover motion over 1000 figures, sent through Qt's window-system event path, against
 //   bare AIS_InteractiveContext::MoveTo on the same pixels, and against MoveTo plus the
 //   window work the hover wraps: each hover also moves and repaints the information pill, a
@@ -49,15 +53,20 @@
 #include <QTest>
 #include <QWindow>
 
+#include <QElapsedTimer>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
 
 namespace cv = tessaly::canvas;
 
-constexpr int ROUNDS = 60;
+constexpr int GRID_ROUNDS = 101;
 constexpr int MOTION_EVENTS = 400;
 constexpr int FIGURES_PER_SIDE = 25; // 2 x 25 x 20 lines
 
@@ -181,6 +190,46 @@ TopoDS_Shape preview_shape(ormund::DrawingTool tool, const std::vector<gp_Pnt> &
     }
 }
 
+/// The canvas's grid rebuild, until its frame is drawn.
+[[gnu::noinline]] void canvas_grid_rebuild(tessaly::PlaneCanvasPrivate *d)
+{
+    d->refresh_grid();
+    QCoreApplication::processEvents();
+}
+
+/// The bare work of a grid rebuild: the previous compounds removed, the same lines built
+/// with BRepBuilderAPI and shown with AIS in @p mode, one frame.
+[[gnu::noinline]] void bare_grid_rebuild(const Handle(AIS_InteractiveContext) & context, double spacing, int mode,
+                                         Handle(AIS_Shape) & minor, Handle(AIS_Shape) & major)
+{
+    if (!minor.IsNull()) {
+        context->Remove(minor, Standard_False);
+        context->Remove(major, Standard_False);
+    }
+    minor = new AIS_Shape(bare_grid(spacing));
+    major = new AIS_Shape(bare_grid(spacing * cv::GRID_MAJOR_FACTOR));
+    minor->SetColor(quantity(cv::GRID_MINOR_COLOR));
+    major->SetColor(quantity(cv::GRID_MAJOR_COLOR));
+    context->Display(minor, mode, -1, Standard_False);
+    context->Display(major, mode, -1, Standard_False);
+    context->UpdateCurrentViewer();
+    QCoreApplication::processEvents();
+}
+
+/// The bare rebuild shown in wireframe, OCCT's default display mode.
+[[gnu::noinline]] void bare_grid_wireframe(const Handle(AIS_InteractiveContext) & context, double spacing,
+                                           Handle(AIS_Shape) & minor, Handle(AIS_Shape) & major)
+{
+    bare_grid_rebuild(context, spacing, AIS_WireFrame, minor, major);
+}
+
+/// The bare rebuild shown in @p mode, the canvas's display mode.
+[[gnu::noinline]] void bare_grid_in_canvas_mode(const Handle(AIS_InteractiveContext) & context, double spacing,
+                                                int mode, Handle(AIS_Shape) & minor, Handle(AIS_Shape) & major)
+{
+    bare_grid_rebuild(context, spacing, mode, minor, major);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -219,31 +268,50 @@ int main(int argc, char **argv)
     canvas.set_grid_visible(true);
     Handle(AIS_Shape) bare_minor;
     Handle(AIS_Shape) bare_major;
-    const auto bare_rebuild = [&] {
-        if (!bare_minor.IsNull()) {
-            context->Remove(bare_minor, Standard_False);
-            context->Remove(bare_major, Standard_False);
-        }
-        bare_minor = new AIS_Shape(bare_grid(d->grid_spacing));
-        bare_major = new AIS_Shape(bare_grid(d->grid_spacing * cv::GRID_MAJOR_FACTOR));
-        bare_minor->SetColor(quantity(cv::GRID_MINOR_COLOR));
-        bare_major->SetColor(quantity(cv::GRID_MAJOR_COLOR));
-        context->Display(bare_minor, Standard_False);
-        context->Display(bare_major, Standard_False);
-        // The canvas's view only records the redraws asked of it until its next paint.
-        view->V3d_View::Redraw();
-    };
+    // The mode the canvas shows its shapes in (shaded with face boundaries): for a compound of
+    // edges OCCT draws the same lines as in wireframe.
+    const int canvas_mode = d->view_service->get_shape_info(cv::GRID_MINOR_ID)->ais_shape->DisplayMode();
     std::printf("grid: spacing %.1f, extent %.1f, %.0f + %.0f lines, %dx%d canvas\n", d->grid_spacing, cv::GRID_EXTENT,
                 cv::grid_line_count(d->grid_spacing, cv::GRID_EXTENT),
                 cv::grid_line_count(d->grid_spacing * cv::GRID_MAJOR_FACTOR, cv::GRID_EXTENT), canvas.width(),
                 canvas.height());
-    // The rebuild's frame is drawn at the paint the event loop gives it.
-    bench::compare("canvas grid rebuild",
-                   [d](int) {
-                       d->refresh_grid();
-                       QCoreApplication::processEvents();
-                   },
-                   {{"bare BRepBuilderAPI + AIS display", [&](int) { bare_rebuild(); }}}, ROUNDS);
+    const std::vector<std::pair<const char *, std::function<void()>>> rebuilds{
+        {"canvas grid rebuild", [d] { canvas_grid_rebuild(d); }},
+        {"bare BRepBuilderAPI + AIS display (wireframe)",
+         [&] { bare_grid_wireframe(context, d->grid_spacing, bare_minor, bare_major); }},
+        {"bare, shown in the canvas's display mode",
+         [&] { bare_grid_in_canvas_mode(context, d->grid_spacing, canvas_mode, bare_minor, bare_major); }},
+    };
+    const bool grid_once = argc == 2 && std::strcmp(argv[1], "--grid-once") == 0;
+    const bool grid_only = grid_once || (argc == 2 && std::strcmp(argv[1], "--grid") == 0);
+    // Interleaved: each round starts at another of the works, so that drift in the machine's
+    // load falls on all alike.
+    const int grid_rounds = grid_once ? 2 : GRID_ROUNDS;
+    std::vector<std::vector<double>> grid_samples(rebuilds.size());
+    for (const auto &rebuild : rebuilds) {
+        rebuild.second(); // warm-up
+    }
+    for (int round = 0; round < grid_rounds; ++round) {
+        for (std::size_t k = 0; k < rebuilds.size(); ++k) {
+            const std::size_t w = (std::size_t(round) + k) % rebuilds.size();
+            QElapsedTimer timer;
+            timer.start();
+            rebuilds[w].second();
+            grid_samples[w].push_back(timer.nsecsElapsed() / 1000.0);
+        }
+    }
+    for (std::size_t w = 0; w < rebuilds.size(); ++w) {
+        std::printf("%s: median %.1f us, mean %.1f us over %d runs\n", rebuilds[w].first, bench::median_of(grid_samples[w]),
+                    bench::figures_of(grid_samples[w]).mean_us, grid_rounds);
+    }
+    for (std::size_t w = 1; w < rebuilds.size(); ++w) {
+        std::printf("ratio library / %s: median %.2f\n", rebuilds[w].first,
+                    bench::median_of(grid_samples[0]) / bench::median_of(grid_samples[w]));
+    }
+    std::printf("\n");
+    if (grid_only) {
+        return 0;
+    }
     context->Remove(bare_minor, Standard_False);
     context->Remove(bare_major, Standard_False);
     canvas.set_grid_visible(false);

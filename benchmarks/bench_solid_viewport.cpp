@@ -139,15 +139,10 @@ int main(int argc, char **argv)
             }
         }
     }
-    viewport.show();
-    if (!QTest::qWaitForWindowExposed(&viewport)
-        || !QTest::qWaitFor([&] { return !viewport.get_view()->Window().IsNull(); })) {
-        std::fprintf(stderr, "the viewport's view was not bound to a window\n");
+    // What the first show left pending is done before timing starts.
+    if (!bench::show_bound(viewport, [&] { return !viewport.get_view()->Window().IsNull(); })) {
         return 1;
     }
-    // What the first show left pending is done before timing starts.
-    QGuiApplication::sync();
-    QCoreApplication::processEvents();
     viewport.set_selection_mode(ormund::SelectionMode::VOLUME);
     viewport.fit_all();
 

@@ -4,8 +4,11 @@
 // the bare work it stands on in alternating blocks, and pointer paths over a widget.
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QPoint>
 #include <QSize>
+#include <QTest>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +31,14 @@ inline Figures figures_of(std::vector<double> samples_us)
     const double sum = std::accumulate(samples_us.begin(), samples_us.end(), 0.0);
     const auto p99_index = std::size_t(std::ceil(0.99 * double(samples_us.size()))) - 1;
     return {sum / double(samples_us.size()), samples_us[std::min(p99_index, samples_us.size() - 1)]};
+}
+
+/// The median of a set of samples.
+inline double median_of(std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    const std::size_t n = samples.size();
+    return n % 2 == 1 ? samples[n / 2] : 0.5 * (samples[n / 2 - 1] + samples[n / 2]);
 }
 
 /// A bare reference for compare(): its name and the work it times.
@@ -73,6 +84,20 @@ inline void compare(const char *library_name, const std::function<void(int)> &li
                     lib.p99_us / raw.p99_us);
     }
     std::printf("\n");
+}
+
+/// Shows @p widget and waits until it is exposed and @p bound holds, then until what the
+/// first show left pending is done; false (with a message) when it is not bound.
+inline bool show_bound(QWidget &widget, const std::function<bool()> &bound)
+{
+    widget.show();
+    if (!QTest::qWaitForWindowExposed(&widget) || !QTest::qWaitFor(bound)) {
+        std::fprintf(stderr, "the viewer's view was not bound to a window\n");
+        return false;
+    }
+    QGuiApplication::sync();
+    QCoreApplication::processEvents();
+    return true;
 }
 
 /// @p count pointer positions that sweep a widget of @p size back and forth in 10 rows,

@@ -11,6 +11,7 @@
 #include <ormund/support/error_guard.h>
 
 #include <AIS_InteractiveContext.hxx>
+#include <AIS_PointCloud.hxx>
 #include <AIS_Shape.hxx>
 #include <Aspect_DisplayConnection.hxx>
 #include <Graphic3d_GraphicDriver.hxx>
@@ -74,8 +75,9 @@ public:
         std::optional<int> selected_vertex;
         Handle(AIS_Shape) preview;
         Handle(AIS_Shape) committed;
-        Handle(AIS_Shape) vertices;
-        Handle(AIS_Shape) selected_marker;
+        /// Vertex markers: points drawn at screen size, with no shape behind them.
+        Handle(AIS_PointCloud) vertices;
+        Handle(AIS_PointCloud) selected_marker;
     };
 
     /// The shape the manipulator moves or turns, and the pivot of a running ring drag.
@@ -196,7 +198,14 @@ public:
     void update_edit_drag_preview(const ormund::Vec3 &preview_pt);
     void update_selected_vertex_marker();
     /// Takes @p presentation out of the context without a viewer update and forgets it.
-    void remove_presentation(Handle(AIS_Shape) & presentation);
+    template <typename Presentation>
+    void remove_presentation(Handle(Presentation) & presentation)
+    {
+        if (!presentation.IsNull()) {
+            context->Remove(presentation, false);
+            presentation.Nullify();
+        }
+    }
 
     // Picking (solid_viewport_picking.cpp)
     std::optional<ormund::Vec3> pick_3d_point(int x, int y);

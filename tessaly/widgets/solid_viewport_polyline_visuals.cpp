@@ -6,14 +6,11 @@
 #include <tessaly/widgets/solid_viewport_maths_p.h>
 #include <tessaly/widgets/solid_viewport_p.h>
 
-#include <BRepBuilderAPI_MakeVertex.hxx>
-#include <BRep_Builder.hxx>
+#include <Graphic3d_ArrayOfPoints.hxx>
 #include <Graphic3d_ZLayerId.hxx>
 #include <Prs3d_Drawer.hxx>
 #include <Prs3d_PointAspect.hxx>
 #include <Quantity_Color.hxx>
-#include <TopoDS_Compound.hxx>
-#include <gp_Pnt.hxx>
 
 namespace tessaly {
 
@@ -36,22 +33,6 @@ const Look VERTEX_MARKERS{Quantity_Color(1.0, 1.0, 1.0, Quantity_TOC_RGB), std::
 const Look SELECTED_MARKER{Quantity_Color(0.0, 1.0, 1.0, Quantity_TOC_RGB), std::nullopt, 12.0,
                            Graphic3d_ZLayerId_Topmost};
 
-gp_Pnt pnt(const ormund::Vec3 &p)
-{
-    return gp_Pnt(p.x, p.y, p.z);
-}
-
-TopoDS_Shape vertex_compound(const QList<ormund::Vec3> &points)
-{
-    BRep_Builder builder;
-    TopoDS_Compound compound;
-    builder.MakeCompound(compound);
-    for (const ormund::Vec3 &p : points) {
-        builder.Add(compound, BRepBuilderAPI_MakeVertex(pnt(p)).Vertex());
-    }
-    return compound;
-}
-
 /// Shows @p shape in @p presentation, creating it with @p look on first use. Does not
 /// update the viewer.
 void show_or_refresh(const Handle(AIS_InteractiveContext) & context, Handle(AIS_Shape) & presentation,
@@ -62,11 +43,6 @@ void show_or_refresh(const Handle(AIS_InteractiveContext) & context, Handle(AIS_
         created->SetColor(look.color);
         if (look.width) {
             created->SetWidth(*look.width);
-        } else {
-            created->Attributes()->SetPointAspect(
-                new Prs3d_PointAspect(Aspect_TOM_POINT, look.color, look.marker_scale));
-            // Markers are drawn at a screen size: a fit of the view leaves them out.
-            created->SetInfiniteState(true);
         }
         created->SetZLayer(look.layer);
         // Straight edges and points: drawn from their geometry, with no mesh to build at
@@ -83,15 +59,34 @@ void show_or_refresh(const Handle(AIS_InteractiveContext) & context, Handle(AIS_
     }
 }
 
-} // namespace
-
-void SolidViewportPrivate::remove_presentation(Handle(AIS_Shape) & presentation)
+/// Shows a marker at each of @p points in @p presentation, creating it with @p look on first
+/// use. The markers are the points alone, drawn as OCCT draws a shape's vertices, with no
+/// vertex made for them. Does not update the viewer.
+void show_or_refresh_markers(const Handle(AIS_InteractiveContext) & context, Handle(AIS_PointCloud) & presentation,
+                             const QList<ormund::Vec3> &points, const Look &look)
 {
-    if (!presentation.IsNull()) {
-        context->Remove(presentation, false);
-        presentation.Nullify();
+    const Handle(Graphic3d_ArrayOfPoints) array = new Graphic3d_ArrayOfPoints(int(points.size()));
+    for (const ormund::Vec3 &p : points) {
+        array->AddVertex(p.x, p.y, p.z);
+    }
+    if (presentation.IsNull()) {
+        const Handle(AIS_PointCloud) created = new AIS_PointCloud();
+        created->SetPoints(array);
+        created->SetColor(look.color);
+        created->Attributes()->SetPointAspect(new Prs3d_PointAspect(Aspect_TOM_POINT, look.color, look.marker_scale));
+        // Markers are drawn at a screen size: a fit of the view leaves them out.
+        created->SetInfiniteState(true);
+        created->SetZLayer(look.layer);
+        // Drawn only, as the wires.
+        context->Display(created, AIS_PointCloud::DM_Points, -1, false);
+        presentation = created;
+    } else {
+        presentation->SetPoints(array);
+        context->Redisplay(presentation, false);
     }
 }
+
+} // namespace
 
 void SolidViewportPrivate::update_committed_wire()
 {
@@ -120,7 +115,7 @@ void SolidViewportPrivate::update_vertex_markers()
     if (polyline.points.isEmpty()) {
         return;
     }
-    show_or_refresh(context, polyline.vertices, vertex_compound(polyline.points), VERTEX_MARKERS);
+    show_or_refresh_markers(context, polyline.vertices, polyline.points, VERTEX_MARKERS);
 }
 
 void SolidViewportPrivate::update_edit_drag_preview(const ormund::Vec3 &preview_pt)
@@ -141,8 +136,8 @@ void SolidViewportPrivate::update_selected_vertex_marker()
     if (!polyline.selected_vertex) {
         return;
     }
-    show_or_refresh(context, polyline.selected_marker, vertex_compound({polyline.points.at(*polyline.selected_vertex)}),
-                    SELECTED_MARKER);
+    show_or_refresh_markers(context, polyline.selected_marker, {polyline.points.at(*polyline.selected_vertex)},
+                            SELECTED_MARKER);
     context->UpdateCurrentViewer();
 }
 

@@ -103,6 +103,8 @@ private Q_SLOTS:
     void wholeUnits();
     void polylineWire_data();
     void polylineWire();
+    void polylineWireVertices_data();
+    void polylineWireVertices();
     void longPolylineWire();
 };
 
@@ -350,6 +352,48 @@ void TestSolidViewportOffscreen::polylineWire()
         const QList<double> &b = expected.vertices.at(i);
         QVERIFY2(std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]) <= 1e-7, qPrintable(QString::number(i)));
     }
+}
+
+void TestSolidViewportOffscreen::polylineWireVertices_data()
+{
+    QTest::addColumn<QList<ormund::Vec3>>("points");
+    QTest::addColumn<QList<QList<double>>>("vertices");
+    QTest::addColumn<bool>("closed");
+    using P = QList<ormund::Vec3>;
+    using V = QList<QList<double>>;
+    QTest::newRow("returns within the tolerance")
+        << P{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {5e-8, 0, 0}} << V{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}} << true;
+    QTest::newRow("returns across zero on every axis")
+        << P{{-3e-8, 2e-8, -1e-8}, {10, 0, 0}, {10, 10, 0}, {3e-8, -2e-8, 1e-8}}
+        << V{{-3e-8, 2e-8, -1e-8}, {10, 0, 0}, {10, 10, 0}} << true;
+    QTest::newRow("within the tolerance of two vertices")
+        << P{{0, 0, 0}, {1.5e-7, 0, 0}, {10, 0, 0}, {7.5e-8, 0, 0}} << V{{0, 0, 0}, {1.5e-7, 0, 0}, {10, 0, 0}}
+        << true;
+    QTest::newRow("within the tolerance of two vertices, the later first in the cells")
+        << P{{1.5e-7, 0, 0}, {0, 0, 0}, {10, 0, 0}, {7.5e-8, 0, 0}} << V{{1.5e-7, 0, 0}, {0, 0, 0}, {10, 0, 0}}
+        << true;
+    QTest::newRow("far from the origin")
+        << P{{1e6, -1e6, 1e6}, {1e6 + 10, -1e6, 1e6}, {1e6 + 10, -1e6 + 10, 1e6}, {1e6 + 5e-8, -1e6 - 5e-8, 1e6}}
+        << V{{1e6, -1e6, 1e6}, {1e6 + 10, -1e6, 1e6}, {1e6 + 10, -1e6 + 10, 1e6}} << true;
+    QTest::newRow("huge coordinates") << P{{1e20, 0, 0}, {-1e20, 1e20, 0}, {1e20, 0, 0}, {1e20, 1e6, 0}}
+                                      << V{{1e20, 0, 0}, {-1e20, 1e20, 0}, {1e20, 1e6, 0}} << false;
+    QTest::newRow("just beyond the tolerance") << P{{0, 0, 0}, {10, 0, 0}, {0, 0, 1.1e-7}}
+                                               << V{{0, 0, 0}, {10, 0, 0}, {0, 0, 1.1e-7}} << false;
+}
+
+void TestSolidViewportOffscreen::polylineWireVertices()
+{
+    // A point within the tolerance of earlier vertices joins the first one made, which keeps
+    // its own position exactly.
+    QFETCH(QList<ormund::Vec3>, points);
+    QFETCH(QList<QList<double>>, vertices);
+    QFETCH(bool, closed);
+    const auto wire = vp::polyline_wire(points);
+    QVERIFY(wire);
+    const WireParts parts(*wire);
+    QCOMPARE(parts.vertices, vertices);
+    QCOMPARE(parts.closed, closed);
+    QCOMPARE(BRep_Tool::IsClosed(*wire), closed);
 }
 
 void TestSolidViewportOffscreen::longPolylineWire()

@@ -13,6 +13,7 @@
 #include <ormund/services/view_service.h>
 
 #include <AIS_ListOfInteractive.hxx>
+#include <AIS_PointCloud.hxx>
 #include <AIS_Shape.hxx>
 #include <TopAbs_ShapeEnum.hxx>
 
@@ -181,16 +182,10 @@ public:
         return count;
     }
 
-    /// Number of marker presentations (compounds of vertices) of the viewport's own shown.
+    /// Number of marker presentations (point sets) of the viewport's own shown.
     int own_markers() const
     {
-        int count = 0;
-        for (const Handle(AIS_Shape) & shape : own_shapes()) {
-            if (shape->Shape().ShapeType() == TopAbs_COMPOUND) {
-                ++count;
-            }
-        }
-        return count;
+        return int(own_presentations<AIS_PointCloud>().size());
     }
 
     QWidget window;
@@ -204,19 +199,23 @@ private:
         return viewport->findChildren<QLabel *>(Qt::FindDirectChildrenOnly).value(index);
     }
 
-    QList<Handle(AIS_Shape)> own_shapes() const
+    QList<Handle(AIS_Shape)> own_shapes() const { return own_presentations<AIS_Shape>(); }
+
+    /// The presentations of type @p Presentation shown that are not the view service's.
+    template <typename Presentation>
+    QList<Handle(Presentation)> own_presentations() const
     {
-        QList<Handle(AIS_Shape)> shapes;
+        QList<Handle(Presentation)> found;
         const auto service = viewport->get_view_service();
         AIS_ListOfInteractive displayed;
         viewport->get_context()->DisplayedObjects(displayed);
         for (const Handle(AIS_InteractiveObject) & object : displayed) {
-            const Handle(AIS_Shape) shape = Handle(AIS_Shape)::DownCast(object);
-            if (!shape.IsNull() && !service->get_shape_id_for_ais_shape(object)) {
-                shapes.append(shape);
+            const Handle(Presentation) presentation = Handle(Presentation)::DownCast(object);
+            if (!presentation.IsNull() && !service->get_shape_id_for_ais_shape(object)) {
+                found.append(presentation);
             }
         }
-        return shapes;
+        return found;
     }
 };
 
