@@ -244,16 +244,17 @@ QString ModelOutlineWidget::add_shape(const QString &shape_id, const QString &sh
 
 void ModelOutlineWidget::remove_shape(const QString &shape_id)
 {
-    QTreeWidgetItem *row = d->_shapes.value(shape_id);
-    if (!row || row->parent()) {
+    const auto entry = d->_shapes.constFind(shape_id);
+    if (entry == d->_shapes.cend() || entry.value()->parent()) {
         // A component row leaves with its shape's next update or removal.
         return;
     }
+    QTreeWidgetItem *row = entry.value();
+    d->_shapes.erase(entry);
     d->_unregister_subtree(row);
     const int index = d->tree->indexOfTopLevelItem(row);
     QTreeWidgetItem *taken = index >= 0 ? d->tree->takeTopLevelItem(index) : nullptr;
     d->_item_names.remove(shape_id);
-    d->_shapes.remove(shape_id);
     delete taken;
 }
 
@@ -317,18 +318,20 @@ void ModelOutlineWidget::on_shape_created(const QString &shape_id, const ormund:
         qCWarning(lcModelOutline) << "Ignoring a null record created as" << shape_id;
         return;
     }
-    if (d->_shapes.contains(shape_id)) {
+    // One look-up finds a row of the id or makes the entry of the new one.
+    QTreeWidgetItem *&entry = d->_shapes[shape_id];
+    if (entry) {
         d->_update_row(shape_id, *managed_shape);
         return;
     }
     QTreeWidgetItem *row = d->_create_tree_item(shape_id, managed_shape->shape_type, managed_shape->name);
+    entry = row;
     if (managed_shape->shape_type == ormund::ShapeType::PLANE || is_sketch(managed_shape->shape_type)) {
         QFont font = row->font(0);
         font.setItalic(true);
         row->setFont(0, font);
     }
     d->tree->addTopLevelItem(row);
-    d->_shapes.insert(shape_id, row);
     d->_item_names.insert(shape_id, managed_shape->name);
     if (!is_sketch(managed_shape->shape_type) && d->_add_component_items(row, managed_shape->components)) {
         row->setExpanded(true);
