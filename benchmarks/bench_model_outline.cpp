@@ -1,175 +1,271 @@
-// Cost per row of the model outline following a shape registry: rows created through the
-// registry adapter's signals, one select_shapes() of 1 000 ids, and removal of every row
-// one by one through the same signals (with the selection emptied first, so that the
-// figure is the row work and not the reports of a shrinking selection), beside a bare
-// QTreeWidget driven by the same signals doing the same row work (item, text, id, type,
-// icon, flags, check box, a hash from id to row) in the same run.
+// Cost per row of the model outline following a shape registry, shown on screen: rows
+// created, renamed and removed one by one through the registry adapter's signals, and one
+// select_shapes() of 1 000 ids, beside a bare QTreeWidget with the same tree settings,
+// shown the same way and driven by the same signals, doing the same row work: item, text,
+// id, type, type icon (made once), italic font for planes and sketches, flags, check box,
+// a hash from id to row and one from id to name. The two run in alternating rounds, and
+// each figure is the median of the rounds.
+//
+// Usage: bench_model_outline [--rows N] [--rounds R]; by default 1 000, 10 000 and 50 000
+// rows. Under callgrind, run one round of one size and compare the inclusive cost of
+// ModelOutlineWidget::on_shape_created (updated, removed; select_shapes) with that of
+// BareOutline's function of the same name.
 
 #include <tessaly/managers/shape_registry.h>
 #include <tessaly/resources/glyph_source.h>
 #include <tessaly/widgets/model_outline.h>
+#include <tessaly/widgets/model_outline_rows.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QHeaderView>
+#include <QItemSelection>
 #include <QSignalBlocker>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
 
 constexpr int SELECTED = 1000;
-constexpr int ROUNDS = 5;
-constexpr int TYPE_ROLE = Qt::UserRole + 1;
+constexpr int SHAPE_TYPE_COUNT = int(ormund::ShapeType::FACE) + 1;
 
 struct Figures {
     double create_us = 0;
+    double update_us = 0;
     double select_us = 0;
     double remove_us = 0;
 };
 
-QList<ormund::ManagedShapePtr> make_records(int count)
+const struct {
+    const char *label;
+    double Figures::*field;
+} OPERATIONS[] = {
+    {"create (registry signal)", &Figures::create_us},
+    {"update (registry signal)", &Figures::update_us},
+    {"select_shapes, per id", &Figures::select_us},
+    {"remove (registry signal)", &Figures::remove_us},
+};
+
+// Records of every shape type in turn, and the same records renamed.
+struct Sample {
+    QList<ormund::ManagedShapePtr> created;
+    QList<ormund::ManagedShapePtr> renamed;
+    QStringList selection;
+};
+
+Sample make_sample(int count)
 {
-    QList<ormund::ManagedShapePtr> records;
-    records.reserve(count);
+    Sample sample;
     for (int i = 0; i < count; ++i) {
         auto shape = std::make_shared<ormund::ManagedShape>();
-        shape->shape_id = QStringLiteral("box_%1").arg(i);
-        shape->shape_type = ormund::ShapeType::BOX;
-        shape->name = QStringLiteral("Box %1").arg(i);
-        records.append(shape);
+        shape->shape_id = QStringLiteral("shape_%1").arg(i);
+        shape->shape_type = ormund::ShapeType(i % SHAPE_TYPE_COUNT);
+        shape->name = QStringLiteral("Shape %1").arg(i);
+        sample.created.append(shape);
+        auto renamed = std::make_shared<ormund::ManagedShape>(*shape);
+        renamed->name = QStringLiteral("Part %1").arg(i);
+        sample.renamed.append(renamed);
     }
-    return records;
+    // SELECTED distinct ids spread evenly over the rows.
+    const int step = std::max<int>(1, count / SELECTED);
+    for (int i = 0; i < SELECTED && i * step < count; ++i) {
+        sample.selection.append(sample.created.at(i * step)->shape_id);
+    }
+    return sample;
 }
 
-// SELECTED distinct ids spread evenly over the rows.
-QStringList selection_of(const QList<ormund::ManagedShapePtr> &records)
+bool is_italic(std::optional<ormund::ShapeType> type)
 {
-    const int step = std::max<int>(1, records.size() / SELECTED);
-    QStringList ids;
-    for (int i = 0; i < SELECTED; ++i) {
-        ids.append(records.at(i * step)->shape_id);
-    }
-    return ids;
+    return type == ormund::ShapeType::PLANE || type == ormund::ShapeType::SKETCH;
 }
 
-double elapsed_us(QElapsedTimer &timer)
+// A QTreeWidget that lets the bare work reach its rows' model indexes, as a subclass can.
+class BareTree : public QTreeWidget
+{
+public:
+    using QTreeWidget::indexFromItem;
+};
+
+// The bare work of the outline's rows, as slots of the registry's signals.
+class BareOutline : public QObject
+{
+public:
+    BareOutline()
+    {
+        tree.setHeaderLabels({QStringLiteral("Shape")});
+        tree.setColumnCount(1);
+        tree.header()->hide();
+        tree.setAlternatingRowColors(true);
+        tree.setSelectionMode(QAbstractItemView::ExtendedSelection);
+        tree.setIndentation(20);
+        tree.setDragDropMode(QAbstractItemView::InternalMove);
+        tree.setDefaultDropAction(Qt::MoveAction);
+        tree.setContextMenuPolicy(Qt::CustomContextMenu);
+        for (int i = 0; i < SHAPE_TYPE_COUNT; ++i) {
+            icons[std::size_t(i)] = tessaly::_get_icon_for_type(ormund::ShapeType(i));
+        }
+    }
+
+    Q_NEVER_INLINE void on_shape_created(const QString &shape_id, const ormund::ManagedShapePtr &shape)
+    {
+        auto *item = new QTreeWidgetItem(QStringList{shape->name});
+        item->setData(0, Qt::UserRole, shape_id);
+        item->setData(0, tessaly::TYPE_ROLE, QVariant::fromValue(*shape->shape_type));
+        item->setIcon(0, icons[std::size_t(*shape->shape_type)]);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEditable
+                       | Qt::ItemIsDragEnabled);
+        item->setCheckState(0, Qt::Checked);
+        if (is_italic(shape->shape_type)) {
+            QFont font = item->font(0);
+            font.setItalic(true);
+            item->setFont(0, font);
+        }
+        tree.addTopLevelItem(item);
+        rows_by_id.insert(shape_id, item);
+        names.insert(shape_id, shape->name);
+    }
+
+    Q_NEVER_INLINE void on_shape_updated(const QString &shape_id, const ormund::ManagedShapePtr &shape)
+    {
+        QTreeWidgetItem *item = rows_by_id.value(shape_id);
+        const QSignalBlocker blocker(&tree);
+        item->setText(0, shape->name);
+        names.insert(shape_id, shape->name);
+        if (shape->shape_type != ormund::ShapeType::SKETCH) {
+            qDeleteAll(item->takeChildren());
+        }
+    }
+
+    Q_NEVER_INLINE void on_shape_removed(const QString &shape_id)
+    {
+        QTreeWidgetItem *item = rows_by_id.take(shape_id);
+        names.remove(shape_id);
+        delete tree.takeTopLevelItem(tree.indexOfTopLevelItem(item));
+    }
+
+    Q_NEVER_INLINE void select_shapes(const QStringList &shape_ids)
+    {
+        QItemSelection selection;
+        for (const QString &shape_id : shape_ids) {
+            if (QTreeWidgetItem *item = rows_by_id.value(shape_id)) {
+                const QModelIndex index = tree.indexFromItem(item);
+                selection.select(index, index);
+            }
+        }
+        const QSignalBlocker blocker(&tree);
+        tree.clearSelection();
+        tree.selectionModel()->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    BareTree tree;
+    std::array<QIcon, SHAPE_TYPE_COUNT> icons;
+    QHash<QString, QTreeWidgetItem *> rows_by_id;
+    QHash<QString, QString> names;
+};
+
+// Shows @p widget and lets it settle, then runs what its first show left pending.
+void show_settled(QWidget &widget)
+{
+    widget.resize(320, 600);
+    widget.show();
+    const QDeadlineTimer deadline(5000);
+    while (!(widget.windowHandle() && widget.windowHandle()->isExposed()) && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    QCoreApplication::processEvents();
+}
+
+double elapsed_us(const QElapsedTimer &timer)
 {
     return timer.nsecsElapsed() / 1e3;
 }
 
-// Microseconds per record of announcing each of @p records as created through @p registry.
-double announce_created_us(tessaly::ShapeRegistry &registry, const QList<ormund::ManagedShapePtr> &records)
+// Microseconds per record of @p announce for each of @p records; what the view left
+// pending is run afterwards, untimed.
+template<typename Announce>
+double per_record_us(const QList<ormund::ManagedShapePtr> &records, Announce announce)
 {
     QElapsedTimer timer;
     timer.start();
     for (const ormund::ManagedShapePtr &shape : records) {
+        announce(shape);
+    }
+    const double us = elapsed_us(timer) / records.size();
+    QCoreApplication::processEvents();
+    return us;
+}
+
+// One round of @p target (the outline or the bare tree) following @p registry.
+template<typename Target>
+Figures run_round(tessaly::ShapeRegistry &registry, Target &target, const Sample &sample)
+{
+    Figures figures;
+    figures.create_us = per_record_us(sample.created, [&](const ormund::ManagedShapePtr &shape) {
         Q_EMIT registry.shape_created(shape->shape_id, shape);
-    }
-    return elapsed_us(timer) / records.size();
-}
+    });
+    figures.update_us = per_record_us(sample.renamed, [&](const ormund::ManagedShapePtr &shape) {
+        Q_EMIT registry.shape_updated(shape->shape_id, shape);
+    });
 
-// Microseconds per record of announcing each of @p records as removed through @p registry.
-double announce_removed_us(tessaly::ShapeRegistry &registry, const QList<ormund::ManagedShapePtr> &records)
-{
     QElapsedTimer timer;
     timer.start();
-    for (const ormund::ManagedShapePtr &shape : records) {
+    target.select_shapes(sample.selection);
+    figures.select_us = elapsed_us(timer) / sample.selection.size();
+    target.select_shapes({});
+    QCoreApplication::processEvents();
+
+    figures.remove_us = per_record_us(sample.created, [&](const ormund::ManagedShapePtr &shape) {
         Q_EMIT registry.shape_removed(shape->shape_id);
-    }
-    return elapsed_us(timer) / records.size();
+    });
+    return figures;
 }
 
-Figures time_outline(const QList<ormund::ManagedShapePtr> &records, const QStringList &selection)
+template<typename Target>
+void connect_rows(tessaly::ShapeRegistry &registry, Target *target)
+{
+    QObject::connect(&registry, &tessaly::ShapeRegistry::shape_created, target, &Target::on_shape_created);
+    QObject::connect(&registry, &tessaly::ShapeRegistry::shape_updated, target, &Target::on_shape_updated);
+    QObject::connect(&registry, &tessaly::ShapeRegistry::shape_removed, target, &Target::on_shape_removed);
+}
+
+Figures time_outline(const Sample &sample)
 {
     tessaly::ShapeRegistry registry;
     tessaly::ModelOutlineWidget outline;
-    QObject::connect(&registry, &tessaly::ShapeRegistry::shape_created, &outline,
-                     &tessaly::ModelOutlineWidget::on_shape_created);
-    QObject::connect(&registry, &tessaly::ShapeRegistry::shape_removed, &outline,
-                     &tessaly::ModelOutlineWidget::on_shape_removed);
-    Figures figures;
-    QElapsedTimer timer;
-
-    figures.create_us = announce_created_us(registry, records);
-
-    timer.start();
-    outline.select_shapes(selection);
-    figures.select_us = elapsed_us(timer) / SELECTED;
-    outline.select_shapes({});
-
-    figures.remove_us = announce_removed_us(registry, records);
-    return figures;
+    connect_rows(registry, &outline);
+    show_settled(outline);
+    return run_round(registry, outline, sample);
 }
 
-Figures time_bare(const QList<ormund::ManagedShapePtr> &records, const QStringList &selection)
+Figures time_bare(const Sample &sample)
 {
     tessaly::ShapeRegistry registry;
-    QTreeWidget tree;
-    tree.setColumnCount(1);
-    tree.setSelectionMode(QAbstractItemView::ExtendedSelection);
-    QHash<QString, QTreeWidgetItem *> rows_by_id;
-    const QIcon icon = tessaly::get_icon(QStringLiteral("box"));
-    QObject::connect(&registry, &tessaly::ShapeRegistry::shape_created, &tree,
-                     [&](const QString &shape_id, const ormund::ManagedShapePtr &shape) {
-                         auto *item = new QTreeWidgetItem(QStringList{shape->name});
-                         item->setData(0, Qt::UserRole, shape_id);
-                         item->setData(0, TYPE_ROLE, QVariant::fromValue(*shape->shape_type));
-                         item->setIcon(0, icon);
-                         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable
-                                        | Qt::ItemIsEditable | Qt::ItemIsDragEnabled);
-                         item->setCheckState(0, Qt::Checked);
-                         tree.addTopLevelItem(item);
-                         rows_by_id.insert(shape_id, item);
-                     });
-    QObject::connect(&registry, &tessaly::ShapeRegistry::shape_removed, &tree, [&](const QString &shape_id) {
-        QTreeWidgetItem *item = rows_by_id.take(shape_id);
-        delete tree.takeTopLevelItem(tree.indexOfTopLevelItem(item));
-    });
-    Figures figures;
-    QElapsedTimer timer;
-
-    figures.create_us = announce_created_us(registry, records);
-
-    timer.start();
-    {
-        const QSignalBlocker blocker(&tree);
-        tree.clearSelection();
-        for (const QString &shape_id : selection) {
-            if (QTreeWidgetItem *item = rows_by_id.value(shape_id)) {
-                item->setSelected(true);
-            }
-        }
-    }
-    figures.select_us = elapsed_us(timer) / SELECTED;
-    {
-        const QSignalBlocker blocker(&tree);
-        tree.clearSelection();
-    }
-
-    figures.remove_us = announce_removed_us(registry, records);
-    return figures;
+    BareOutline bare;
+    connect_rows(registry, &bare);
+    show_settled(bare.tree);
+    return run_round(registry, bare, sample);
 }
 
-template<typename Run>
-Figures median_of_rounds(Run run)
+Figures median_of(const std::vector<Figures> &rounds)
 {
-    std::vector<Figures> rounds;
-    for (int i = 0; i < ROUNDS; ++i) {
-        rounds.push_back(run());
-    }
-    const auto median = [&rounds](double Figures::*field) {
+    Figures median;
+    for (const auto &operation : OPERATIONS) {
         std::vector<double> values;
         for (const Figures &figures : rounds) {
-            values.push_back(figures.*field);
+            values.push_back(figures.*operation.field);
         }
         std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    };
-    return {median(&Figures::create_us), median(&Figures::select_us), median(&Figures::remove_us)};
+        median.*operation.field = values[values.size() / 2];
+    }
+    return median;
 }
 
 } // namespace
@@ -181,39 +277,58 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
 
-    std::vector<std::pair<int, std::pair<Figures, Figures>>> results;
-    for (const int count : {1000, 10000}) {
-        const QList<ormund::ManagedShapePtr> records = make_records(count);
-        const QStringList selection = selection_of(records);
-        const Figures outline = median_of_rounds([&] { return time_outline(records, selection); });
-        const Figures bare = median_of_rounds([&] { return time_bare(records, selection); });
-        results.push_back({count, {outline, bare}});
+    std::vector<int> counts{1000, 10000, 50000};
+    int rounds = 7;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--rows") == 0) {
+            counts = {std::max(1, std::atoi(argv[i + 1]))};
+        } else if (std::strcmp(argv[i], "--rounds") == 0) {
+            rounds = std::max(1, std::atoi(argv[i + 1]));
+        }
     }
 
-    std::printf("Per row, median of %d rounds (outline / bare QTreeWidget = ratio)\n", ROUNDS);
-    const struct {
-        const char *label;
-        double Figures::*field;
-    } operations[] = {
-        {"create (registry signal)", &Figures::create_us},
-        {"select_shapes, per id", &Figures::select_us},
-        {"remove (registry signal)", &Figures::remove_us},
-    };
+    // The type icons are rendered once in a process; neither side pays it in its rows.
+    for (int i = 0; i < SHAPE_TYPE_COUNT; ++i) {
+        tessaly::_get_icon_for_type(ormund::ShapeType(i));
+    }
+
+    std::vector<std::pair<int, std::pair<Figures, Figures>>> results;
+    for (const int count : counts) {
+        const Sample sample = make_sample(count);
+        std::vector<Figures> outline_rounds;
+        std::vector<Figures> bare_rounds;
+        // Alternate which goes first, so that drift in the machine's load falls on both alike.
+        for (int round = 0; round < rounds; ++round) {
+            if (round % 2 == 0) {
+                outline_rounds.push_back(time_outline(sample));
+                bare_rounds.push_back(time_bare(sample));
+            } else {
+                bare_rounds.push_back(time_bare(sample));
+                outline_rounds.push_back(time_outline(sample));
+            }
+        }
+        results.push_back({count, {median_of(outline_rounds), median_of(bare_rounds)}});
+    }
+
+    std::printf("Per row, shown, median of %d alternating rounds (outline / bare QTreeWidget = ratio)\n", rounds);
     for (const auto &[count, figures] : results) {
         std::printf("%6d rows\n", count);
-        for (const auto &operation : operations) {
+        for (const auto &operation : OPERATIONS) {
             const double outline = figures.first.*operation.field;
             const double bare = figures.second.*operation.field;
             std::printf("  %-26s %8.3f us / %8.3f us = %.2fx\n", operation.label, outline, bare, outline / bare);
         }
     }
-    std::printf("Cost per row at %d rows over the cost at %d rows\n", results.back().first, results.front().first);
-    for (const auto &operation : operations) {
-        const double outline_scale =
-            results.back().second.first.*operation.field / (results.front().second.first.*operation.field);
-        const double bare_scale =
-            results.back().second.second.*operation.field / (results.front().second.second.*operation.field);
-        std::printf("  %-26s outline %.2fx, bare %.2fx\n", operation.label, outline_scale, bare_scale);
+    if (results.size() > 1) {
+        std::printf("Cost per row at %d rows over the cost at %d rows\n", results.back().first,
+                    results.front().first);
+        for (const auto &operation : OPERATIONS) {
+            const double outline_scale =
+                results.back().second.first.*operation.field / (results.front().second.first.*operation.field);
+            const double bare_scale =
+                results.back().second.second.*operation.field / (results.front().second.second.*operation.field);
+            std::printf("  %-26s outline %.2fx, bare %.2fx\n", operation.label, outline_scale, bare_scale);
+        }
     }
     return 0;
 }

@@ -1,4 +1,5 @@
 #include <tessaly/resources/glyph_source.h>
+#include <tessaly/resources/glyph_source_cache.h>
 
 #include <QApplication>
 #include <QByteArray>
@@ -45,6 +46,8 @@ QHash<IconKey, QIcon> &icon_cache()
     static QHash<IconKey, QIcon> cache;
     return cache;
 }
+
+unsigned cache_generation = 0;
 
 // A name is a file stem: with a separator it could address a resource outside the icon set.
 bool is_plain_name(const QString &name)
@@ -134,6 +137,12 @@ QIcon get_icon(const QString &name, int size, const std::optional<QColor> &color
 void clear_icon_cache()
 {
     icon_cache().clear();
+    ++cache_generation;
+}
+
+DefaultIconState _default_icon_state()
+{
+    return {_default_color().rgb() & RGB_MASK, cache_generation};
 }
 
 } // namespace tessaly

@@ -10,10 +10,6 @@ constexpr Qt::ItemFlags TOP_LEVEL_FLAGS =
     Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled;
 constexpr Qt::ItemFlags COMPONENT_FLAGS = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 
-// What the outline last saw of a row, so that an item change tells a check-box click
-// from an edit of the text by what changed.
-constexpr int SEEN_TEXT_ROLE = Qt::UserRole + 2;
-constexpr int SEEN_CHECK_ROLE = Qt::UserRole + 3;
 constexpr int NO_CHECK_STATE = -1;
 
 int check_value(const QTreeWidgetItem *item)
@@ -22,17 +18,59 @@ int check_value(const QTreeWidgetItem *item)
     return state.isValid() ? state.toInt() : NO_CHECK_STATE;
 }
 
-int seen_check_value(const QTreeWidgetItem *item)
+// A row that the outline made, with what the outline last saw of it, so that an item
+// change tells a check-box click from an edit of the text by what changed.
+class OutlineRow : public QTreeWidgetItem
 {
-    const QVariant seen = item->data(0, SEEN_CHECK_ROLE);
-    return seen.isValid() ? seen.toInt() : NO_CHECK_STATE;
+public:
+    OutlineRow(const QString &text, int check)
+        : QTreeWidgetItem(QStringList{text})
+        , seen_text(text)
+        , seen_check(check)
+    {
+    }
+
+    QString seen_text;
+    int seen_check;
+};
+
+// Rows put into the tree by others keep what was seen of them in item data.
+constexpr int SEEN_TEXT_ROLE = Qt::UserRole + 2;
+constexpr int SEEN_CHECK_ROLE = Qt::UserRole + 3;
+
+struct SeenState {
+    QString text;
+    int check;
+};
+
+SeenState seen_state(const QTreeWidgetItem *item)
+{
+    if (const auto *row = dynamic_cast<const OutlineRow *>(item)) {
+        return {row->seen_text, row->seen_check};
+    }
+    const QVariant check = item->data(0, SEEN_CHECK_ROLE);
+    return {item->data(0, SEEN_TEXT_ROLE).toString(), check.isValid() ? check.toInt() : NO_CHECK_STATE};
+}
+
+void remember_text(QTreeWidgetItem *item, const QString &text)
+{
+    if (auto *row = dynamic_cast<OutlineRow *>(item)) {
+        row->seen_text = text;
+    } else {
+        item->setData(0, SEEN_TEXT_ROLE, text);
+    }
 }
 
 // The caller blocks the tree's signals for a row that is in the tree.
 void remember_row_state(QTreeWidgetItem *item)
 {
-    item->setData(0, SEEN_TEXT_ROLE, item->text(0));
-    item->setData(0, SEEN_CHECK_ROLE, check_value(item));
+    if (auto *row = dynamic_cast<OutlineRow *>(item)) {
+        row->seen_text = row->text(0);
+        row->seen_check = check_value(row);
+    } else {
+        item->setData(0, SEEN_TEXT_ROLE, item->text(0));
+        item->setData(0, SEEN_CHECK_ROLE, check_value(item));
+    }
 }
 
 bool is_sketch(std::optional<ormund::ShapeType> shape_type)
@@ -46,11 +84,10 @@ QTreeWidgetItem *ModelOutlineWidgetPrivate::_create_tree_item(const QString &sha
                                                               std::optional<ormund::ShapeType> shape_type,
                                                               const QString &name, bool is_component) const
 {
-    auto *item = new QTreeWidgetItem(QStringList{name});
+    auto *item = new OutlineRow(name, is_component ? NO_CHECK_STATE : Qt::Checked);
     item->setData(0, Qt::UserRole, shape_id);
     item->setData(0, TYPE_ROLE, _type_role_value(shape_type));
-    const QIcon icon = _get_icon_for_type(shape_type);
-    if (!icon.isNull()) {
+    if (const QIcon icon = _get_icon_for_type(shape_type); !icon.isNull()) {
         item->setIcon(0, icon);
     }
     if (is_component) {
@@ -59,7 +96,6 @@ QTreeWidgetItem *ModelOutlineWidgetPrivate::_create_tree_item(const QString &sha
         item->setFlags(TOP_LEVEL_FLAGS);
         item->setCheckState(0, Qt::Checked);
     }
-    remember_row_state(item);
     return item;
 }
 
@@ -113,7 +149,7 @@ std::optional<ormund::ShapeType> ModelOutlineWidgetPrivate::_get_shape_type_for_
 void ModelOutlineWidgetPrivate::_set_row_text(QTreeWidgetItem *item, const QString &text)
 {
     item->setText(0, text);
-    item->setData(0, SEEN_TEXT_ROLE, text);
+    remember_text(item, text);
 }
 
 void ModelOutlineWidgetPrivate::_update_row(const QString &shape_id, const ormund::ManagedShape &managed_shape)
@@ -144,8 +180,9 @@ void ModelOutlineWidgetPrivate::_on_item_changed(QTreeWidgetItem *item, int colu
     }
     const QString text = item->text(0);
     const int check = check_value(item);
-    const bool text_changed = text != item->data(0, SEEN_TEXT_ROLE).toString();
-    const bool check_changed = check != seen_check_value(item);
+    const SeenState seen = seen_state(item);
+    const bool text_changed = text != seen.text;
+    const bool check_changed = check != seen.check;
     const bool top_level = !item->parent();
     {
         const QSignalBlocker blocker(tree);
@@ -207,16 +244,17 @@ QString ModelOutlineWidget::add_shape(const QString &shape_id, const QString &sh
 
 void ModelOutlineWidget::remove_shape(const QString &shape_id)
 {
-    QTreeWidgetItem *row = d->_shapes.value(shape_id);
-    if (!row || row->parent()) {
+    const auto entry = d->_shapes.constFind(shape_id);
+    if (entry == d->_shapes.cend() || entry.value()->parent()) {
         // A component row leaves with its shape's next update or removal.
         return;
     }
+    QTreeWidgetItem *row = entry.value();
+    d->_shapes.erase(entry);
     d->_unregister_subtree(row);
     const int index = d->tree->indexOfTopLevelItem(row);
     QTreeWidgetItem *taken = index >= 0 ? d->tree->takeTopLevelItem(index) : nullptr;
     d->_item_names.remove(shape_id);
-    d->_shapes.remove(shape_id);
     delete taken;
 }
 
@@ -280,18 +318,20 @@ void ModelOutlineWidget::on_shape_created(const QString &shape_id, const ormund:
         qCWarning(lcModelOutline) << "Ignoring a null record created as" << shape_id;
         return;
     }
-    if (d->_shapes.contains(shape_id)) {
+    // One look-up finds a row of the id or makes the entry of the new one.
+    QTreeWidgetItem *&entry = d->_shapes[shape_id];
+    if (entry) {
         d->_update_row(shape_id, *managed_shape);
         return;
     }
     QTreeWidgetItem *row = d->_create_tree_item(shape_id, managed_shape->shape_type, managed_shape->name);
+    entry = row;
     if (managed_shape->shape_type == ormund::ShapeType::PLANE || is_sketch(managed_shape->shape_type)) {
         QFont font = row->font(0);
         font.setItalic(true);
         row->setFont(0, font);
     }
     d->tree->addTopLevelItem(row);
-    d->_shapes.insert(shape_id, row);
     d->_item_names.insert(shape_id, managed_shape->name);
     if (!is_sketch(managed_shape->shape_type) && d->_add_component_items(row, managed_shape->components)) {
         row->setExpanded(true);

@@ -1,6 +1,11 @@
 #include <tessaly/widgets/model_outline_rows.h>
 
 #include <tessaly/resources/glyph_source.h>
+#include <tessaly/resources/glyph_source_cache.h>
+
+#include <array>
+#include <cstddef>
+#include <iterator>
 
 namespace tessaly {
 namespace {
@@ -10,7 +15,8 @@ struct TypeIcon {
     const char *icon_name;
 };
 
-// The icon of every shape type; POLYLINE and SKETCH_POLYLINE share "route".
+// The icon of every shape type, in the order of the enumeration; POLYLINE and
+// SKETCH_POLYLINE share "route".
 constexpr TypeIcon SHAPE_TYPE_ICON_NAMES[] = {
     {ormund::ShapeType::BOX, "box"},
     {ormund::ShapeType::SPHERE, "globe"},
@@ -36,19 +42,46 @@ constexpr TypeIcon SHAPE_TYPE_ICON_NAMES[] = {
     {ormund::ShapeType::FACE, "vector-square"},
 };
 
+constexpr std::size_t TYPE_COUNT = std::size(SHAPE_TYPE_ICON_NAMES);
+
+constexpr bool in_enumeration_order()
+{
+    for (std::size_t i = 0; i < TYPE_COUNT; ++i) {
+        if (std::size_t(SHAPE_TYPE_ICON_NAMES[i].type) != i) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(in_enumeration_order(), "the table is indexed by shape type");
+
+// The type icons that get_icon() gave in one state of its default colour and cache; a
+// null icon is one not asked for yet (or whose resource was missing, which get_icon()
+// does not keep either).
+struct TypeIcons {
+    DefaultIconState state;
+    std::array<QIcon, TYPE_COUNT> by_type;
+};
+
 } // namespace
 
 QIcon _get_icon_for_type(std::optional<ormund::ShapeType> shape_type)
 {
-    if (!shape_type) {
+    const std::size_t slot = shape_type ? std::size_t(*shape_type) : TYPE_COUNT;
+    if (slot >= TYPE_COUNT) {
         return QIcon();
     }
-    for (const TypeIcon &entry : SHAPE_TYPE_ICON_NAMES) {
-        if (entry.type == *shape_type) {
-            return get_icon(QLatin1String(entry.icon_name));
-        }
+    // get_icon() gives the same icon again while its state stays the same: ask it once
+    // per state (an application palette, a clearing of its cache), not for every row.
+    static TypeIcons icons{_default_icon_state(), {}};
+    if (const DefaultIconState state = _default_icon_state(); state != icons.state) {
+        icons = {state, {}};
     }
-    return QIcon();
+    QIcon &icon = icons.by_type[slot];
+    if (icon.isNull()) {
+        icon = get_icon(QLatin1String(SHAPE_TYPE_ICON_NAMES[slot].icon_name));
+    }
+    return icon;
 }
 
 } // namespace tessaly

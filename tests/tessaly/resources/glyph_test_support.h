@@ -1,10 +1,14 @@
 #ifndef TESSALY_TESTS_GLYPH_TEST_SUPPORT_H
 #define TESSALY_TESTS_GLYPH_TEST_SUPPORT_H
 
+#include <tessaly/resources/glyph_source.h>
+
 #include <QColor>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QResource>
+#include <QString>
 
 #include <cstdlib>
 
@@ -52,6 +56,33 @@ inline Ink ink_of(const QImage &image, const QColor &colour)
     }
     return ink;
 }
+
+#ifdef GLYPH_OVERRIDES_RCC
+// Mounts the tests' replacement icons (resources/overrides, compiled into the binary
+// resource GLYPH_OVERRIDES_RCC) under the override prefix for its lifetime.
+class OverrideScope
+{
+public:
+    OverrideScope()
+        : _registered(QResource::registerResource(path()))
+    {
+    }
+    ~OverrideScope()
+    {
+        QResource::unregisterResource(path());
+        tessaly::clear_icon_cache();
+    }
+    OverrideScope(const OverrideScope &) = delete;
+    OverrideScope &operator=(const OverrideScope &) = delete;
+
+    bool registered() const { return _registered; }
+
+private:
+    static QString path() { return QStringLiteral(GLYPH_OVERRIDES_RCC); }
+
+    bool _registered;
+};
+#endif
 
 } // namespace glyph_test
 

@@ -13,36 +13,13 @@
 
 using glyph_test::image_of;
 using glyph_test::ink_of;
+using glyph_test::OverrideScope;
 using tessaly::clear_icon_cache;
 using tessaly::get_icon;
 
 namespace {
 
 const QColor RED(255, 0, 0);
-
-// Mounts the test's replacement icons under the override prefix for its lifetime.
-class OverrideScope
-{
-public:
-    OverrideScope()
-        : _registered(QResource::registerResource(path()))
-    {
-    }
-    ~OverrideScope()
-    {
-        QResource::unregisterResource(path());
-        clear_icon_cache();
-    }
-    OverrideScope(const OverrideScope &) = delete;
-    OverrideScope &operator=(const OverrideScope &) = delete;
-
-    bool registered() const { return _registered; }
-
-private:
-    static QString path() { return QStringLiteral(GLYPH_OVERRIDES_RCC); }
-
-    bool _registered;
-};
 
 // How an override resource decides the icon of its name.
 enum class Outcome { Override, Default, Transparent };

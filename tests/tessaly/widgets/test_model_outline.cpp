@@ -4,12 +4,16 @@
 
 #include <tessaly/resources/glyph_source.h>
 
+#include "../resources/glyph_test_support.h"
 #include "model_outline_spies.h"
 #include "outline_test_support.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -49,6 +53,8 @@ private Q_SLOTS:
     void frame();
     void type_icons_data();
     void type_icons();
+    void type_icons_follow_the_palette();
+    void type_icons_follow_a_cleared_icon_cache();
     void add_shape_names_rows();
     void add_shape_types_data();
     void add_shape_types();
@@ -148,6 +154,52 @@ void TestModelOutline::type_icons()
     QVERIFY(same_icon(top(outline, 0)->icon(0), tessaly::get_icon(icon)));
     QCOMPARE(tessaly::_row_shape_type(top(outline, 0)), std::optional<ShapeType>(type));
     QVERIFY(tessaly::_get_icon_for_type(std::nullopt).isNull());
+}
+
+void TestModelOutline::type_icons_follow_the_palette()
+{
+    const QPalette original = QApplication::palette();
+    const auto restore = qScopeGuard([&original] { QApplication::setPalette(original); });
+    const QColor first(200, 30, 120);
+    const QColor second(10, 140, 220);
+    QPalette palette = original;
+    palette.setColor(QPalette::WindowText, first);
+    QApplication::setPalette(palette);
+
+    ModelOutlineWidget outline;
+    outline.on_shape_created(QStringLiteral("a"), record(QStringLiteral("a"), ShapeType::BOX, QStringLiteral("A")));
+    // The palette events of this change are still queued when the next row comes.
+    palette.setColor(QPalette::WindowText, second);
+    QApplication::setPalette(palette);
+    outline.on_shape_created(QStringLiteral("b"), record(QStringLiteral("b"), ShapeType::BOX, QStringLiteral("B")));
+
+    // A row made after the change has the icon in the new colour, as get_icon() gives it
+    // now; the earlier row keeps the icon it was given.
+    const QIcon icon = top(outline, 1)->icon(0);
+    QCOMPARE(icon.cacheKey(), tessaly::get_icon(QStringLiteral("box")).cacheKey());
+    const auto ink = glyph_test::ink_of(glyph_test::image_of(icon, 16), second);
+    QVERIFY(ink.solid > 0);
+    QCOMPARE(ink.off_colour, 0);
+    QCOMPARE(glyph_test::ink_of(glyph_test::image_of(top(outline, 0)->icon(0), 16), first).off_colour, 0);
+}
+
+void TestModelOutline::type_icons_follow_a_cleared_icon_cache()
+{
+    ModelOutlineWidget outline;
+    outline.on_shape_created(QStringLiteral("a"), record(QStringLiteral("a"), ShapeType::CIRCLE, QStringLiteral("A")));
+    const qint64 default_icon = top(outline, 0)->icon(0).cacheKey();
+
+    // An override mounted late changes no icon until the icon cache is cleared.
+    const glyph_test::OverrideScope overrides;
+    QVERIFY(overrides.registered());
+    outline.on_shape_created(QStringLiteral("b"), record(QStringLiteral("b"), ShapeType::CIRCLE, QStringLiteral("B")));
+    QCOMPARE(top(outline, 1)->icon(0).cacheKey(), default_icon);
+
+    tessaly::clear_icon_cache();
+    outline.on_shape_created(QStringLiteral("c"), record(QStringLiteral("c"), ShapeType::CIRCLE, QStringLiteral("C")));
+    const qint64 override_icon = top(outline, 2)->icon(0).cacheKey();
+    QVERIFY(override_icon != default_icon);
+    QCOMPARE(override_icon, tessaly::get_icon(QStringLiteral("circle")).cacheKey());
 }
 
 void TestModelOutline::add_shape_names_rows()
