@@ -98,8 +98,8 @@ private:
     QStringList shown_selection() const;
     /// shown_selection() when @p shape_id alone is selected.
     QStringList selection_of(const QString &shape_id) const;
-    /// A fillet of radius 3 on one top edge of the base block, or a corner round of radius 3
-    /// on one corner of a closed polyline, after which the history is empty.
+    /// A fillet of radius 3 on the base block's front top edge, or a corner round of radius
+    /// 3 on one corner of a closed polyline, after which the history is empty.
     QString make_blend(bool fillet);
     /// Opens the prompt of @p blend_id with a click on the inspector's edit entry.
     QDialog *open_blend_edit(const QString &blend_id);
@@ -208,10 +208,20 @@ QString TestWorkbenchHost::make_blend(bool fillet)
     tessaly::ShapeRegistry *registry = _window->registry();
     std::optional<QString> blend;
     if (fillet) {
+        const QString block = id_named(QStringLiteral("Base block"));
+        TopTools_IndexedMapOfShape edges;
+        TopExp::MapShapes(registry->get_shape(block)->shape, TopAbs_EDGE, edges);
         ormund::FilletProperties props;
         props.fillet_radius = 3.0;
-        props.edge_indices = {1};
-        blend = registry->fillet_shape(id_named(QStringLiteral("Base block")), props);
+        for (int i = 1; i <= edges.Extent(); ++i) {
+            TopoDS_Vertex first, last;
+            TopExp::Vertices(TopoDS::Edge(edges(i)), first, last);
+            const gp_Pnt a = BRep_Tool::Pnt(first);
+            const gp_Pnt b = BRep_Tool::Pnt(last);
+            if (a.Y() == 0.0 && b.Y() == 0.0 && a.Z() == 20.0 && b.Z() == 20.0)
+                props.edge_indices = {i - 1};
+        }
+        blend = registry->fillet_shape(block, props);
     } else {
         const std::optional<QString> outline =
             registry->create_polyline({{0, -60, 5}, {30, -60, 5}, {30, -40, 5}, {0, -40, 5}}, true);
@@ -308,7 +318,12 @@ void TestWorkbenchHost::blend_edit_starts_from_the_blend()
     tessaly::SolidViewport *viewport = _window->viewport();
     const QString blend = make_blend(fillet);
     QVERIFY(!blend.isEmpty());
-    const TopoDS_Shape source = registry->get_shape(blend)->components.first()->shape;
+    const ormund::ManagedShapePtr made = registry->get_shape(blend);
+    const TopoDS_Shape source = made->components.first()->shape;
+    const QList<int> pick = fillet
+        ? std::dynamic_pointer_cast<const ormund::FilletProperties>(made->properties)->edge_indices
+        : std::dynamic_pointer_cast<const ormund::CornerRoundProperties>(made->properties)->vertex_indices;
+    QCOMPARE(pick.size(), 1);
     const QVariantList before = snapshot(*registry);
 
     QDialog *prompt = open_blend_edit(blend);
@@ -320,7 +335,7 @@ void TestWorkbenchHost::blend_edit_starts_from_the_blend()
              fillet ? QStringLiteral("1 edge(s) selected") : QStringLiteral("1 vertex/vertices selected"));
     const auto service = viewport->get_selection_service();
     QCOMPARE(fillet ? service->get_selected_edge_indices(source) : service->get_selected_vertex_indices(source),
-             QList<int>{1});
+             pick);
 
     // On screen, the pick is drawn in the selection colour.
     TopTools_IndexedMapOfShape picks;
@@ -328,10 +343,10 @@ void TestWorkbenchHost::blend_edit_starts_from_the_blend()
     gp_Pnt at;
     if (fillet) {
         TopoDS_Vertex first, last;
-        TopExp::Vertices(TopoDS::Edge(picks(2)), first, last);
+        TopExp::Vertices(TopoDS::Edge(picks(pick.first() + 1)), first, last);
         at = gp_Pnt((BRep_Tool::Pnt(first).XYZ() + BRep_Tool::Pnt(last).XYZ()) / 2);
     } else {
-        at = BRep_Tool::Pnt(TopoDS::Vertex(picks(2)));
+        at = BRep_Tool::Pnt(TopoDS::Vertex(picks(pick.first() + 1)));
     }
     const QColor picked = tessaly::testing::shown_color(Quantity_Color(1.0, 0.55, 0.0, Quantity_TOC_RGB));
     const auto drawn_picked = [&] {
