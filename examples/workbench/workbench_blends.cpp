@@ -22,6 +22,7 @@
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 
+#include <QCloseEvent>
 #include <QDoubleSpinBox>
 #include <QLoggingCategory>
 #include <QScreen>
@@ -116,6 +117,16 @@ void WorkbenchWindow::_show_prompt(QDialog *prompt)
     const QRect screen_area = screen() ? screen()->availableGeometry() : view;
     prompt->move(prompt_position(frame, view, screen_area));
     prompt->show();
+}
+
+void WorkbenchWindow::closeEvent(QCloseEvent *event)
+{
+    // Closed with the window, a prompt would redraw the viewport once it is hidden.
+    for (QDialog *prompt : {static_cast<QDialog *>(_fillet_prompt.data()), static_cast<QDialog *>(_corner_prompt.data())}) {
+        if (prompt && prompt->isVisible())
+            prompt->reject();
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void WorkbenchWindow::_select_after_prompt(const std::optional<QString> &made)

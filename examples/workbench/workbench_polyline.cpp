@@ -76,7 +76,8 @@ void WorkbenchWindow::_follow_finishing_release(const QMouseEvent &event)
         this,
         [this, shape_id] {
             ormund::guarded(lcWorkbenchPolyline(), "select_finished_polyline", [&] {
-                if (_registry->get_shape(shape_id))
+                // Not once the window has closed: the viewport draws no more.
+                if (isVisible() && _registry->get_shape(shape_id))
                     _select_shapes({shape_id});
             });
         },

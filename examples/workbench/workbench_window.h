@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class QCloseEvent;
 class QDialog;
 class QMouseEvent;
 class QSplitter;
@@ -68,6 +69,9 @@ protected:
     /// Esc in the viewport outside a drag leaves the move/rotate mode; the undo and redo
     /// shortcuts reach the Edit menu from the inspectors' fields too.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    /// Closes an open blend prompt first, while the viewport it gives the pick mode back to
+    /// is still shown.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void _build_viewport_area();

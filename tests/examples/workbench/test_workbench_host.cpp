@@ -35,6 +35,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolBar>
@@ -74,6 +75,8 @@ private Q_SLOTS:
     void prompt_leaves_one_selection();
     void prompt_opens_beside_the_view_data();
     void prompt_opens_beside_the_view();
+    void closing_window_closes_prompt_data();
+    void closing_window_closes_prompt();
     void finished_polyline_is_the_selection();
     void new_shapes_beside_what_exists();
     void manipulator_follows_the_shape();
@@ -495,6 +498,34 @@ void TestWorkbenchHost::prompt_opens_beside_the_view()
     QVERIFY2(!frame.intersects(middle), qPrintable(where));
     QVERIFY2(!frame.intersects(drawn), qPrintable(where));
     click_button(prompt, QDialogButtonBox::Cancel);
+}
+
+void TestWorkbenchHost::closing_window_closes_prompt_data()
+{
+    QTest::addColumn<bool>("fillet");
+    QTest::newRow("fillet") << true;
+    QTest::newRow("corner round edit") << false;
+}
+
+void TestWorkbenchHost::closing_window_closes_prompt()
+{
+    QFETCH(bool, fillet);
+    tessaly::SolidViewport *viewport = _window->viewport();
+    QPointer<QDialog> prompt;
+    if (fillet) {
+        click_row(id_named(QStringLiteral("Base block")));
+        choose_from_menu_bar(_window.get(), QStringLiteral("Model"), QStringLiteral("Apply Fillet..."));
+        prompt = _window->findChild<tessaly::EdgeBlendPrompt *>();
+    } else {
+        prompt = open_blend_edit(make_blend(false));
+    }
+    QVERIFY(prompt && prompt->isVisible());
+
+    // The prompt closes, and gives the pick mode back, before the viewport is hidden.
+    QVERIFY(_window->close());
+    QVERIFY(!prompt || !prompt->isVisible());
+    QCOMPARE(viewport->get_selection_mode(), ormund::SelectionMode::VOLUME);
+    QTRY_VERIFY(!prompt);
 }
 
 void TestWorkbenchHost::finished_polyline_is_the_selection()
