@@ -67,7 +67,8 @@ public:
 
 protected:
     /// Esc in the viewport outside a drag leaves the move/rotate mode; the undo and redo
-    /// shortcuts reach the Edit menu from the inspectors' fields too.
+    /// shortcuts reach the Edit menu from the inspectors' fields too; the viewport's left
+    /// presses and releases go to _follow_finishing_release().
     bool eventFilter(QObject *watched, QEvent *event) override;
     /// Closes an open blend prompt first, while the viewport it gives the pick mode back to
     /// is still shown.
