@@ -1,7 +1,9 @@
 // Corner rounds and the edits of a blend's picks: "Apply Corner Round..." opens the vertex
 // blend prompt on the shape; the inspector's edge or vertex edit of a fillet or a corner
 // round opens the matching prompt on the blend's source, shown for picking in place of the
-// blend, and gives the blend the new record (one undoable step).
+// blend and starting from the blend's radius and picks, and gives the blend the changed
+// record (one undoable step). Every prompt opens beside the viewport and, once closed,
+// leaves the viewport with the selection the other widgets show.
 #include "workbench_window.h"
 
 #include <ormund/models/shape_properties.h>
@@ -12,9 +14,80 @@
 #include <tessaly/widgets/solid_viewport.h>
 #include <tessaly/widgets/vertex_blend_prompt.h>
 
+#include <AIS_InteractiveContext.hxx>
+#include <AIS_Shape.hxx>
+#include <SelectMgr_Selection.hxx>
+#include <SelectMgr_SensitiveEntity.hxx>
+#include <StdSelect_BRepOwner.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+
+#include <QCloseEvent>
+#include <QDoubleSpinBox>
 #include <QLoggingCategory>
+#include <QScreen>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcWorkbenchBlends, "workbench.blends")
+
+namespace {
+
+/// Selects, besides what @p context has selected, the sub-shapes of type @p type that
+/// @p presentation offers for picking and whose 0-based indices within @p base_shape (in
+/// the order of TopExp::MapShapes) are in @p indices. The presentation's pick mode of that
+/// type must be active. Does not redraw.
+void select_subshapes(const Handle(AIS_InteractiveContext) & context,
+                      const Handle(AIS_InteractiveObject) & presentation, const TopoDS_Shape &base_shape,
+                      TopAbs_ShapeEnum type, const QList<int> &indices)
+{
+    if (context.IsNull() || presentation.IsNull() || indices.isEmpty())
+        return;
+    TopTools_IndexedMapOfShape map;
+    TopExp::MapShapes(base_shape, type, map);
+    const Handle(SelectMgr_Selection) &selection = presentation->Selection(AIS_Shape::SelectionMode(type));
+    for (const Handle(SelectMgr_SensitiveEntity) &entity : selection->Entities()) {
+        const Handle(StdSelect_BRepOwner) owner =
+            Handle(StdSelect_BRepOwner)::DownCast(entity->BaseSensitive()->OwnerId());
+        // An owner covers several sensitive entities: select it once.
+        if (!owner.IsNull() && owner->HasShape() && !owner->IsSelected()
+            && indices.contains(map.FindIndex(owner->Shape()) - 1))
+            context->AddOrRemoveSelected(owner, Standard_False);
+    }
+}
+
+/// Where a prompt whose frame has the size @p frame opens, in screen coordinates: beside
+/// the viewport @p view (over the docks at its left, else at its right) when it fits on
+/// @p screen there, else at the view's left edge, as far left as @p screen allows; level
+/// with the view's top, moved up as far as its height needs.
+QPoint prompt_position(const QSize &frame, const QRect &view, const QRect &screen)
+{
+    const int top = std::max(screen.top(), std::min(view.top(), screen.bottom() + 1 - frame.height()));
+    const int left_of_view = view.left() - frame.width();
+    if (left_of_view >= screen.left())
+        return {left_of_view, top};
+    if (view.right() + frame.width() <= screen.right())
+        return {view.right() + 1, top};
+    return {std::max(screen.left(), std::min(left_of_view, screen.right() + 1 - frame.width())), top};
+}
+
+/// A copy of @p current with the radius and the picks of @p picked; null when either is
+/// missing or @p current is no @p Record.
+template<typename Record>
+ormund::ShapePropertiesPtr with_picks(const ormund::ShapePropertiesPtr &current,
+                                      const std::shared_ptr<const Record> &picked, double Record::*radius,
+                                      QList<int> Record::*picks)
+{
+    const auto was = std::dynamic_pointer_cast<const Record>(current);
+    if (!was || !picked)
+        return nullptr;
+    auto edited = std::make_shared<Record>(*was);
+    (*edited).*radius = (*picked).*radius;
+    (*edited).*picks = (*picked).*picks;
+    return edited;
+}
+
+} // namespace
 
 void WorkbenchWindow::_connect_blend_requests()
 {
@@ -34,6 +107,36 @@ bool WorkbenchWindow::_prompt_open() const
     return (_fillet_prompt && _fillet_prompt->isVisible()) || (_corner_prompt && _corner_prompt->isVisible());
 }
 
+void WorkbenchWindow::_show_prompt(QDialog *prompt)
+{
+    connect(prompt, &QDialog::finished, prompt, &QObject::deleteLater);
+    // The dialog's frame is taken to be as thick as the window's.
+    prompt->adjustSize();
+    const QSize frame = prompt->size() + frameGeometry().size() - geometry().size();
+    const QRect view(_viewport->mapToGlobal(QPoint(0, 0)), _viewport->size());
+    const QRect screen_area = screen() ? screen()->availableGeometry() : view;
+    prompt->move(prompt_position(frame, view, screen_area));
+    prompt->show();
+}
+
+void WorkbenchWindow::closeEvent(QCloseEvent *event)
+{
+    // Closed with the window, a prompt would redraw the viewport once it is hidden.
+    for (QDialog *prompt : {static_cast<QDialog *>(_fillet_prompt.data()), static_cast<QDialog *>(_corner_prompt.data())}) {
+        if (prompt && prompt->isVisible())
+            prompt->reject();
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void WorkbenchWindow::_select_after_prompt(const std::optional<QString> &made)
+{
+    if (made)
+        _select_new_shape(made);
+    else
+        _select_shapes(_selected_ids);
+}
+
 void WorkbenchWindow::_open_corner_round_prompt(const QString &shape_id)
 {
     if (!_viewport || _prompt_open())
@@ -46,14 +149,16 @@ void WorkbenchWindow::_open_corner_round_prompt(const QString &shape_id)
                                                      _viewport->get_selection_mode(), this);
     connect(_viewport, &tessaly::SolidViewport::shape_selection_changed, _corner_prompt.data(),
             &tessaly::VertexBlendPrompt::refresh_vertex_count);
-    connect(_corner_prompt.data(), &QDialog::accepted, this, [this, shape_id] {
+    connect(_corner_prompt.data(), &QDialog::finished, this, [this, shape_id](int result) {
         ormund::guarded(lcWorkbenchBlends(), "corner_round", [&] {
-            if (const auto props = _corner_prompt ? _corner_prompt->get_properties() : nullptr)
-                _select_new_shape(_registry->corner_round_shape(shape_id, *props));
+            std::optional<QString> made;
+            if (const auto props = result == QDialog::Accepted && _corner_prompt ? _corner_prompt->get_properties()
+                                                                                  : nullptr)
+                made = _registry->corner_round_shape(shape_id, *props);
+            _select_after_prompt(made);
         });
     });
-    connect(_corner_prompt.data(), &QDialog::finished, _corner_prompt.data(), &QObject::deleteLater);
-    _corner_prompt->show();
+    _show_prompt(_corner_prompt);
 }
 
 void WorkbenchWindow::_edit_blend(const QString &blend_id)
@@ -66,8 +171,9 @@ void WorkbenchWindow::_edit_blend(const QString &blend_id)
     const ormund::ManagedShapePtr source = blend->components.first();
     if (!source || source->shape.IsNull())
         return;
-    const bool fillet = *blend->shape_type == ormund::ShapeType::FILLET;
-    if (!fillet && *blend->shape_type != ormund::ShapeType::CORNER_ROUND)
+    const auto fillet = std::dynamic_pointer_cast<const ormund::FilletProperties>(blend->properties);
+    const auto round = std::dynamic_pointer_cast<const ormund::CornerRoundProperties>(blend->properties);
+    if (!fillet && !round)
         return;
 
     // The picks count within the source: it is shown for them in place of the blend.
@@ -80,35 +186,55 @@ void WorkbenchWindow::_edit_blend(const QString &blend_id)
                                                       _viewport->get_selection_mode(), this);
         connect(_viewport, &tessaly::SolidViewport::shape_selection_changed, _fillet_prompt.data(),
                 &tessaly::EdgeBlendPrompt::refresh_edge_count);
+        _fillet_prompt->radius_spin()->setValue(fillet->fillet_radius);
         prompt = _fillet_prompt;
     } else {
         _corner_prompt = new tessaly::VertexBlendPrompt(source->shape, _viewport->get_selection_service(),
                                                          _viewport->get_selection_mode(), this);
         connect(_viewport, &tessaly::SolidViewport::shape_selection_changed, _corner_prompt.data(),
                 &tessaly::VertexBlendPrompt::refresh_vertex_count);
+        _corner_prompt->radius_spin()->setValue(round->corner_radius);
         prompt = _corner_prompt;
     }
     prompt->setWindowTitle(fillet ? tr("Edit Fillet") : tr("Edit Corner Round"));
+
+    // The prompt starts from the blend's own picks.
+    if (const auto shown = _viewport->get_shape_info(source->shape_id)) {
+        select_subshapes(_viewport->get_context(), shown->ais_shape, source->shape,
+                         fillet ? TopAbs_EDGE : TopAbs_VERTEX, fillet ? fillet->edge_indices : round->vertex_indices);
+        _viewport->update_display();
+    }
+    if (fillet)
+        _fillet_prompt->refresh_edge_count();
+    else
+        _corner_prompt->refresh_vertex_count();
+
     const QString source_id = source->shape_id;
-    connect(prompt, &QDialog::finished, this, [this, blend_id, source_id, fillet, prompt](int result) {
+    connect(prompt, &QDialog::finished, this, [this, blend_id, source_id, prompt](int result) {
         ormund::guarded(lcWorkbenchBlends(), "edit_blend", [&] {
             _viewport->erase_shape(source_id);
-            if (_registry->get_shape(blend_id))
+            const ormund::ManagedShapePtr current = _registry->get_shape(blend_id);
+            if (current)
                 _viewport->set_shape_visibility(blend_id, true);
-            if (result != QDialog::Accepted)
-                return;
+            // The blend's record with the prompt's radius and picks: an unchanged one is no step.
             ormund::ShapePropertiesPtr record;
-            if (fillet) {
-                if (const auto props = static_cast<tessaly::EdgeBlendPrompt *>(prompt)->get_properties())
-                    record = props;
-            } else if (const auto props = static_cast<tessaly::VertexBlendPrompt *>(prompt)->get_properties()) {
-                record = props;
+            if (result == QDialog::Accepted && current) {
+                if (const auto *edges = qobject_cast<tessaly::EdgeBlendPrompt *>(prompt))
+                    record = with_picks(current->properties, edges->get_properties(),
+                                        &ormund::FilletProperties::fillet_radius,
+                                        &ormund::FilletProperties::edge_indices);
+                else if (const auto *vertices = qobject_cast<tessaly::VertexBlendPrompt *>(prompt))
+                    record = with_picks(current->properties, vertices->get_properties(),
+                                        &ormund::CornerRoundProperties::corner_radius,
+                                        &ormund::CornerRoundProperties::vertex_indices);
             }
             // On success the registry's shape_updated shows the blend anew and reloads the form.
-            if (record && _registry->update_properties(blend_id, record))
-                _select_shapes({blend_id});
+            std::optional<QString> changed;
+            if (record && record->to_dict() != current->properties->to_dict()
+                && _registry->update_properties(blend_id, record))
+                changed = blend_id;
+            _select_after_prompt(changed);
         });
     });
-    connect(prompt, &QDialog::finished, prompt, &QObject::deleteLater);
-    prompt->show();
+    _show_prompt(prompt);
 }

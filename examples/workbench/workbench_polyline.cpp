@@ -1,14 +1,22 @@
 // 3D polylines in the viewport: "Draw 3D Polyline" turns a finished drawing into a new
 // registry polyline, "Edit Polyline" edits the points of the one selected polyline and
-// applies them to its record. Each result is one undoable registry step.
+// applies them to its record. Each result is one undoable registry step, and the polyline
+// drawn or edited becomes the selection.
 #include "workbench_window.h"
 
 #include <ormund/models/property_dicts.h>
+#include <ormund/support/error_guard.h>
 #include <tessaly/managers/shape_registry.h>
 #include <tessaly/widgets/solid_viewport.h>
 
+#include <QLoggingCategory>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QStatusBar>
+
+#include <utility>
+
+Q_LOGGING_CATEGORY(lcWorkbenchPolyline, "workbench.polyline")
 
 void WorkbenchWindow::_build_polyline_actions(QMenu *menu)
 {
@@ -31,8 +39,49 @@ void WorkbenchWindow::_build_polyline_actions(QMenu *menu)
     });
 
     connect(_viewport, &tessaly::SolidViewport::polyline_drawing_completed, this,
-            [this](const QList<ormund::Vec3> &points) { _select_new_shape(_registry->create_polyline(points)); });
-    connect(_viewport, &tessaly::SolidViewport::polyline_edit_completed, this, &WorkbenchWindow::_apply_polyline_edit);
+            [this](const QList<ormund::Vec3> &points) {
+                ormund::guarded(lcWorkbenchPolyline(), "polyline_drawn",
+                                [&] { _select_finished_polyline(_registry->create_polyline(points)); });
+            });
+    connect(_viewport, &tessaly::SolidViewport::polyline_edit_completed, this,
+            [this](const QString &shape_id, const QList<ormund::Vec3> &points) {
+                ormund::guarded(lcWorkbenchPolyline(), "polyline_edited", [&] {
+                    _apply_polyline_edit(shape_id, points);
+                    _select_finished_polyline(shape_id);
+                });
+            });
+    _viewport->installEventFilter(this);
+}
+
+void WorkbenchWindow::_select_finished_polyline(const std::optional<QString> &shape_id)
+{
+    if (!shape_id || !_registry->get_shape(*shape_id))
+        return;
+    _select_new_shape(shape_id);
+    // The release of the finishing double-click is still to come; the viewport takes it for
+    // a plain click, which selects what lies under the pointer.
+    _reselect_after_release = *shape_id;
+}
+
+void WorkbenchWindow::_follow_finishing_release(const QMouseEvent &event)
+{
+    if (!_reselect_after_release || event.button() != Qt::LeftButton)
+        return;
+    const QString shape_id = *std::exchange(_reselect_after_release, std::nullopt);
+    // A press first: that release never came, and a new click begins.
+    if (event.type() != QEvent::MouseButtonRelease)
+        return;
+    // Queued: it runs once the viewport has handled the release.
+    QMetaObject::invokeMethod(
+        this,
+        [this, shape_id] {
+            ormund::guarded(lcWorkbenchPolyline(), "select_finished_polyline", [&] {
+                // Not once the window has closed: the viewport draws no more.
+                if (isVisible() && _registry->get_shape(shape_id))
+                    _select_shapes({shape_id});
+            });
+        },
+        Qt::QueuedConnection);
 }
 
 void WorkbenchWindow::_draw_polyline()

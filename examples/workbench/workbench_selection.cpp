@@ -51,8 +51,11 @@ void WorkbenchWindow::_connect_selection()
 {
     tessaly::ShapeRegistry *registry = _registry.get();
     if (_viewport) {
-        connect(_viewport, &tessaly::SolidViewport::shape_selection_changed, this,
-                [this](const QStringList &ids) { _select_shapes(ids, true); });
+        // While a prompt is open, clicks in the viewport pick its sub-shapes, not shapes.
+        connect(_viewport, &tessaly::SolidViewport::shape_selection_changed, this, [this](const QStringList &ids) {
+            if (!_prompt_open())
+                _select_shapes(ids, true);
+        });
     }
     connect(_outline, &tessaly::ModelOutlineWidget::shapes_selected, this,
             [this](const QStringList &ids) { _select_shapes(ids); });

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
@@ -84,6 +85,8 @@ WorkbenchWindow::~WorkbenchWindow()
         _registry->disconnect(this);
     QObject::disconnect(qApp, nullptr, this, nullptr);
     qApp->removeEventFilter(this);
+    if (_viewport)
+        _viewport->removeEventFilter(this);
     // Closing the window takes the focus from a field, which commits its edit: the
     // registries are gone by then.
     const QList<QObject *> senders{_inspector, _figure_inspector, _outline, _figure_outline, _viewport, _sketch_canvas};
@@ -127,7 +130,10 @@ void WorkbenchWindow::_build_viewport_area()
 
 bool WorkbenchWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && watched == centralWidget()) {
+    if (watched == _viewport && _viewport
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+        guarded("finishing_release", [&] { _follow_finishing_release(*static_cast<QMouseEvent *>(event)); });
+    } else if (event->type() == QEvent::KeyPress && watched == centralWidget()) {
         if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && !_moving_shape_id.isEmpty()) {
             guarded("leave_move_mode", [this] { _leave_move_mode(); });
             return true;
@@ -266,16 +272,15 @@ void WorkbenchWindow::_open_fillet_prompt()
                                                   _viewport->get_selection_mode(), this);
     connect(_viewport, &tessaly::SolidViewport::shape_selection_changed, _fillet_prompt.data(),
             &tessaly::EdgeBlendPrompt::refresh_edge_count);
-    connect(_fillet_prompt.data(), &QDialog::accepted, this,
-            [this, shape_id] { guarded("apply_fillet", [&] { _apply_fillet(shape_id); }); });
-    connect(_fillet_prompt.data(), &QDialog::finished, _fillet_prompt.data(), &QObject::deleteLater);
-    _fillet_prompt->show();
+    connect(_fillet_prompt.data(), &QDialog::finished, this,
+            [this, shape_id](int result) { guarded("apply_fillet", [&] { _apply_fillet(shape_id, result); }); });
+    _show_prompt(_fillet_prompt);
 }
 
-void WorkbenchWindow::_apply_fillet(const QString &shape_id)
+void WorkbenchWindow::_apply_fillet(const QString &shape_id, int result)
 {
-    if (!_fillet_prompt)
-        return;
-    if (const auto props = _fillet_prompt->get_properties())
-        _select_new_shape(_registry->fillet_shape(shape_id, *props));
+    std::optional<QString> made;
+    if (const auto props = result == QDialog::Accepted && _fillet_prompt ? _fillet_prompt->get_properties() : nullptr)
+        made = _registry->fillet_shape(shape_id, *props);
+    _select_after_prompt(made);
 }

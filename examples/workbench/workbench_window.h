@@ -12,6 +12,9 @@
 #include <memory>
 #include <optional>
 
+class QCloseEvent;
+class QDialog;
+class QMouseEvent;
 class QSplitter;
 
 namespace ormund {
@@ -64,8 +67,12 @@ public:
 
 protected:
     /// Esc in the viewport outside a drag leaves the move/rotate mode; the undo and redo
-    /// shortcuts reach the Edit menu from the inspectors' fields too.
+    /// shortcuts reach the Edit menu from the inspectors' fields too; the viewport's left
+    /// presses and releases go to _follow_finishing_release().
     bool eventFilter(QObject *watched, QEvent *event) override;
+    /// Closes an open blend prompt first, while the viewport it gives the pick mode back to
+    /// is still shown.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void _build_viewport_area();
@@ -75,11 +82,17 @@ private:
     void _populate_scene();
     void _show_origin_manipulator();
     void _open_fillet_prompt();
-    void _apply_fillet(const QString &shape_id);
+    /// Applies the fillet prompt's record to @p shape_id once it has finished with @p result.
+    void _apply_fillet(const QString &shape_id, int result);
     void _build_inspector();
     // workbench_blends.cpp
     void _connect_blend_requests();
     bool _prompt_open() const;
+    /// Shows @p prompt beside the viewport, to be deleted once it has finished.
+    void _show_prompt(QDialog *prompt);
+    /// Once a prompt has finished: selects @p made, the shape it made or changed, or else
+    /// gives the viewport back the selection the other widgets show.
+    void _select_after_prompt(const std::optional<QString> &made);
     void _open_corner_round_prompt(const QString &shape_id);
     /// Opens the prompt of the fillet or corner round @p blend_id on its source.
     void _edit_blend(const QString &blend_id);
@@ -99,6 +112,11 @@ private:
     void _draw_polyline();
     void _edit_polyline(const QString &shape_id);
     void _apply_polyline_edit(const QString &shape_id, const QList<ormund::Vec3> &points);
+    /// Selects the polyline @p shape_id just drawn or edited, and again once the viewport
+    /// has handled the release of the double-click that finished it.
+    void _select_finished_polyline(const std::optional<QString> &shape_id);
+    /// Follows the viewport's left presses and releases for _select_finished_polyline().
+    void _follow_finishing_release(const QMouseEvent &event);
     void _build_move_action(QMenu *menu);
     void _move_selected();
     /// Shows the manipulator on @p shape_id at the placement its record holds; false when
@@ -140,6 +158,8 @@ private:
     QPointer<tessaly::EdgeBlendPrompt> _fillet_prompt;
     QPointer<tessaly::VertexBlendPrompt> _corner_prompt;
     QStringList _selected_ids;
+    /// The polyline to select again after the release of the double-click that finished it.
+    std::optional<QString> _reselect_after_release;
     /// The shape the move/rotate manipulator is on; empty outside that mode.
     QString _moving_shape_id;
     tessaly::ShapeInspectorWidget *_inspector = nullptr;

@@ -5,6 +5,7 @@
 #include "workbench_window.h"
 
 #include <ormund/enums.h>
+#include <ormund/services/selection_service.h>
 #include <ormund/services/view_service.h>
 #include <tessaly/managers/figure_registry.h>
 #include <tessaly/managers/shape_registry.h>
@@ -25,21 +26,33 @@
 
 #include <support/locale_text.h>
 #include <support/pixels.h>
+#include <support/settle.h>
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QCheckBox>
 #include <QDockWidget>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolBar>
 #include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <BRepBndLib.hxx>
+#include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Vertex.hxx>
 
 #include <cmath>
 
@@ -57,6 +70,15 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void one_selection_everywhere();
+    void blend_edit_starts_from_the_blend_data();
+    void blend_edit_starts_from_the_blend();
+    void prompt_leaves_one_selection_data();
+    void prompt_leaves_one_selection();
+    void prompt_opens_beside_the_view_data();
+    void prompt_opens_beside_the_view();
+    void closing_window_closes_prompt_data();
+    void closing_window_closes_prompt();
+    void finished_polyline_is_the_selection();
     void new_shapes_beside_what_exists();
     void manipulator_follows_the_shape();
     void ring_click_records_no_step();
@@ -76,6 +98,17 @@ private:
     QStringList viewport_selection() const;
     /// Ids of the model outline's selected rows.
     QStringList outline_selection() const;
+    /// The selection as the viewport, the outline, the inspector and the status bar show it.
+    QStringList shown_selection() const;
+    /// shown_selection() when @p shape_id alone is selected.
+    QStringList selection_of(const QString &shape_id) const;
+    /// A fillet of radius 3 on the base block's front top edge, or a corner round of radius
+    /// 3 on one corner of a closed polyline, after which the history is empty.
+    QString make_blend(bool fillet);
+    /// Opens the prompt of @p blend_id with a click on the inspector's edit entry.
+    QDialog *open_blend_edit(const QString &blend_id);
+    /// Clicks the button @p which of @p prompt.
+    static void click_button(QDialog *prompt, QDialogButtonBox::StandardButton which);
     /// Replaces the text of @p spin with @p text by keys and finishes the edit with Return.
     static void type_into(QDoubleSpinBox *spin, const QString &text);
     tessaly::TriadManipulator *gizmo() const
@@ -158,6 +191,76 @@ void TestWorkbenchHost::type_into(QDoubleSpinBox *spin, const QString &text)
     QTest::keyClick(spin, Qt::Key_Return);
 }
 
+QStringList TestWorkbenchHost::shown_selection() const
+{
+    return {QStringLiteral("viewport: ") + viewport_selection().join(QLatin1Char(',')),
+            QStringLiteral("outline: ") + outline_selection().join(QLatin1Char(',')),
+            QStringLiteral("inspector: ") + _window->inspector()->current_shape_id().value_or(QString()),
+            QStringLiteral("status: ") + _window->statusBar()->currentMessage()};
+}
+
+QStringList TestWorkbenchHost::selection_of(const QString &shape_id) const
+{
+    const ormund::ManagedShapePtr shape = _window->registry()->get_shape(shape_id);
+    return {QStringLiteral("viewport: ") + shape_id, QStringLiteral("outline: ") + shape_id,
+            QStringLiteral("inspector: ") + shape_id,
+            QStringLiteral("status: Selected: ") + (shape ? shape->name : QString())};
+}
+
+QString TestWorkbenchHost::make_blend(bool fillet)
+{
+    tessaly::ShapeRegistry *registry = _window->registry();
+    std::optional<QString> blend;
+    if (fillet) {
+        const QString block = id_named(QStringLiteral("Base block"));
+        TopTools_IndexedMapOfShape edges;
+        TopExp::MapShapes(registry->get_shape(block)->shape, TopAbs_EDGE, edges);
+        ormund::FilletProperties props;
+        props.fillet_radius = 3.0;
+        for (int i = 1; i <= edges.Extent(); ++i) {
+            TopoDS_Vertex first, last;
+            TopExp::Vertices(TopoDS::Edge(edges(i)), first, last);
+            const gp_Pnt a = BRep_Tool::Pnt(first);
+            const gp_Pnt b = BRep_Tool::Pnt(last);
+            if (a.Y() == 0.0 && b.Y() == 0.0 && a.Z() == 20.0 && b.Z() == 20.0)
+                props.edge_indices = {i - 1};
+        }
+        blend = registry->fillet_shape(block, props);
+    } else {
+        const std::optional<QString> outline =
+            registry->create_polyline({{0, -60, 5}, {30, -60, 5}, {30, -40, 5}, {0, -40, 5}}, true);
+        ormund::CornerRoundProperties props;
+        props.corner_radius = 3.0;
+        props.vertex_indices = {1};
+        blend = outline ? registry->corner_round_shape(*outline, props) : std::nullopt;
+    }
+    registry->clear_history();
+    _window->viewport()->fit_all();
+    return blend.value_or(QString());
+}
+
+QDialog *TestWorkbenchHost::open_blend_edit(const QString &blend_id)
+{
+    click_row(blend_id);
+    const bool fillet = _window->registry()->get_shape(blend_id)->shape_type == ormund::ShapeType::FILLET;
+    const QLatin1String tip(fillet ? "Edit Edge Selection" : "Edit Vertex Selection");
+    QPushButton *edit = nullptr;
+    for (QPushButton *button : _window->inspector()->findChildren<QPushButton *>()) {
+        if (button->toolTip() == tip && button->isVisible())
+            edit = button;
+    }
+    if (!edit)
+        return nullptr;
+    QTest::mouseClick(edit, Qt::LeftButton);
+    return fillet ? static_cast<QDialog *>(_window->findChild<tessaly::EdgeBlendPrompt *>())
+                  : _window->findChild<tessaly::VertexBlendPrompt *>();
+}
+
+void TestWorkbenchHost::click_button(QDialog *prompt, QDialogButtonBox::StandardButton which)
+{
+    QTest::mouseClick(prompt->findChild<QDialogButtonBox *>()->button(which), Qt::LeftButton);
+}
+
 ormund::Vec3 TestWorkbenchHost::translation_of(const QString &shape_id) const
 {
     const ormund::ManagedShapePtr shape = _window->registry()->get_shape(shape_id);
@@ -203,6 +306,277 @@ void TestWorkbenchHost::one_selection_everywhere()
     QVERIFY(outline_selection().isEmpty());
     QVERIFY(!inspector->current_shape_id());
     QCOMPARE(_window->statusBar()->currentMessage(), QStringLiteral("Nothing selected"));
+}
+
+void TestWorkbenchHost::blend_edit_starts_from_the_blend_data()
+{
+    QTest::addColumn<bool>("fillet");
+    QTest::newRow("fillet") << true;
+    QTest::newRow("corner round") << false;
+}
+
+void TestWorkbenchHost::blend_edit_starts_from_the_blend()
+{
+    QFETCH(bool, fillet);
+    tessaly::ShapeRegistry *registry = _window->registry();
+    tessaly::SolidViewport *viewport = _window->viewport();
+    const QString blend = make_blend(fillet);
+    QVERIFY(!blend.isEmpty());
+    const ormund::ManagedShapePtr made = registry->get_shape(blend);
+    const TopoDS_Shape source = made->components.first()->shape;
+    const QList<int> pick = fillet
+        ? std::dynamic_pointer_cast<const ormund::FilletProperties>(made->properties)->edge_indices
+        : std::dynamic_pointer_cast<const ormund::CornerRoundProperties>(made->properties)->vertex_indices;
+    QCOMPARE(pick.size(), 1);
+    const QVariantList before = snapshot(*registry);
+
+    QDialog *prompt = open_blend_edit(blend);
+    QVERIFY(prompt && prompt->isVisible());
+    auto *edges = qobject_cast<tessaly::EdgeBlendPrompt *>(prompt);
+    auto *vertices = qobject_cast<tessaly::VertexBlendPrompt *>(prompt);
+    QCOMPARE(fillet ? edges->radius_spin()->value() : vertices->radius_spin()->value(), 3.0);
+    QCOMPARE(fillet ? edges->edge_status_label()->text() : vertices->vertex_status_label()->text(),
+             fillet ? QStringLiteral("1 edge(s) selected") : QStringLiteral("1 vertex/vertices selected"));
+    const auto service = viewport->get_selection_service();
+    QCOMPARE(fillet ? service->get_selected_edge_indices(source) : service->get_selected_vertex_indices(source),
+             pick);
+
+    // On screen, the pick is drawn in the selection colour.
+    TopTools_IndexedMapOfShape picks;
+    TopExp::MapShapes(source, fillet ? TopAbs_EDGE : TopAbs_VERTEX, picks);
+    gp_Pnt at;
+    if (fillet) {
+        TopoDS_Vertex first, last;
+        TopExp::Vertices(TopoDS::Edge(picks(pick.first() + 1)), first, last);
+        at = gp_Pnt((BRep_Tool::Pnt(first).XYZ() + BRep_Tool::Pnt(last).XYZ()) / 2);
+    } else {
+        at = BRep_Tool::Pnt(TopoDS::Vertex(picks(pick.first() + 1)));
+    }
+    const QColor picked = tessaly::testing::shown_color(Quantity_Color(1.0, 0.55, 0.0, Quantity_TOC_RGB));
+    const auto drawn_picked = [&] {
+        const QPoint pixel = tessaly::testing::pixel_of(viewport->get_view(), at);
+        const tessaly::testing::ViewImage image(viewport->get_view());
+        for (int dy = -3; dy <= 3; ++dy) {
+            for (int dx = -3; dx <= 3; ++dx) {
+                if (image.ok() && tessaly::testing::close_to(image.at(pixel + QPoint(dx, dy)), picked, 0.1))
+                    return true;
+            }
+        }
+        return false;
+    };
+    QTRY_VERIFY(drawn_picked());
+
+    // OK at once changes nothing and records no step.
+    click_button(prompt, QDialogButtonBox::Ok);
+    QCOMPARE(snapshot(*registry), before);
+    QVERIFY(!registry->can_undo());
+    QCOMPARE(shown_selection(), selection_of(blend));
+}
+
+void TestWorkbenchHost::prompt_leaves_one_selection_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<int>("closing");
+    QTest::newRow("fillet, Cancel") << false << int(QDialogButtonBox::Cancel);
+    QTest::newRow("fillet, Escape") << false << int(QDialogButtonBox::NoButton);
+    QTest::newRow("fillet, OK") << false << int(QDialogButtonBox::Ok);
+    QTest::newRow("fillet edit, Cancel") << true << int(QDialogButtonBox::Cancel);
+    QTest::newRow("fillet edit, OK") << true << int(QDialogButtonBox::Ok);
+}
+
+void TestWorkbenchHost::prompt_leaves_one_selection()
+{
+    QFETCH(bool, edit);
+    QFETCH(int, closing);
+    tessaly::ShapeRegistry *registry = _window->registry();
+    tessaly::SolidViewport *viewport = _window->viewport();
+    const QString block = id_named(QStringLiteral("Base block"));
+    const QString target = edit ? make_blend(true) : block;
+    QVERIFY(!target.isEmpty());
+    viewport->fit_all();
+
+    QDialog *prompt = nullptr;
+    if (edit) {
+        prompt = open_blend_edit(target);
+    } else {
+        click_row(block);
+        choose_from_menu_bar(_window.get(), QStringLiteral("Model"), QStringLiteral("Apply Fillet..."));
+        prompt = _window->findChild<tessaly::EdgeBlendPrompt *>();
+    }
+    QVERIFY(prompt && prompt->isVisible());
+    // The inspector's form for the shape has set the viewport's size.
+    QVERIFY(tessaly::testing::settle());
+
+    // A click on a top edge of the block picks it; one on empty space drops the picks.
+    // Neither is a shape selection.
+    const QPoint edge = tessaly::testing::pixel_of(viewport->get_view(), gp_Pnt(20, 0, 20));
+    QTest::mouseMove(viewport, edge);
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, edge);
+    QCOMPARE(static_cast<tessaly::EdgeBlendPrompt *>(prompt)->edge_status_label()->text(),
+             QStringLiteral("1 edge(s) selected"));
+    const QPoint corner(20, 20);
+    QTest::mouseMove(viewport, corner);
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, corner);
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, edge);
+    QCOMPARE(viewport->get_selection_mode(), ormund::SelectionMode::EDGE);
+    QCOMPARE(outline_selection(), QStringList{target});
+    QCOMPARE(_window->inspector()->current_shape_id(), std::optional<QString>(target));
+
+    const QStringList ids_before = registry->shape_ids();
+    if (closing == QDialogButtonBox::NoButton)
+        QTest::keyClick(prompt, Qt::Key_Escape);
+    else
+        click_button(prompt, QDialogButtonBox::StandardButton(closing));
+    QTRY_VERIFY(!_window->findChild<tessaly::EdgeBlendPrompt *>());
+    QCOMPARE(viewport->get_selection_mode(), ormund::SelectionMode::VOLUME);
+    // A new fillet is the selection; otherwise what was selected stays so, everywhere.
+    QString selected = target;
+    for (const QString &shape_id : registry->shape_ids()) {
+        if (!ids_before.contains(shape_id))
+            selected = shape_id;
+    }
+    QCOMPARE(selected != target, closing == QDialogButtonBox::Ok && !edit);
+    QCOMPARE(shown_selection(), selection_of(selected));
+    QVERIFY(viewport->is_shape_visible(selected));
+}
+
+void TestWorkbenchHost::prompt_opens_beside_the_view_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("fillet");
+    QTest::newRow("fillet, 1600x1000") << QSize(1600, 1000) << true;
+    QTest::newRow("fillet, 1024x700") << QSize(1024, 700) << true;
+    QTest::newRow("corner round, 1600x1000") << QSize(1600, 1000) << false;
+    QTest::newRow("corner round, 1024x700") << QSize(1024, 700) << false;
+}
+
+void TestWorkbenchHost::prompt_opens_beside_the_view()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, fillet);
+    tessaly::SolidViewport *viewport = _window->viewport();
+    const QString shape_id = fillet ? id_named(QStringLiteral("Base block")) : make_blend(false);
+    QVERIFY(!shape_id.isEmpty());
+    _window->resize(size);
+    QTRY_COMPARE(_window->size(), size);
+    QTRY_VERIFY(tessaly::testing::has_window(viewport->get_view()));
+    viewport->fit_all();
+
+    QDialog *prompt = nullptr;
+    if (fillet) {
+        click_row(shape_id);
+        choose_from_menu_bar(_window.get(), QStringLiteral("Model"), QStringLiteral("Apply Fillet..."));
+        prompt = _window->findChild<tessaly::EdgeBlendPrompt *>();
+    } else {
+        prompt = open_blend_edit(shape_id);
+    }
+    QVERIFY(prompt);
+    QVERIFY(QTest::qWaitForWindowExposed(prompt));
+
+    // The prompt lies on the screen, clear of the view's middle and of the shape to pick.
+    const QRect frame = prompt->frameGeometry();
+    const QRect screen = _window->screen()->geometry();
+    const QRect view(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
+    const QRect middle = view.adjusted(view.width() / 4, view.height() / 4, -view.width() / 4, -view.height() / 4);
+    const ormund::ManagedShapePtr shape = _window->registry()->get_shape(shape_id);
+    const ormund::ManagedShapePtr picked = fillet ? shape : shape->components.first();
+    Bnd_Box bounds;
+    BRepBndLib::Add(picked->shape, bounds);
+    Standard_Real xmin, ymin, zmin, xmax, ymax, zmax;
+    bounds.Get(xmin, ymin, zmin, xmax, ymax, zmax);
+    QRect drawn;
+    for (int c = 0; c < 8; ++c) {
+        const QPoint p = tessaly::testing::pixel_of(
+            viewport->get_view(), gp_Pnt(c & 1 ? xmax : xmin, c & 2 ? ymax : ymin, c & 4 ? zmax : zmin));
+        drawn |= QRect(viewport->mapToGlobal(p), QSize(1, 1));
+    }
+    const auto text = [](const QRect &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    const QString where = QStringLiteral("prompt %1, screen %2, view %3, shape %4")
+                              .arg(text(frame), text(screen), text(view), text(drawn));
+    QVERIFY2(screen.contains(frame), qPrintable(where));
+    QVERIFY2(!frame.intersects(middle), qPrintable(where));
+    QVERIFY2(!frame.intersects(drawn), qPrintable(where));
+    click_button(prompt, QDialogButtonBox::Cancel);
+}
+
+void TestWorkbenchHost::closing_window_closes_prompt_data()
+{
+    QTest::addColumn<bool>("fillet");
+    QTest::newRow("fillet") << true;
+    QTest::newRow("corner round edit") << false;
+}
+
+void TestWorkbenchHost::closing_window_closes_prompt()
+{
+    QFETCH(bool, fillet);
+    tessaly::SolidViewport *viewport = _window->viewport();
+    QPointer<QDialog> prompt;
+    if (fillet) {
+        click_row(id_named(QStringLiteral("Base block")));
+        choose_from_menu_bar(_window.get(), QStringLiteral("Model"), QStringLiteral("Apply Fillet..."));
+        prompt = _window->findChild<tessaly::EdgeBlendPrompt *>();
+    } else {
+        prompt = open_blend_edit(make_blend(false));
+    }
+    QVERIFY(prompt && prompt->isVisible());
+
+    // The prompt closes, and gives the pick mode back, before the viewport is hidden.
+    QVERIFY(_window->close());
+    QVERIFY(!prompt || !prompt->isVisible());
+    QCOMPARE(viewport->get_selection_mode(), ormund::SelectionMode::VOLUME);
+    QTRY_VERIFY(!prompt);
+}
+
+void TestWorkbenchHost::finished_polyline_is_the_selection()
+{
+    tessaly::ShapeRegistry *registry = _window->registry();
+    tessaly::SolidViewport *viewport = _window->viewport();
+    const QString ball = id_named(QStringLiteral("Ball"));
+    const QVariantList start = snapshot(*registry);
+    viewport->fit_all();
+    // A double-click as the window system delivers it: press, release, press, double-click
+    // and release, all through the window.
+    QWindow *window = _window->windowHandle();
+    const auto double_click = [&](const QPoint &at) {
+        QTest::mouseMove(viewport, at);
+        QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, window->mapFromGlobal(viewport->mapToGlobal(at)));
+    };
+    const QPoint on_ball = tessaly::testing::pixel_of(viewport->get_view(), gp_Pnt(20, 15, 45));
+
+    // Drawn: a first vertex on the block's top, a second by an arrow drag, then the
+    // double-click the hints ask for, over the ball.
+    choose_from_menu_bar(_window.get(), QStringLiteral("Model"), QStringLiteral("Draw 3D Polyline"));
+    const QPoint top = tessaly::testing::pixel_of(viewport->get_view(), gp_Pnt(30, 10, 20));
+    QTest::mouseMove(viewport, top);
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, top);
+    drag_arrow(viewport, QStringLiteral("y"), {0, 1, 0});
+    double_click(on_ball);
+    QCOMPARE(registry->shape_count(), start.size() + 1);
+    const QString polyline = registry->shape_ids().constLast();
+    QCOMPARE(registry->get_shape(polyline)->shape_type, ormund::ShapeType::POLYLINE);
+    QTRY_COMPARE(shown_selection(), selection_of(polyline));
+    const QVariantList drawn = snapshot(*registry);
+
+    // Edited: a vertex picked and moved, the edit finished over the ball again.
+    choose_from_menu_bar(_window.get(), QStringLiteral("Model"), QStringLiteral("Edit Polyline"));
+    QVERIFY(!viewport->is_selection_enabled());
+    const QPoint vertex = tessaly::testing::pixel_of(viewport->get_view(), gp_Pnt(30, 10, 20));
+    QTest::mouseMove(viewport, vertex);
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, vertex);
+    drag_arrow(viewport, QStringLiteral("x"), {1, 0, 0});
+    double_click(on_ball);
+    QVERIFY(snapshot(*registry) != drawn);
+    QTRY_COMPARE(shown_selection(), selection_of(polyline));
+
+    // Both steps undone, the model is back at the start.
+    viewport->setFocus();
+    QTRY_VERIFY(viewport->hasFocus());
+    QTest::keySequence(viewport, QKeySequence::Undo);
+    QCOMPARE(snapshot(*registry), drawn);
+    QTest::keySequence(viewport, QKeySequence::Undo);
+    QCOMPARE(snapshot(*registry), start);
 }
 
 void TestWorkbenchHost::new_shapes_beside_what_exists()
@@ -580,8 +954,8 @@ void TestWorkbenchHost::every_entry_answered_or_disabled()
     QTest::keyClick(viewport, Qt::Key_Escape);
     QVERIFY(viewport->is_selection_enabled());
 
-    // A fillet's edge entry opens the fillet prompt on its source; OK gives the fillet the
-    // new radius and picks (none: every edge) as one step.
+    // A fillet's edge entry opens the fillet prompt on its source, with the fillet's pick
+    // picked; OK gives the fillet the new radius as one step.
     ormund::FilletProperties first;
     first.fillet_radius = 1.0;
     first.edge_indices = {0};
@@ -602,7 +976,7 @@ void TestWorkbenchHost::every_entry_answered_or_disabled()
         return std::dynamic_pointer_cast<const ormund::FilletProperties>(registry->get_shape(*fillet)->properties);
     };
     QCOMPARE(props()->fillet_radius, 2.0);
-    QVERIFY(props()->edge_indices.isEmpty());
+    QCOMPARE(props()->edge_indices, QList<int>{0});
     QVERIFY(viewport->is_shape_visible(*fillet));
     QCOMPARE(viewport->get_selection_mode(), ormund::SelectionMode::VOLUME);
     QVERIFY(registry->undo());
