@@ -98,8 +98,9 @@ void WorkbenchWindow::_build_sketch_dock()
     // many 2D editors; it acts while the focus is anywhere in this dock.
     tools->addSeparator();
     tessaly::PlaneCanvas *canvas = _sketch_canvas;
-    QAction *fit = tools->addAction(tr("&Fit Sketch"), this,
-                                    [canvas] { ormund::guarded(lcWorkbenchSketch(), "fit_sketch", [canvas] { canvas->fit_all(); }); });
+    QAction *fit = tools->addAction(tr("&Fit Sketch"), this, [canvas] {
+        ormund::guarded(lcWorkbenchSketch(), "fit_sketch", [canvas] { canvas->fit_all(); });
+    });
     fit->setObjectName(QStringLiteral("fit_sketch"));
     fit->setIconText(tr("Fit"));
     fit->setToolTip(tr("Show every figure of the sketch"));

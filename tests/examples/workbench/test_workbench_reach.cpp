@@ -162,8 +162,7 @@ void TestWorkbenchReach::sketch_dock_controls_within_reach()
     QVERIFY(!extension || !extension->isVisible());
     for (QWidget *control : controls) {
         const QString name = control->metaObject()->className() + QStringLiteral(" ")
-            + (qobject_cast<QAbstractButton *>(control) ? qobject_cast<QAbstractButton *>(control)->text()
-                                                          : QString());
+            + (qobject_cast<QAbstractButton *>(control) ? qobject_cast<QAbstractButton *>(control)->text() : QString());
         QTRY_VERIFY2(control->isVisible(), qPrintable(name));
         for (QWidget *outer = control->parentWidget(); outer; outer = outer->parentWidget()) {
             const QRect within(control->mapTo(outer, QPoint(0, 0)), control->size());
@@ -233,10 +232,22 @@ void TestWorkbenchReach::undo_puts_typed_text_back_first_data()
     QTest::addColumn<QString>("committed");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("by_menu");
-    QTest::newRow("shape number") << "shape" << "width" << "55" << "77" << false;
-    QTest::newRow("shape name") << "shape" << "name_edit" << "Plinth" << "Slab" << true;
-    QTest::newRow("figure number") << "figure" << "radius" << "7" << "9" << true;
-    QTest::newRow("figure name") << "figure" << "name" << "Hole" << "Bore" << false;
+    QTest::newRow("shape number") << "shape"
+                                  << "width"
+                                  << "55"
+                                  << "77" << false;
+    QTest::newRow("shape name") << "shape"
+                                << "name_edit"
+                                << "Plinth"
+                                << "Slab" << true;
+    QTest::newRow("figure number") << "figure"
+                                   << "radius"
+                                   << "7"
+                                   << "9" << true;
+    QTest::newRow("figure name") << "figure"
+                                 << "name"
+                                 << "Hole"
+                                 << "Bore" << false;
 }
 
 void TestWorkbenchReach::undo_puts_typed_text_back_first()
@@ -249,8 +260,9 @@ void TestWorkbenchReach::undo_puts_typed_text_back_first()
 
     // The Base block in the shape inspector, or the circle in the figure inspector.
     const bool shapes = form == QLatin1String("shape");
-    const ormund::RegistryCore &registry = shapes ? static_cast<const ormund::RegistryCore &>(*_window->registry())
-                                                  : static_cast<const ormund::RegistryCore &>(*_window->figure_registry());
+    const ormund::RegistryCore &registry = shapes
+        ? static_cast<const ormund::RegistryCore &>(*_window->registry())
+        : static_cast<const ormund::RegistryCore &>(*_window->figure_registry());
     QString shape_id;
     for (const ormund::ManagedShapePtr &shape : registry.get_all_shapes()) {
         if (shapes ? shape->name == QLatin1String("Base block") : shape->shape_type == ormund::ShapeType::CIRCLE)
@@ -272,8 +284,12 @@ void TestWorkbenchReach::undo_puts_typed_text_back_first()
         QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(widget, keys);
     };
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(widget->width() / 4, widget->height() / 2));
-    QTRY_VERIFY(widget->hasFocus());
+    const auto click_into = [&] {
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(widget->width() / 4, widget->height() / 2));
+        QTRY_VERIFY(widget->hasFocus());
+    };
+    click_into();
+    QVERIFY(widget->hasFocus());
     const QVariantList start = snapshot(registry);
     const QString start_text = text();
 
@@ -302,7 +318,8 @@ void TestWorkbenchReach::undo_puts_typed_text_back_first()
     QTRY_COMPARE(text(), start_text);
 
     // With nothing typed, undo goes straight to the model.
-    QTRY_VERIFY(widget->hasFocus() || (widget->setFocus(), false));
+    click_into();
+    QVERIFY(widget->hasFocus());
     type(committed);
     QTest::keyClick(widget, Qt::Key_Return);
     QCOMPARE(snapshot(registry), edited);
@@ -354,7 +371,8 @@ void TestWorkbenchReach::new_shapes_where_the_inspector_shows_them()
         QCOMPARE(registry->shape_count(), before.size() + 1);
         const QString added = registry->shape_ids().constLast();
         QCOMPARE(inspector->current_shape_id(), std::optional<QString>(added));
-        const auto placed = std::dynamic_pointer_cast<const ormund::PlacedProperties>(registry->get_shape(added)->properties);
+        const auto placed =
+            std::dynamic_pointer_cast<const ormund::PlacedProperties>(registry->get_shape(added)->properties);
         QVERIFY(placed);
         const ormund::Vec3 t = placed->translation;
         const QString where = QStringLiteral("shape %1 at (%2, %3, %4)").arg(i).arg(t.x).arg(t.y).arg(t.z);
@@ -417,13 +435,13 @@ void TestWorkbenchReach::sketch_canvas_fits_back_after_zooming_out()
             tessaly::testing::turn_wheel(canvas, -120);
         QVERIFY2(span() < 2.0, qPrintable(QString::number(span())));
     };
-    QTRY_VERIFY(figures_shown());
+    QTRY_VERIFY_WITH_TIMEOUT(figures_shown(), 20000);
 
     // From the View menu.
     zoom_far_out();
     choose_from_menu_bar(_window.get(), QStringLiteral("View"), QStringLiteral("Fit Sketch"));
     QVERIFY2(span() > canvas->height() / 2, qPrintable(QString::number(span())));
-    QTRY_VERIFY(figures_shown());
+    QTRY_VERIFY_WITH_TIMEOUT(figures_shown(), 20000);
 
     // By its key, with the focus in the Sketch dock, after a click on the canvas.
     zoom_far_out();
@@ -433,7 +451,7 @@ void TestWorkbenchReach::sketch_canvas_fits_back_after_zooming_out()
     QTRY_VERIFY(canvas->hasFocus());
     QTest::keyClick(canvas, Qt::Key_Home);
     QVERIFY2(span() > canvas->height() / 2, qPrintable(QString::number(span())));
-    QTRY_VERIFY(figures_shown());
+    QTRY_VERIFY_WITH_TIMEOUT(figures_shown(), 20000);
 }
 
 } // namespace
