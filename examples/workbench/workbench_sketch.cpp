@@ -109,7 +109,7 @@ void WorkbenchWindow::_build_sketch_dock()
     dock->addAction(fit);
     // A tool bar hides what does not fit behind an extension button, which does nothing in a
     // dock: the row keeps the width of every tool.
-    tools->setMinimumWidth(tools->sizeHint().width());
+    tools->setSizePolicy(QSizePolicy::Minimum, tools->sizePolicy().verticalPolicy());
 
     // The grid and snap bar, paired with the canvas, on a row of its own; the canvas takes the
     // bar's starting state.
