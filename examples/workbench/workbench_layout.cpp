@@ -38,11 +38,15 @@ void WorkbenchWindow::_arrange_docks()
 
 void WorkbenchWindow::_build_view_menu()
 {
-    // Brings back a dock closed by its close button.
+    // Brings back a dock closed by its close button; fits the sketch canvas.
     QMenu *view = menuBar()->addMenu(tr("&View"));
     view->setObjectName(QStringLiteral("view_menu"));
     for (const char *name : {"outline_dock", "inspector_dock", "sketch_dock"}) {
         if (auto *dock = findChild<QDockWidget *>(QLatin1String(name)))
             view->addAction(dock->toggleViewAction());
+    }
+    if (auto *fit_sketch = findChild<QAction *>(QStringLiteral("fit_sketch"))) {
+        view->addSeparator();
+        view->addAction(fit_sketch);
     }
 }

@@ -4,6 +4,7 @@
 #include "workbench_window.h"
 
 #include <ormund/models/shape_properties.h>
+#include <ormund/services/view_service.h>
 #include <tessaly/managers/shape_registry.h>
 #include <tessaly/widgets/edge_blend_prompt.h>
 #include <tessaly/widgets/model_outline.h>
@@ -16,13 +17,19 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 /// Space left between a new shape and what exists, in model units.
 constexpr double NEW_SHAPE_GAP = 10.0;
+/// Largest coordinate the inspector shows and takes.
+constexpr double COORDINATE_LIMIT = 10000.0;
+/// Part of the viewport's smaller side left free around the model when the host fits it.
+constexpr double FIT_MARGIN = 0.08;
 
-/// The box around every shape of @p registry that has geometry (void when none has).
+/// The box around every shape of @p registry that has geometry (void when none has), with
+/// no gap.
 Bnd_Box bounds_of(const tessaly::ShapeRegistry &registry)
 {
     Bnd_Box bounds;
@@ -30,19 +37,40 @@ Bnd_Box bounds_of(const tessaly::ShapeRegistry &registry)
         if (!shape->shape.IsNull())
             BRepBndLib::Add(shape->shape, bounds);
     }
+    bounds.SetGap(0.0);
     return bounds;
 }
 
-/// Puts @p props, whose shape reaches @p reach below its translation along x, beside
-/// everything in @p registry, along +x on the ground plane.
-void place_beside(const tessaly::ShapeRegistry &registry, double reach, ormund::PlacedProperties &props)
+/// Puts @p props, whose shape covers @p footprint on the ground plane around its
+/// translation, beside everything in @p registry: past the model along +x, -x, +y or -y,
+/// the first side where the translation stays in the inspector's range, in whole units; at
+/// the origin when the model leaves no such side.
+void place_beside(const tessaly::ShapeRegistry &registry, const QRectF &footprint, ormund::PlacedProperties &props)
 {
+    props.translation = {0.0, 0.0, 0.0};
     const Bnd_Box bounds = bounds_of(registry);
     if (bounds.IsVoid())
         return;
     Standard_Real xmin, ymin, zmin, xmax, ymax, zmax;
     bounds.Get(xmin, ymin, zmin, xmax, ymax, zmax);
-    props.translation = {xmax - bounds.GetGap() + NEW_SHAPE_GAP + reach, 0.0, 0.0};
+    const QPointF sides[] = {
+        {std::ceil(xmax + NEW_SHAPE_GAP - footprint.left()), 0.0},
+        {std::floor(xmin - NEW_SHAPE_GAP - footprint.right()), 0.0},
+        {0.0, std::ceil(ymax + NEW_SHAPE_GAP - footprint.top())},
+        {0.0, std::floor(ymin - NEW_SHAPE_GAP - footprint.bottom())},
+    };
+    for (const QPointF &side : sides) {
+        if (std::abs(side.x()) <= COORDINATE_LIMIT && std::abs(side.y()) <= COORDINATE_LIMIT) {
+            props.translation = {side.x(), side.y(), 0.0};
+            return;
+        }
+    }
+}
+
+/// The square of half-size @p radius around the translation.
+QRectF around(double radius)
+{
+    return {-radius, -radius, 2 * radius, 2 * radius};
 }
 
 } // namespace
@@ -121,24 +149,40 @@ void WorkbenchWindow::_select_new_shape(const std::optional<QString> &shape_id)
     _select_shapes({*shape_id});
     if (!_viewport)
         return;
-    // Into view when any of it lies outside the window.
+    // Into view, with a margin, when any of it lies near or beyond the window's edge.
     const ormund::ManagedShapePtr shape = _registry->get_shape(*shape_id);
     if (!shape || shape->shape.IsNull())
         return;
     Bnd_Box bounds;
     BRepBndLib::Add(shape->shape, bounds);
+    if (!_in_view_with_margin(bounds))
+        _fit_viewport();
+}
+
+bool WorkbenchWindow::_in_view_with_margin(const Bnd_Box &bounds) const
+{
     Standard_Real xmin, ymin, zmin, xmax, ymax, zmax;
     bounds.Get(xmin, ymin, zmin, xmax, ymax, zmax);
     const Handle(V3d_View) view = _viewport->get_view();
     const QRect area = _viewport->rect();
-    bool inside = true;
-    for (int corner = 0; corner < 8 && inside; ++corner) {
+    // Half the margin that a fit leaves.
+    const int margin = int(FIT_MARGIN / 2 * std::min(area.width(), area.height()));
+    const QRect inner = area.marginsRemoved(QMargins(margin, margin, margin, margin));
+    for (int corner = 0; corner < 8; ++corner) {
         Standard_Integer px = 0, py = 0;
         view->Convert(corner & 1 ? xmax : xmin, corner & 2 ? ymax : ymin, corner & 4 ? zmax : zmin, px, py);
-        inside = area.contains(QPoint(px, py) / _viewport->devicePixelRatioF());
+        if (!inner.contains(QPoint(px, py) / _viewport->devicePixelRatioF()))
+            return false;
     }
-    if (!inside)
-        _viewport->fit_all();
+    return true;
+}
+
+void WorkbenchWindow::_fit_viewport()
+{
+    // The viewport's fit leaves the model flush to the view's edge: a zoom out frees the margin.
+    _viewport->fit_all();
+    if (const std::shared_ptr<ormund::ViewService> view_service = _viewport->get_view_service())
+        view_service->zoom(1.0 - 2 * FIT_MARGIN);
 }
 
 void WorkbenchWindow::_create_primitive(ormund::ShapeType type)
@@ -148,31 +192,31 @@ void WorkbenchWindow::_create_primitive(ormund::ShapeType type)
     switch (type) {
     case ormund::ShapeType::BOX: {
         ormund::BoxProperties props;
-        place_beside(registry, 0.0, props);
+        place_beside(registry, QRectF(0.0, 0.0, props.width, props.depth), props);
         created = _registry->create_box(props);
         break;
     }
     case ormund::ShapeType::SPHERE: {
         ormund::SphereProperties props;
-        place_beside(registry, props.radius, props);
+        place_beside(registry, around(props.radius), props);
         created = _registry->create_sphere(props);
         break;
     }
     case ormund::ShapeType::CYLINDER: {
         ormund::CylinderProperties props;
-        place_beside(registry, props.radius, props);
+        place_beside(registry, around(props.radius), props);
         created = _registry->create_cylinder(props);
         break;
     }
     case ormund::ShapeType::CONE: {
         ormund::ConeProperties props;
-        place_beside(registry, std::max(props.base_radius, props.top_radius), props);
+        place_beside(registry, around(std::max(props.base_radius, props.top_radius)), props);
         created = _registry->create_cone(props);
         break;
     }
     case ormund::ShapeType::TORUS: {
         ormund::TorusProperties props;
-        place_beside(registry, props.major_radius + props.minor_radius, props);
+        place_beside(registry, around(props.major_radius + props.minor_radius), props);
         created = _registry->create_torus(props);
         break;
     }

@@ -1,22 +1,28 @@
 // The sketch dock: a canvas on the XY plane below the 3D viewport, with a tool bar (tools,
-// undo and redo, the grid and snap bar), following
-// a figure registry of the host's own. Figures are moved and reshaped on the canvas itself;
+// undo and redo, fit) and the grid and snap bar on a row of its own, following a figure
+// registry of the host's own. Figures are moved and reshaped on the canvas itself;
 // each drag is one step of the registry's undo history.
 #include "workbench_window.h"
 
 #include <ormund/enums.h>
 #include <ormund/models/shape_properties.h>
+#include <ormund/support/error_guard.h>
 #include <tessaly/managers/figure_registry.h>
 #include <tessaly/widgets/plane_canvas.h>
 #include <tessaly/widgets/raster_bar.h>
 
 #include <QActionGroup>
 #include <QDockWidget>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLoggingCategory>
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcWorkbenchSketch, "workbench.sketch")
 
 struct ToolEntry {
     ormund::DrawingTool tool;
@@ -48,12 +54,15 @@ void WorkbenchWindow::_build_sketch_dock()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto *tools = new QToolBar(tr("Sketch tools"), panel);
+    auto *raster_row = new QHBoxLayout;
+    raster_row->setContentsMargins(tools->contentsMargins());
     auto *area = new QSplitter(Qt::Horizontal, panel);
     area->setObjectName(QStringLiteral("sketch_splitter"));
     _sketch_canvas = new tessaly::PlaneCanvas(plane_id, _sketch_plane, _figure_registry.get(), area);
     area->addWidget(_sketch_canvas);
     _build_figure_outline(area);
     layout->addWidget(tools);
+    layout->addLayout(raster_row);
     layout->addWidget(area, 1);
     dock->setWidget(panel);
     addDockWidget(Qt::BottomDockWidgetArea, dock);
@@ -85,11 +94,28 @@ void WorkbenchWindow::_build_sketch_dock()
         redo->setEnabled(can_redo);
     });
 
-    // The grid and snap bar, paired with the canvas; the canvas takes the bar's starting state.
+    // The canvas's own fit, also in the View menu, with the key that frames everything in
+    // many 2D editors; it acts while the focus is anywhere in this dock.
     tools->addSeparator();
-    auto *raster = new tessaly::RasterBar(tools);
-    tools->addWidget(raster);
     tessaly::PlaneCanvas *canvas = _sketch_canvas;
+    QAction *fit = tools->addAction(tr("&Fit Sketch"), this, [canvas] {
+        ormund::guarded(lcWorkbenchSketch(), "fit_sketch", [canvas] { canvas->fit_all(); });
+    });
+    fit->setObjectName(QStringLiteral("fit_sketch"));
+    fit->setIconText(tr("Fit"));
+    fit->setToolTip(tr("Show every figure of the sketch"));
+    fit->setShortcut(QKeySequence(Qt::Key_Home));
+    fit->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    dock->addAction(fit);
+    // A tool bar hides what does not fit behind an extension button, which does nothing in a
+    // dock: the row keeps the width of every tool.
+    tools->setSizePolicy(QSizePolicy::Minimum, tools->sizePolicy().verticalPolicy());
+
+    // The grid and snap bar, paired with the canvas, on a row of its own; the canvas takes the
+    // bar's starting state.
+    auto *raster = new tessaly::RasterBar(panel);
+    raster_row->addWidget(raster);
+    raster_row->addStretch(1);
     connect(raster, &tessaly::RasterBar::show_grid_changed, canvas, &tessaly::PlaneCanvas::set_grid_visible);
     connect(raster, &tessaly::RasterBar::snap_to_grid_changed, canvas, &tessaly::PlaneCanvas::set_snap_enabled);
     connect(raster, &tessaly::RasterBar::grid_spacing_changed, canvas, &tessaly::PlaneCanvas::set_grid_spacing);

@@ -1,6 +1,7 @@
 // Undo and redo in the Edit menu, with the platform's shortcuts (and Ctrl+Y for redo): they
 // act on the figure registry while the focus is in the Sketch dock, on the shape registry
-// otherwise, also from a text field or spin box.
+// otherwise, also from a text field or spin box. In a field with typed, uncommitted text the
+// undo key first puts the field's committed text back.
 #include "workbench_window.h"
 
 #include <ormund/managers/registry_core.h>
@@ -8,11 +9,13 @@
 #include <tessaly/managers/figure_registry.h>
 #include <tessaly/managers/shape_registry.h>
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMenuBar>
@@ -43,6 +46,7 @@ void WorkbenchWindow::_build_undo_actions()
     connect(_figure_registry.get(), &tessaly::FigureRegistry::undo_redo_changed, this,
             &WorkbenchWindow::_refresh_undo_actions);
     connect(qApp, &QApplication::focusChanged, this, &WorkbenchWindow::_refresh_undo_actions);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { _follow_field(now); });
     // A text field or spin box would take the undo and redo keys for its own text.
     qApp->installEventFilter(this);
     _refresh_undo_actions();
@@ -77,4 +81,52 @@ bool WorkbenchWindow::_is_undo_shortcut(QObject *watched, QEvent *event) const
         return false;
     const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
     return _undo_action->shortcuts().contains(pressed) || _redo_action->shortcuts().contains(pressed);
+}
+
+void WorkbenchWindow::_follow_field(QWidget *focus)
+{
+    for (const QMetaObject::Connection &connection : std::as_const(_typing.connections))
+        disconnect(connection);
+    _typing = {};
+    if (!focus || focus->window() != this)
+        return;
+    // A spin box or its line edit may hold the focus; the spin box commits.
+    auto *spin = qobject_cast<QAbstractSpinBox *>(focus);
+    if (!spin && qobject_cast<QLineEdit *>(focus))
+        spin = qobject_cast<QAbstractSpinBox *>(focus->parentWidget());
+    QLineEdit *edit = spin ? spin->findChild<QLineEdit *>() : qobject_cast<QLineEdit *>(focus);
+    if (!edit)
+        return;
+    _typing.field = focus;
+    _typing.edit = edit;
+    _typing.committed = edit->text();
+    _typing.connections.append(connect(edit, &QLineEdit::textEdited, this, [this] { _typing.typed = true; }));
+    const auto committed = [this] { _typing.typed = false; };
+    _typing.connections.append(spin ? connect(spin, &QAbstractSpinBox::editingFinished, this, committed)
+                                    : connect(edit, &QLineEdit::editingFinished, this, committed));
+}
+
+bool WorkbenchWindow::_filter_undo_keys(QObject *watched, QEvent *event)
+{
+    const bool in_field = _typing.edit && (watched == _typing.field || watched == _typing.edit);
+    // Until the user types, the committed text follows the field: a refresh from the model
+    // changes it while the field has the focus.
+    if (in_field && !_typing.typed)
+        _typing.committed = _typing.edit->text();
+    const bool uncommitted = in_field && _typing.typed && _typing.edit->text() != _typing.committed;
+    const auto is_undo_key = [this, event] {
+        return _undo_action->shortcuts().contains(QKeySequence(static_cast<QKeyEvent *>(event)->keyCombination()));
+    };
+    if (event->type() == QEvent::ShortcutOverride && _is_undo_shortcut(watched, event)) {
+        // Accepted, the key comes to the field as a key press; left unaccepted, it goes to the
+        // Edit menu's action instead of the field's own undo.
+        event->setAccepted(uncommitted && is_undo_key());
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && uncommitted && is_undo_key()) {
+        _typing.edit->setText(_typing.committed);
+        _typing.typed = false;
+        return true;
+    }
+    return false;
 }

@@ -143,9 +143,7 @@ bool WorkbenchWindow::eventFilter(QObject *watched, QEvent *event)
         // An outline's context menu about to open.
         if (auto *menu = qobject_cast<QMenu *>(watched))
             guarded("outline_menu", [&] { _disable_unavailable_entries(menu); });
-    } else if (event->type() == QEvent::ShortcutOverride && _is_undo_shortcut(watched, event)) {
-        // Left unaccepted, the key goes to the Edit menu's action instead of the field's own undo.
-        event->ignore();
+    } else if (_filter_undo_keys(watched, event)) {
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

@@ -15,6 +15,8 @@
 class QCloseEvent;
 class QDialog;
 class QMouseEvent;
+class Bnd_Box;
+class QLineEdit;
 class QSplitter;
 
 namespace ormund {
@@ -148,6 +150,16 @@ private:
     void _refresh_undo_actions();
     /// Whether @p event is the shortcut override of an undo or redo key in this window.
     bool _is_undo_shortcut(QObject *watched, QEvent *event) const;
+    /// Follows the text field that has the focus, to know what the user typed in it.
+    void _follow_field(QWidget *focus);
+    /// Handles the undo and redo keys on their way to @p watched: they go to the Edit menu,
+    /// except the undo key in a field with uncommitted text, which puts its committed text
+    /// back. True when @p event is done with.
+    bool _filter_undo_keys(QObject *watched, QEvent *event);
+    /// Whether the corners of @p bounds show in the viewport with half a fit's margin.
+    bool _in_view_with_margin(const Bnd_Box &bounds) const;
+    /// Fits the viewport to the model with a margin around it.
+    void _fit_viewport();
 
     std::unique_ptr<tessaly::ShapeRegistry> _registry;
     tessaly::SolidViewport *_viewport = nullptr;
@@ -172,4 +184,14 @@ private:
     QList<QPointer<QWidget>> _sketch_areas;
     QAction *_undo_action = nullptr;
     QAction *_redo_action = nullptr;
+    /// The text field with the focus: its text when the user started typing, and whether
+    /// the user typed since it took the focus or committed.
+    struct FieldTyping {
+        QPointer<QWidget> field; // the widget with the focus: a line edit or a spin box
+        QPointer<QLineEdit> edit; // the field's text
+        QString committed;
+        bool typed = false;
+        QList<QMetaObject::Connection> connections;
+    };
+    FieldTyping _typing;
 };
