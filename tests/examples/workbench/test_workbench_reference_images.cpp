@@ -56,11 +56,8 @@ void TestWorkbenchReferenceImages::init()
 {
     _window = std::make_unique<WorkbenchWindow>();
     _window->move(0, 0);
-    _window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(_window.get()));
-    if (!_window->viewport() || !_window->sketch_canvas())
+    if (!workbench_test::show_ready(*_window, false))
         QSKIP("no viewer on this display");
-    QTRY_VERIFY(workbench_test::viewers_bound(*_window));
     // The shared pointer stays off the window, where it would light up what lies under it.
     const QRect screen = _window->screen()->geometry();
     QCursor::setPos(_window->screen(), screen.bottomRight());

@@ -58,13 +58,8 @@ private:
 void TestWorkbenchRoads::init()
 {
     _window = std::make_unique<WorkbenchWindow>();
-    _window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(_window.get()));
-    if (!_window->viewport() || !_window->sketch_canvas())
+    if (!workbench_test::show_ready(*_window))
         QSKIP("no viewer on this display");
-    QTRY_VERIFY(workbench_test::viewers_bound(*_window));
-    _window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(_window.get()));
 }
 
 void TestWorkbenchRoads::cleanup()

@@ -35,6 +35,30 @@ inline bool viewers_bound(WorkbenchWindow &window)
         && tessaly::testing::has_window(tessaly::PlaneCanvasPrivate::get(window.sketch_canvas())->view);
 }
 
+/// Shows @p window and waits until it is exposed with both viewers bound and, with
+/// @p activate, until it is the active window; a wait that ends unmet fails the test.
+/// Returns false when this display gives the window no viewers (the caller skips).
+inline bool show_ready(WorkbenchWindow &window, bool activate = true)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        QTest::qFail("the host's window was not exposed", __FILE__, __LINE__);
+        return true;
+    }
+    if (!window.viewport() || !window.sketch_canvas())
+        return false;
+    if (!QTest::qWaitFor([&window] { return viewers_bound(window); })) {
+        QTest::qFail("the viewers were not bound to their windows", __FILE__, __LINE__);
+        return true;
+    }
+    if (activate) {
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            QTest::qFail("the host's window did not become active", __FILE__, __LINE__);
+    }
+    return true;
+}
+
 /// Size along x of what @p view_service shows for @p shape_id, or -1 when nothing is shown.
 inline double shown_width(const ormund::ViewService &view_service, const QString &shape_id)
 {
