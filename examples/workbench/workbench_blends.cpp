@@ -121,7 +121,7 @@ void WorkbenchWindow::_show_prompt(QDialog *prompt)
 
 void WorkbenchWindow::closeEvent(QCloseEvent *event)
 {
-    // Closed with the window, a prompt would redraw the viewport once it is hidden.
+    // A prompt does not outlive the window it picks in: it closes with it, as cancelled.
     for (QDialog *prompt : {static_cast<QDialog *>(_fillet_prompt.data()), static_cast<QDialog *>(_corner_prompt.data())}) {
         if (prompt && prompt->isVisible())
             prompt->reject();

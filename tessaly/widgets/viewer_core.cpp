@@ -107,7 +107,7 @@ void ViewerPrivate::paint(const QRegion &exposed)
 
 void ViewerPrivate::_frame_asked()
 {
-    if (_painting || _stopped || _frame_posted) {
+    if (_painting || _frame_posted) {
         return;
     }
     // Drawn once the event loop has run what is pending: one frame for all the requests an
@@ -125,14 +125,10 @@ void ViewerPrivate::_frame_asked()
 
 bool ViewerPrivate::can_draw() const
 {
-    // A minimized window is unmapped on X, though Qt still counts it visible.
-    if (_stopped || view.IsNull() || !widget->isVisible() || widget->window()->isMinimized()
-        || widget->width() <= 0 || widget->height() <= 0 || !widget->testAttribute(Qt::WA_WState_Created)
-        || !widget->internalWinId()) {
-        return false;
-    }
-    // Collapsed in a splitter, the widget keeps its size out of its parent's sight.
-    if (widget->visibleRegion().isEmpty() || !window_is_current()) {
+    // A minimized window is unmapped on X, though Qt still counts it visible. Collapsed in
+    // a splitter, the widget keeps its size out of its parent's sight.
+    if (!widget->isVisible() || widget->window()->isMinimized() || widget->width() <= 0 || widget->height() <= 0
+        || !window_is_current() || widget->visibleRegion().isEmpty()) {
         return false;
     }
     const std::optional<QSize> size = viewer_core::gl_window_size(view);
@@ -150,7 +146,7 @@ void ViewerPrivate::draw_pending()
 
 void ViewerPrivate::stop_drawing()
 {
-    _stopped = true;
+    // The view drops every later request and the one it held: nothing is left to draw.
     if (!view.IsNull()) {
         view->stop();
     }

@@ -92,8 +92,9 @@ public:
 
     /// Resizes the view to its window and redraws; nothing without view services.
     void sync_viewport();
-    /// Whether a frame may be drawn now: the widget is shown in a window that is not
-    /// minimized, its native window is bound and has a size, and drawing has not stopped.
+    /// Whether a frame may be drawn now: the widget is shown, in sight, in a window that is
+    /// not minimized, and its view is bound to its current native window, which has a size.
+    /// Once drawing has stopped the view holds nothing to draw.
     bool can_draw() const;
     /// Whether the view is bound to the widget's native window as it is now: false before
     /// the binding, and from the closing of the widget's top-level window (which destroys
@@ -147,7 +148,6 @@ private:
 
     bool _painting = false;
     bool _frame_posted = false;
-    bool _stopped = false;
 };
 
 } // namespace tessaly

@@ -195,6 +195,16 @@ void StateReacher::reach()
     const QPoint first(-120, -30);
     const QPoint second(-40, 30);
 
+    // A two-point tool with its first point placed and its rubber band following the pointer.
+    const auto first_point_placed = [&](const QString &tool) {
+        return [&, tool] {
+            choose_tool(tool);
+            click_canvas(first);
+            QTest::mouseMove(canvas, canvas->rect().center() + second);
+            QCOMPARE(canvas_mode(), CanvasMode::Placing);
+            QVERIFY(canvas_preview());
+        };
+    };
     const std::map<QString, std::function<void()>> states{
         {QStringLiteral("fillet prompt"),
          [&] {
@@ -284,30 +294,9 @@ void StateReacher::reach()
              start_gizmo_drag(QStringLiteral("ring_xy"), {x.x + y.x, x.y + y.y, x.z + y.z});
              QVERIFY(gizmo->is_dragging_ring());
          }},
-        {QStringLiteral("sketch line, first point placed"),
-         [&] {
-             choose_tool(QStringLiteral("line"));
-             click_canvas(first);
-             QTest::mouseMove(canvas, canvas->rect().center() + second);
-             QCOMPARE(canvas_mode(), CanvasMode::Placing);
-             QVERIFY(canvas_preview());
-         }},
-        {QStringLiteral("sketch rectangle, first corner placed"),
-         [&] {
-             choose_tool(QStringLiteral("rectangle"));
-             click_canvas(first);
-             QTest::mouseMove(canvas, canvas->rect().center() + second);
-             QCOMPARE(canvas_mode(), CanvasMode::Placing);
-             QVERIFY(canvas_preview());
-         }},
-        {QStringLiteral("sketch circle, centre placed"),
-         [&] {
-             choose_tool(QStringLiteral("circle"));
-             click_canvas(first);
-             QTest::mouseMove(canvas, canvas->rect().center() + second);
-             QCOMPARE(canvas_mode(), CanvasMode::Placing);
-             QVERIFY(canvas_preview());
-         }},
+        {QStringLiteral("sketch line, first point placed"), first_point_placed(QStringLiteral("line"))},
+        {QStringLiteral("sketch rectangle, first corner placed"), first_point_placed(QStringLiteral("rectangle"))},
+        {QStringLiteral("sketch circle, centre placed"), first_point_placed(QStringLiteral("circle"))},
         {QStringLiteral("sketch arc, two points placed"),
          [&] {
              choose_tool(QStringLiteral("arc"));
