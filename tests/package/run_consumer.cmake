@@ -33,3 +33,6 @@ run(${CMAKE_COMMAND} --build "${WORK_DIR}/build")
 run(${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen "${WORK_DIR}/build/consumer")
 run(${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen "${WORK_DIR}/build/viewport_host")
 run(${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen "${WORK_DIR}/build/inspector_host")
+# The README's short host, as the README has it.
+include("${CMAKE_CURRENT_LIST_DIR}/readme_host/readme_host.cmake")
+run_readme_host("${prefix}" "${WORK_DIR}/readme_host")
