@@ -1,7 +1,8 @@
 // The sketch dock: a canvas on the XY plane below the 3D viewport, with a tool bar (tools,
 // undo and redo, fit) and the grid and snap bar on a row of its own, following a figure
 // registry of the host's own. Figures are moved and reshaped on the canvas itself;
-// each drag is one step of the registry's undo history.
+// each drag is one step of the registry's undo history. A figure drawn or moved on the
+// canvas becomes the selection.
 #include "workbench_window.h"
 
 #include <ormund/enums.h>
@@ -16,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLoggingCategory>
+#include <QMouseEvent>
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -38,6 +40,12 @@ const ToolEntry SKETCH_TOOLS[] = {
     {ormund::DrawingTool::ARC, QT_TRANSLATE_NOOP("WorkbenchWindow", "Arc")},
     {ormund::DrawingTool::POLYLINE, QT_TRANSLATE_NOOP("WorkbenchWindow", "Polyline")},
 };
+
+/// Whether @p tool places new figures.
+bool draws_figures(ormund::DrawingTool tool)
+{
+    return tool != ormund::DrawingTool::SELECT && tool != ormund::DrawingTool::MOVE;
+}
 
 } // namespace
 
@@ -126,4 +134,34 @@ void WorkbenchWindow::_build_sketch_dock()
     _figure_registry->create_rectangle(-40.0, -25.0, 80.0, 50.0);
     _figure_registry->create_circle(0.0, 0.0, 20.0);
     _figure_registry->create_line(QPointF(-40.0, -25.0), QPointF(40.0, 25.0));
+    _follow_figure_work();
+}
+
+void WorkbenchWindow::_follow_figure_work()
+{
+    using Registry = tessaly::FigureRegistry;
+    // The canvas draws and changes its figures through connections of its own, made
+    // before these.
+    connect(_figure_registry.get(), &Registry::shape_created, this,
+            [this](const QString &shape_id, const ormund::ManagedShapePtr &ms) {
+                // A placement creates its figure while its drawing tool is still in force.
+                if (ms && !ms->parent_id && draws_figures(_sketch_canvas->active_tool()))
+                    ormund::guarded(lcWorkbenchSketch(), "select_drawn_figure", [&] { _select_figures({shape_id}); });
+            });
+    connect(_figure_registry.get(), &Registry::shape_updated, this,
+            [this](const QString &shape_id, const ormund::ManagedShapePtr &ms) {
+                // A move or reshape is committed by the release that ends its drag.
+                if (ms && !ms->parent_id && _canvas_releasing)
+                    ormund::guarded(lcWorkbenchSketch(), "select_moved_figure", [&] { _select_figures({shape_id}); });
+            });
+    _sketch_canvas->installEventFilter(this);
+}
+
+void WorkbenchWindow::_follow_canvas_release(const QMouseEvent &event)
+{
+    if (event.button() != Qt::LeftButton || _canvas_releasing)
+        return;
+    _canvas_releasing = true;
+    // Queued: it runs once the canvas has handled the release.
+    QMetaObject::invokeMethod(this, [this] { _canvas_releasing = false; }, Qt::QueuedConnection);
 }

@@ -70,7 +70,8 @@ public:
 protected:
     /// Esc in the viewport outside a drag leaves the move/rotate mode; the undo and redo
     /// shortcuts reach the Edit menu from the inspectors' fields too; the viewport's left
-    /// presses and releases go to _follow_finishing_release().
+    /// presses and releases go to _follow_finishing_release(), the sketch canvas's releases
+    /// to _follow_canvas_release().
     bool eventFilter(QObject *watched, QEvent *event) override;
     /// Closes an open blend prompt first, while the viewport it gives the pick mode back to
     /// is still shown.
@@ -101,6 +102,10 @@ private:
     void _show_in_inspector(const QString &shape_id);
     void _apply_inspector_properties(const QString &shape_id, const QVariantMap &edited);
     void _build_sketch_dock();
+    /// Makes a figure drawn or moved on the sketch canvas the selection.
+    void _follow_figure_work();
+    /// Follows the sketch canvas's left releases for _follow_figure_work().
+    void _follow_canvas_release(const QMouseEvent &event);
     // workbench_outline.cpp
     void _build_outline_dock();
     void _connect_outline();
@@ -143,6 +148,9 @@ private:
     void _build_view_menu();
     void _build_figure_inspector();
     void _show_figure_selection(const QStringList &shape_ids);
+    /// Makes @p shape_ids the one selection of the sketch canvas, the figure outline and the
+    /// figure inspector.
+    void _select_figures(const QStringList &shape_ids);
     void _show_figure(const QString &shape_id);
     void _apply_figure_properties(const QString &shape_id, const QVariantMap &edited);
     void _build_undo_actions();
@@ -180,6 +188,8 @@ private:
     tessaly::PlaneCanvas *_sketch_canvas = nullptr;
     tessaly::FigureOutlineWidget *_figure_outline = nullptr;
     tessaly::FigureInspectorWidget *_figure_inspector = nullptr;
+    /// Set from a left release on the sketch canvas until the canvas has handled it.
+    bool _canvas_releasing = false;
     /// Widgets in which undo and redo act on the figure registry (with their children).
     QList<QPointer<QWidget>> _sketch_areas;
     QAction *_undo_action = nullptr;
