@@ -79,6 +79,7 @@ void WorkbenchWindow::_show_figure_selection(const QStringList &shape_ids)
 void WorkbenchWindow::_select_figures(const QStringList &shape_ids)
 {
     // Neither widget echoes a programmatic selection.
+    _figure_selection = shape_ids;
     _sketch_canvas->select_shapes(shape_ids);
     if (_figure_outline)
         _figure_outline->select_shapes(shape_ids);

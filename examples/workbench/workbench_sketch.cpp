@@ -9,6 +9,7 @@
 #include <ormund/models/shape_properties.h>
 #include <ormund/support/error_guard.h>
 #include <tessaly/managers/figure_registry.h>
+#include <tessaly/widgets/figure_outline.h>
 #include <tessaly/widgets/plane_canvas.h>
 #include <tessaly/widgets/raster_bar.h>
 
@@ -18,6 +19,7 @@
 #include <QKeySequence>
 #include <QLoggingCategory>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -39,6 +41,26 @@ const ToolEntry SKETCH_TOOLS[] = {
     {ormund::DrawingTool::CIRCLE, QT_TRANSLATE_NOOP("WorkbenchWindow", "Circle")},
     {ormund::DrawingTool::ARC, QT_TRANSLATE_NOOP("WorkbenchWindow", "Arc")},
     {ormund::DrawingTool::POLYLINE, QT_TRANSLATE_NOOP("WorkbenchWindow", "Polyline")},
+};
+
+/// The sketch canvas, telling whether it is handling a left release: the release that ends
+/// a move or reshape drag commits it to the registry.
+class SketchCanvas : public tessaly::PlaneCanvas
+{
+public:
+    using PlaneCanvas::PlaneCanvas;
+
+    bool is_releasing() const { return _releasing; }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        const QScopedValueRollback<bool> releasing(_releasing, event->button() == Qt::LeftButton);
+        PlaneCanvas::mouseReleaseEvent(event);
+    }
+
+private:
+    bool _releasing = false;
 };
 
 /// Whether @p tool places new figures.
@@ -66,7 +88,7 @@ void WorkbenchWindow::_build_sketch_dock()
     raster_row->setContentsMargins(tools->contentsMargins());
     auto *area = new QSplitter(Qt::Horizontal, panel);
     area->setObjectName(QStringLiteral("sketch_splitter"));
-    _sketch_canvas = new tessaly::PlaneCanvas(plane_id, _sketch_plane, _figure_registry.get(), area);
+    _sketch_canvas = new SketchCanvas(plane_id, _sketch_plane, _figure_registry.get(), area);
     area->addWidget(_sketch_canvas);
     _build_figure_outline(area);
     layout->addWidget(tools);
@@ -140,28 +162,33 @@ void WorkbenchWindow::_build_sketch_dock()
 void WorkbenchWindow::_follow_figure_work()
 {
     using Registry = tessaly::FigureRegistry;
+    Registry *figures = _figure_registry.get();
+    const auto *canvas = static_cast<const SketchCanvas *>(_sketch_canvas);
     // The canvas draws and changes its figures through connections of its own, made
     // before these.
-    connect(_figure_registry.get(), &Registry::shape_created, this,
-            [this](const QString &shape_id, const ormund::ManagedShapePtr &ms) {
+    connect(figures, &Registry::shape_created, this,
+            [this, canvas](const QString &shape_id, const ormund::ManagedShapePtr &ms) {
                 // A placement creates its figure while its drawing tool is still in force.
-                if (ms && !ms->parent_id && draws_figures(_sketch_canvas->active_tool()))
+                if (ms && !ms->parent_id && draws_figures(canvas->active_tool()))
                     ormund::guarded(lcWorkbenchSketch(), "select_drawn_figure", [&] { _select_figures({shape_id}); });
             });
-    connect(_figure_registry.get(), &Registry::shape_updated, this,
-            [this](const QString &shape_id, const ormund::ManagedShapePtr &ms) {
-                // A move or reshape is committed by the release that ends its drag.
-                if (ms && !ms->parent_id && _canvas_releasing)
-                    ormund::guarded(lcWorkbenchSketch(), "select_moved_figure", [&] { _select_figures({shape_id}); });
+    connect(figures, &Registry::shape_updated, this,
+            [this, canvas](const QString &shape_id, const ormund::ManagedShapePtr &ms) {
+                if (!ms || ms->parent_id)
+                    return;
+                ormund::guarded(lcWorkbenchSketch(), "select_changed_figure", [&] {
+                    // A move or reshape is committed by the release that ends its drag.
+                    if (canvas->is_releasing())
+                        _select_figures({shape_id});
+                    // A figure drawn anew has left the canvas's selection.
+                    else if (_figure_selection.contains(shape_id))
+                        _sketch_canvas->select_shapes(_figure_selection);
+                });
             });
-    _sketch_canvas->installEventFilter(this);
-}
-
-void WorkbenchWindow::_follow_canvas_release(const QMouseEvent &event)
-{
-    if (event.button() != Qt::LeftButton || _canvas_releasing)
-        return;
-    _canvas_releasing = true;
-    // Queued: it runs once the canvas has handled the release.
-    QMetaObject::invokeMethod(this, [this] { _canvas_releasing = false; }, Qt::QueuedConnection);
+    connect(figures, &Registry::shape_removed, this,
+            [this](const QString &shape_id) { _figure_selection.removeAll(shape_id); });
+    connect(figures, &Registry::all_cleared, this, [this] { _figure_selection.clear(); });
+    const auto follow = [this](const QStringList &shape_ids) { _figure_selection = shape_ids; };
+    connect(_sketch_canvas, &tessaly::PlaneCanvas::shape_selection_changed, this, follow);
+    connect(_figure_outline, &tessaly::FigureOutlineWidget::shapes_selected, this, follow);
 }

@@ -87,8 +87,6 @@ WorkbenchWindow::~WorkbenchWindow()
     qApp->removeEventFilter(this);
     if (_viewport)
         _viewport->removeEventFilter(this);
-    if (_sketch_canvas)
-        _sketch_canvas->removeEventFilter(this);
     // Closing the window takes the focus from a field, which commits its edit: the
     // registries are gone by then.
     const QList<QObject *> senders{_inspector, _figure_inspector, _outline, _figure_outline, _viewport, _sketch_canvas};
@@ -135,8 +133,6 @@ bool WorkbenchWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == _viewport && _viewport
         && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
         guarded("finishing_release", [&] { _follow_finishing_release(*static_cast<QMouseEvent *>(event)); });
-    } else if (watched == _sketch_canvas && _sketch_canvas && event->type() == QEvent::MouseButtonRelease) {
-        guarded("canvas_release", [&] { _follow_canvas_release(*static_cast<QMouseEvent *>(event)); });
     } else if (event->type() == QEvent::KeyPress && watched == centralWidget()) {
         if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && !_moving_shape_id.isEmpty()) {
             guarded("leave_move_mode", [this] { _leave_move_mode(); });

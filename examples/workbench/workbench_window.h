@@ -70,8 +70,7 @@ public:
 protected:
     /// Esc in the viewport outside a drag leaves the move/rotate mode; the undo and redo
     /// shortcuts reach the Edit menu from the inspectors' fields too; the viewport's left
-    /// presses and releases go to _follow_finishing_release(), the sketch canvas's releases
-    /// to _follow_canvas_release().
+    /// presses and releases go to _follow_finishing_release().
     bool eventFilter(QObject *watched, QEvent *event) override;
     /// Closes an open blend prompt first, while the viewport it gives the pick mode back to
     /// is still shown.
@@ -102,10 +101,9 @@ private:
     void _show_in_inspector(const QString &shape_id);
     void _apply_inspector_properties(const QString &shape_id, const QVariantMap &edited);
     void _build_sketch_dock();
-    /// Makes a figure drawn or moved on the sketch canvas the selection.
+    /// Makes a figure drawn or moved on the sketch canvas the selection, and keeps the
+    /// selection highlighted on the canvas when its figures are drawn anew.
     void _follow_figure_work();
-    /// Follows the sketch canvas's left releases for _follow_figure_work().
-    void _follow_canvas_release(const QMouseEvent &event);
     // workbench_outline.cpp
     void _build_outline_dock();
     void _connect_outline();
@@ -188,8 +186,8 @@ private:
     tessaly::PlaneCanvas *_sketch_canvas = nullptr;
     tessaly::FigureOutlineWidget *_figure_outline = nullptr;
     tessaly::FigureInspectorWidget *_figure_inspector = nullptr;
-    /// Set from a left release on the sketch canvas until the canvas has handled it.
-    bool _canvas_releasing = false;
+    /// The sketch selection, as the canvas, the figure outline and the figure inspector show it.
+    QStringList _figure_selection;
     /// Widgets in which undo and redo act on the figure registry (with their children).
     QList<QPointer<QWidget>> _sketch_areas;
     QAction *_undo_action = nullptr;

@@ -253,6 +253,8 @@ void TestWorkbenchRoads::figures_from_drawing_to_deletion_and_back()
             figures->get_shape(rectangle->shape_id)->properties);
     };
     QCOMPARE(rectangle_props()->width, 12.5);
+    // Drawn anew, the rectangle is still selected on the canvas.
+    QCOMPARE(tessaly::PlaneCanvasPrivate::get(canvas)->selected_ids(), QStringList{rectangle->shape_id});
     const QVariantList edited = snapshot(*figures);
 
     // Both rows selected in the figure outline, the Delete key removes both figures.

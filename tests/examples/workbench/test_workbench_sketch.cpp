@@ -257,6 +257,17 @@ void TestWorkbenchSketch::drawn_or_moved_figure_becomes_the_selection()
     move_away();
     const QPoint figure_pixel = pixel(on_figure.x(), on_figure.y());
     QTRY_VERIFY(shown_selected(figure_pixel) && !shown_selected(circle_pixel));
+
+    // Undo takes the step back and the selection goes along: a drawn figure leaves it, a
+    // moved one stays selected at its old place.
+    _window->findChild<QAction *>(QStringLiteral("sketch_undo"))->trigger();
+    const bool moved = tool == QLatin1String("move");
+    const QStringList kept = moved ? QStringList{figure} : QStringList();
+    QCOMPARE(_d->selected_ids(), kept);
+    QCOMPARE(outline_selection(), kept);
+    QCOMPARE(inspector->current_shape_id(), moved ? std::optional<QString>(figure) : std::nullopt);
+    if (moved)
+        QTRY_VERIFY(shown_selected(pixel(clicks.first().x(), clicks.first().y())));
 }
 
 } // namespace
