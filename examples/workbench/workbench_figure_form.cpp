@@ -76,6 +76,17 @@ void WorkbenchWindow::_show_figure_selection(const QStringList &shape_ids)
         _figure_inspector->clear();
 }
 
+void WorkbenchWindow::_select_figures(const QStringList &shape_ids)
+{
+    // Neither widget echoes a programmatic selection.
+    _figure_selection = shape_ids;
+    _sketch_canvas->select_shapes(shape_ids);
+    if (_figure_outline)
+        _figure_outline->select_shapes(shape_ids);
+    if (_figure_inspector)
+        _show_figure_selection(shape_ids);
+}
+
 void WorkbenchWindow::_show_figure(const QString &shape_id)
 {
     const ormund::ManagedShapePtr figure = _figure_registry->get_shape(shape_id);

@@ -1,13 +1,15 @@
 // The sketch dock: a canvas on the XY plane below the 3D viewport, with a tool bar (tools,
 // undo and redo, fit) and the grid and snap bar on a row of its own, following a figure
 // registry of the host's own. Figures are moved and reshaped on the canvas itself;
-// each drag is one step of the registry's undo history.
+// each drag is one step of the registry's undo history. A figure drawn or moved on the
+// canvas becomes the selection.
 #include "workbench_window.h"
 
 #include <ormund/enums.h>
 #include <ormund/models/shape_properties.h>
 #include <ormund/support/error_guard.h>
 #include <tessaly/managers/figure_registry.h>
+#include <tessaly/widgets/figure_outline.h>
 #include <tessaly/widgets/plane_canvas.h>
 #include <tessaly/widgets/raster_bar.h>
 
@@ -16,6 +18,8 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLoggingCategory>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -39,6 +43,32 @@ const ToolEntry SKETCH_TOOLS[] = {
     {ormund::DrawingTool::POLYLINE, QT_TRANSLATE_NOOP("WorkbenchWindow", "Polyline")},
 };
 
+/// The sketch canvas, telling whether it is handling a left release: the release that ends
+/// a move or reshape drag commits it to the registry.
+class SketchCanvas : public tessaly::PlaneCanvas
+{
+public:
+    using PlaneCanvas::PlaneCanvas;
+
+    bool is_releasing() const { return _releasing; }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        const QScopedValueRollback<bool> releasing(_releasing, event->button() == Qt::LeftButton);
+        PlaneCanvas::mouseReleaseEvent(event);
+    }
+
+private:
+    bool _releasing = false;
+};
+
+/// Whether @p tool places new figures.
+bool draws_figures(ormund::DrawingTool tool)
+{
+    return tool != ormund::DrawingTool::SELECT && tool != ormund::DrawingTool::MOVE;
+}
+
 } // namespace
 
 void WorkbenchWindow::_build_sketch_dock()
@@ -58,7 +88,7 @@ void WorkbenchWindow::_build_sketch_dock()
     raster_row->setContentsMargins(tools->contentsMargins());
     auto *area = new QSplitter(Qt::Horizontal, panel);
     area->setObjectName(QStringLiteral("sketch_splitter"));
-    _sketch_canvas = new tessaly::PlaneCanvas(plane_id, _sketch_plane, _figure_registry.get(), area);
+    _sketch_canvas = new SketchCanvas(plane_id, _sketch_plane, _figure_registry.get(), area);
     area->addWidget(_sketch_canvas);
     _build_figure_outline(area);
     layout->addWidget(tools);
@@ -126,4 +156,39 @@ void WorkbenchWindow::_build_sketch_dock()
     _figure_registry->create_rectangle(-40.0, -25.0, 80.0, 50.0);
     _figure_registry->create_circle(0.0, 0.0, 20.0);
     _figure_registry->create_line(QPointF(-40.0, -25.0), QPointF(40.0, 25.0));
+    _follow_figure_work();
+}
+
+void WorkbenchWindow::_follow_figure_work()
+{
+    using Registry = tessaly::FigureRegistry;
+    Registry *figures = _figure_registry.get();
+    const auto *canvas = static_cast<const SketchCanvas *>(_sketch_canvas);
+    // The canvas draws and changes its figures through connections of its own, made
+    // before these.
+    connect(figures, &Registry::shape_created, this,
+            [this, canvas](const QString &shape_id, const ormund::ManagedShapePtr &ms) {
+                // A placement creates its figure while its drawing tool is still in force.
+                if (ms && !ms->parent_id && draws_figures(canvas->active_tool()))
+                    ormund::guarded(lcWorkbenchSketch(), "select_drawn_figure", [&] { _select_figures({shape_id}); });
+            });
+    connect(figures, &Registry::shape_updated, this,
+            [this, canvas](const QString &shape_id, const ormund::ManagedShapePtr &ms) {
+                if (!ms || ms->parent_id)
+                    return;
+                ormund::guarded(lcWorkbenchSketch(), "select_changed_figure", [&] {
+                    // A move or reshape is committed by the release that ends its drag.
+                    if (canvas->is_releasing())
+                        _select_figures({shape_id});
+                    // A figure drawn anew has left the canvas's selection.
+                    else if (_figure_selection.contains(shape_id))
+                        _sketch_canvas->select_shapes(_figure_selection);
+                });
+            });
+    connect(figures, &Registry::shape_removed, this,
+            [this](const QString &shape_id) { _figure_selection.removeAll(shape_id); });
+    connect(figures, &Registry::all_cleared, this, [this] { _figure_selection.clear(); });
+    const auto follow = [this](const QStringList &shape_ids) { _figure_selection = shape_ids; };
+    connect(_sketch_canvas, &tessaly::PlaneCanvas::shape_selection_changed, this, follow);
+    connect(_figure_outline, &tessaly::FigureOutlineWidget::shapes_selected, this, follow);
 }

@@ -101,6 +101,9 @@ private:
     void _show_in_inspector(const QString &shape_id);
     void _apply_inspector_properties(const QString &shape_id, const QVariantMap &edited);
     void _build_sketch_dock();
+    /// Makes a figure drawn or moved on the sketch canvas the selection, and keeps the
+    /// selection highlighted on the canvas when its figures are drawn anew.
+    void _follow_figure_work();
     // workbench_outline.cpp
     void _build_outline_dock();
     void _connect_outline();
@@ -143,6 +146,9 @@ private:
     void _build_view_menu();
     void _build_figure_inspector();
     void _show_figure_selection(const QStringList &shape_ids);
+    /// Makes @p shape_ids the one selection of the sketch canvas, the figure outline and the
+    /// figure inspector.
+    void _select_figures(const QStringList &shape_ids);
     void _show_figure(const QString &shape_id);
     void _apply_figure_properties(const QString &shape_id, const QVariantMap &edited);
     void _build_undo_actions();
@@ -180,6 +186,8 @@ private:
     tessaly::PlaneCanvas *_sketch_canvas = nullptr;
     tessaly::FigureOutlineWidget *_figure_outline = nullptr;
     tessaly::FigureInspectorWidget *_figure_inspector = nullptr;
+    /// The sketch selection, as the canvas, the figure outline and the figure inspector show it.
+    QStringList _figure_selection;
     /// Widgets in which undo and redo act on the figure registry (with their children).
     QList<QPointer<QWidget>> _sketch_areas;
     QAction *_undo_action = nullptr;

@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QToolBar>
 #include <QTreeWidget>
 
 #include <V3d_View.hxx>
@@ -200,16 +199,7 @@ void TestWorkbenchRoads::figures_from_drawing_to_deletion_and_back()
 
     // Tools are chosen on the dock's tool bar, figures placed by clicks on the canvas.
     const auto choose_tool = [&](const char *tool) {
-        auto *action = _window->findChild<QAction *>(QStringLiteral("sketch_tool_") + QLatin1String(tool));
-        QVERIFY2(action, tool);
-        QWidget *button = nullptr;
-        for (QToolBar *bar : _window->findChildren<QToolBar *>()) {
-            if (QWidget *widget = bar->widgetForAction(action))
-                button = widget;
-        }
-        QVERIFY2(button, tool);
-        QTest::mouseClick(button, Qt::LeftButton);
-        QVERIFY(action->isChecked());
+        workbench_test::choose_sketch_tool(_window.get(), QLatin1String(tool));
     };
     const QPoint centre(canvas->width() / 2, canvas->height() / 2);
     const auto click = [&](int dx, int dy) {
@@ -263,6 +253,8 @@ void TestWorkbenchRoads::figures_from_drawing_to_deletion_and_back()
             figures->get_shape(rectangle->shape_id)->properties);
     };
     QCOMPARE(rectangle_props()->width, 12.5);
+    // Drawn anew, the rectangle is still selected on the canvas.
+    QCOMPARE(tessaly::PlaneCanvasPrivate::get(canvas)->selected_ids(), QStringList{rectangle->shape_id});
     const QVariantList edited = snapshot(*figures);
 
     // Both rows selected in the figure outline, the Delete key removes both figures.

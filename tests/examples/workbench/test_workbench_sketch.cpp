@@ -1,18 +1,35 @@
-// The example host's sketch dock driven by real pointer drags: figures move and reshape
-// on the canvas, and each drag is one undo step.
+// The example host's sketch dock driven by real pointer input: figures move and reshape
+// on the canvas, each drag is one undo step, and the figure drawn or moved last is the
+// selection everywhere in the dock.
 #include "workbench_window.h"
 
 #include <ormund/models/shape_properties.h>
+#include <ormund/services/view_service.h>
 #include <tessaly/managers/figure_registry.h>
+#include <tessaly/widgets/figure_inspector.h>
+#include <tessaly/widgets/figure_outline.h>
+#include <tessaly/widgets/path_prompt.h>
 #include <tessaly/widgets/plane_canvas.h>
 #include <tessaly/widgets/plane_canvas_p.h>
+
+#include "workbench_test_support.h"
 
 #include <support/pixels.h>
 #include <support/pointer_events.h>
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QTreeWidget>
 
+#include <AIS_InteractiveContext.hxx>
+#include <Prs3d_Drawer.hxx>
 #include <V3d_View.hxx>
 
 namespace {
@@ -25,6 +42,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void drags_move_and_reshape_figures();
+    void drawn_or_moved_figure_becomes_the_selection_data();
+    void drawn_or_moved_figure_becomes_the_selection();
 
 private:
     QPoint pixel(double u, double v) const { return tessaly::testing::pixel_of(_d->view, gp_Pnt(u, v, 0.0)); }
@@ -39,6 +58,11 @@ private:
     }
     /// The plane length of one pixel of the canvas (its view looks at the plane head-on).
     double pixel_length() const { return _d->view->Convert(1); }
+    /// The figure outline's selected rows, as figure ids.
+    QStringList outline_selection() const;
+    /// Whether the screen shows the canvas pixel @p at, or one beside it, in the colour of
+    /// the selection.
+    bool shown_selected(const QPoint &at) const;
 
     std::unique_ptr<WorkbenchWindow> _window;
     tessaly::PlaneCanvas *_canvas = nullptr;
@@ -48,11 +72,9 @@ private:
 void TestWorkbenchSketch::init()
 {
     _window = std::make_unique<WorkbenchWindow>();
-    _window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(_window.get()));
-    _canvas = _window->sketch_canvas();
-    if (!_canvas)
+    if (!workbench_test::show_ready(*_window))
         QSKIP("no viewer on this display");
+    _canvas = _window->sketch_canvas();
     _d = tessaly::PlaneCanvasPrivate::get(_canvas);
     QTRY_VERIFY(!_d->view.IsNull() && !_d->view->Window().IsNull() && !_d->origin_markers.isEmpty());
 }
@@ -114,6 +136,138 @@ void TestWorkbenchSketch::drags_move_and_reshape_figures()
              QPointF(30.0, 20.0));
     undo->trigger();
     QCOMPARE(rectangle(), QRectF(-40.0, -25.0, 30.0, 20.0));
+}
+
+QStringList TestWorkbenchSketch::outline_selection() const
+{
+    QStringList ids;
+    for (const QTreeWidgetItem *row : _window->figure_outline()->tree()->selectedItems())
+        ids.append(row->data(0, Qt::UserRole).toString());
+    return ids;
+}
+
+bool TestWorkbenchSketch::shown_selected(const QPoint &at) const
+{
+    const QColor selected = tessaly::testing::shown_color(
+        _d->view_service->get_context()->HighlightStyle(Prs3d_TypeOfHighlight_Selected)->Color());
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(_canvas->winId()).toImage();
+    for (int dx = -2; dx <= 2; ++dx) {
+        for (int dy = -2; dy <= 2; ++dy) {
+            const QPoint p = at + QPoint(dx, dy);
+            if (screen.rect().contains(p) && !tessaly::testing::colors_differ(screen.pixelColor(p), selected, 40))
+                return true;
+        }
+    }
+    return false;
+}
+
+void TestWorkbenchSketch::drawn_or_moved_figure_becomes_the_selection_data()
+{
+    // Plane points clicked in turn (for "move": the start and the end of the drag), a point
+    // of the figure afterwards, and the figure's name. New figures go into the demo
+    // rectangle's upper left corner, clear of the circle and the line.
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QList<QPointF>>("clicks");
+    QTest::addColumn<QPointF>("on_figure");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("line") << "line" << QList<QPointF>{{-36, 8}, {-24, 20}} << QPointF(-30, 14) << "Line 2";
+    QTest::newRow("rectangle") << "rectangle" << QList<QPointF>{{-36, 8}, {-24, 20}} << QPointF(-30, 8)
+                               << "Rectangle 2";
+    QTest::newRow("circle") << "circle" << QList<QPointF>{{-30, 14}, {-25, 14}} << QPointF(-30, 9) << "Circle 2";
+    QTest::newRow("arc") << "arc" << QList<QPointF>{{-36, 10}, {-30, 18}, {-24, 10}} << QPointF(-30, 18) << "Arc 1";
+    QTest::newRow("polyline") << "polyline" << QList<QPointF>{{-36, 8}, {-30, 20}, {-24, 8}} << QPointF(-33, 14)
+                              << "Polyline 1";
+    // Line 1 runs from (-40, -25) to (40, 25): taken between the circle and its end point,
+    // it is dragged 6 units down.
+    QTest::newRow("move") << "move" << QList<QPointF>{{28, 17.5}, {28, 11.5}} << QPointF(28, 11.5) << "Line 1";
+}
+
+void TestWorkbenchSketch::drawn_or_moved_figure_becomes_the_selection()
+{
+    QFETCH(QString, tool);
+    QFETCH(QList<QPointF>, clicks);
+    QFETCH(QPointF, on_figure);
+    QFETCH(QString, name);
+    tessaly::FigureRegistry *figures = _window->figure_registry();
+    tessaly::FigureInspectorWidget *inspector = _window->figure_inspector();
+    QTreeWidget *tree = _window->figure_outline()->tree();
+    const auto id_named = [figures](const QString &figure_name) {
+        for (const ormund::ManagedShapePtr &figure : figures->get_all_shapes()) {
+            if (figure->name == figure_name)
+                return figure->shape_id;
+        }
+        return QString();
+    };
+    const QString circle = id_named(QStringLiteral("Circle 1"));
+    QVERIFY(!circle.isEmpty());
+    _canvas->fit_all();
+
+    // The pointer, once off the figures, leaves no hover highlight on them.
+    const QPoint away = pixel(25, -15);
+    const auto move_away = [&] {
+        QTest::mouseMove(_canvas, away);
+        tessaly::testing::send_motion(_canvas, away);
+    };
+    const QPoint circle_pixel = pixel(0, 20);
+
+    // Circle 1 is selected through its outline row, and shown so.
+    QTreeWidgetItem *circle_row = tree->findItems(QStringLiteral("Circle 1"), Qt::MatchExactly).value(0);
+    QVERIFY(circle_row);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(circle_row).center());
+    QCOMPARE(_d->selected_ids(), QStringList{circle});
+    QCOMPARE(inspector->name_edit()->text(), QStringLiteral("Circle 1"));
+    move_away();
+    QTRY_VERIFY(shown_selected(circle_pixel));
+
+    const QStringList before = figures->shape_ids();
+    workbench_test::choose_sketch_tool(_window.get(), tool);
+    if (tool == QLatin1String("move")) {
+        drag(pixel(clicks.at(0).x(), clicks.at(0).y()), pixel(clicks.at(1).x(), clicks.at(1).y()));
+    } else {
+        for (const QPointF &point : clicks) {
+            const QPoint at = pixel(point.x(), point.y());
+            QTest::mouseMove(_canvas, at);
+            QTest::mouseClick(_canvas, Qt::LeftButton, Qt::NoModifier, at);
+        }
+    }
+    if (tool == QLatin1String("polyline")) {
+        // The polyline ends through its prompt, which lists the points picked.
+        auto *prompt = _canvas->findChild<tessaly::PathPrompt *>();
+        QVERIFY(prompt && prompt->isVisible());
+        QCOMPARE(prompt->windowTitle(), QStringLiteral("Confirm Polyline"));
+        auto *group = prompt->findChild<QGroupBox *>();
+        QVERIFY(group);
+        QCOMPARE(group->title(), QStringLiteral("Picked Points"));
+        QCOMPARE(group->findChild<QListWidget *>()->count(), int(clicks.size()));
+        QTest::mouseClick(prompt->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    }
+    const QString figure = id_named(name);
+    QVERIFY2(!figure.isEmpty(), qPrintable(name));
+    QCOMPARE(figures->shape_ids().size(), before.size() + (tool == QLatin1String("move") ? 0 : 1));
+    if (tool == QLatin1String("move"))
+        QVERIFY(figures->can_undo());
+
+    // The one selection: the outline's row, the inspector's form and the canvas.
+    QCOMPARE(outline_selection(), QStringList{figure});
+    QCOMPARE(inspector->current_shape_id(), std::optional<QString>(figure));
+    QCOMPARE(inspector->name_edit()->text(), name);
+    QCOMPARE(_d->selected_ids(), QStringList{figure});
+
+    // On screen: the figure in the selection's colour, Circle 1 no longer.
+    move_away();
+    const QPoint figure_pixel = pixel(on_figure.x(), on_figure.y());
+    QTRY_VERIFY(shown_selected(figure_pixel) && !shown_selected(circle_pixel));
+
+    // Undo takes the step back and the selection goes along: a drawn figure leaves it, a
+    // moved one stays selected at its old place.
+    _window->findChild<QAction *>(QStringLiteral("sketch_undo"))->trigger();
+    const bool moved = tool == QLatin1String("move");
+    const QStringList kept = moved ? QStringList{figure} : QStringList();
+    QCOMPARE(_d->selected_ids(), kept);
+    QCOMPARE(outline_selection(), kept);
+    QCOMPARE(inspector->current_shape_id(), moved ? std::optional<QString>(figure) : std::nullopt);
+    if (moved)
+        QTRY_VERIFY(shown_selected(pixel(clicks.first().x(), clicks.first().y())));
 }
 
 } // namespace

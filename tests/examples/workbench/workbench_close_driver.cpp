@@ -33,7 +33,6 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QTest>
-#include <QToolBar>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -123,16 +122,7 @@ void StateReacher::click_inspector_button(const QString &text)
 
 void StateReacher::choose_tool(const QString &tool)
 {
-    auto *action = _window->findChild<QAction *>(QStringLiteral("sketch_tool_") + tool);
-    QVERIFY2(action, qPrintable(tool));
-    QWidget *button = nullptr;
-    for (QToolBar *bar : _window->findChildren<QToolBar *>()) {
-        if (QWidget *widget = bar->widgetForAction(action))
-            button = widget;
-    }
-    QVERIFY2(button, qPrintable(tool));
-    QTest::mouseClick(button, Qt::LeftButton);
-    QVERIFY(action->isChecked());
+    workbench_test::choose_sketch_tool(_window, tool);
 }
 
 void StateReacher::click_canvas(const QPoint &offset)

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QToolBar>
 #include <QVariantMap>
 
 #include <BRepBndLib.hxx>
@@ -122,6 +123,21 @@ inline void choose_from_menu_bar(QMainWindow *window, const QString &title, cons
     QTest::mouseMove(menu, at);
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
     QTRY_VERIFY(!menu->isVisible());
+}
+
+/// Chooses the sketch tool @p tool ("line", "move", ...) with a click on its tool bar button.
+inline void choose_sketch_tool(QMainWindow *window, const QString &tool)
+{
+    auto *action = window->findChild<QAction *>(QStringLiteral("sketch_tool_") + tool);
+    QVERIFY2(action, qPrintable(tool));
+    QWidget *button = nullptr;
+    for (QToolBar *bar : window->findChildren<QToolBar *>()) {
+        if (QWidget *widget = bar->widgetForAction(action))
+            button = widget;
+    }
+    QVERIFY2(button, qPrintable(tool));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY2(action->isChecked(), qPrintable(tool));
 }
 
 /// Every record of @p registry (id, kind, name, properties, components), in order.
