@@ -13,9 +13,11 @@
 #include <support/pixels.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTest>
 #include <QVariantMap>
 
@@ -122,6 +124,21 @@ inline void choose_from_menu_bar(QMainWindow *window, const QString &title, cons
     QTest::mouseMove(menu, at);
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
     QTRY_VERIFY(!menu->isVisible());
+}
+
+/// The text that @p window's status bar shows: its message while one is shown, else the
+/// texts of its labels that are shown.
+inline QString status_text(const QMainWindow &window)
+{
+    const QStatusBar *bar = window.statusBar();
+    if (!bar->currentMessage().isEmpty())
+        return bar->currentMessage();
+    QStringList texts;
+    for (const QLabel *label : bar->findChildren<QLabel *>()) {
+        if (label->isVisible() && !label->text().isEmpty())
+            texts.append(label->text());
+    }
+    return texts.join(QLatin1Char(' '));
 }
 
 /// Every record of @p registry (id, kind, name, properties, components), in order.
