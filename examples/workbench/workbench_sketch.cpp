@@ -59,8 +59,6 @@ void WorkbenchWindow::_build_sketch_dock()
     auto *area = new QSplitter(Qt::Horizontal, panel);
     area->setObjectName(QStringLiteral("sketch_splitter"));
     _sketch_canvas = new tessaly::PlaneCanvas(plane_id, _sketch_plane, _figure_registry.get(), area);
-    // Its path prompt opens beside the Sketch dock, as the blend prompts do beside the viewport.
-    _sketch_canvas->installEventFilter(this);
     area->addWidget(_sketch_canvas);
     _build_figure_outline(area);
     layout->addWidget(tools);
