@@ -2,8 +2,9 @@
 // blend prompt on the shape; the inspector's edge or vertex edit of a fillet or a corner
 // round opens the matching prompt on the blend's source, shown for picking in place of the
 // blend and starting from the blend's radius and picks, and gives the blend the changed
-// record (one undoable step). Every prompt opens beside the viewport and, once closed,
-// leaves the viewport with the selection the other widgets show.
+// record (one undoable step). Every prompt opens beside the viewer the user picks in for
+// it (the sketch canvas's path prompt too) and, once closed, leaves the viewport with the
+// selection the other widgets show.
 #include "workbench_window.h"
 
 #include <ormund/models/shape_properties.h>
@@ -23,6 +24,7 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QLoggingCategory>
 #include <QScreen>
@@ -57,7 +59,7 @@ void select_subshapes(const Handle(AIS_InteractiveContext) & context,
 }
 
 /// Where a prompt whose frame has the size @p frame opens, in screen coordinates: beside
-/// the viewport @p view (over the docks at its left, else at its right) when it fits on
+/// the viewer @p view (over the docks at its left, else at its right) when it fits on
 /// @p screen there, else at the view's left edge, as far left as @p screen allows; level
 /// with the view's top, moved up as far as its height needs.
 QPoint prompt_position(const QSize &frame, const QRect &view, const QRect &screen)
@@ -110,13 +112,24 @@ bool WorkbenchWindow::_prompt_open() const
 void WorkbenchWindow::_show_prompt(QDialog *prompt)
 {
     connect(prompt, &QDialog::finished, prompt, &QObject::deleteLater);
+    _place_prompt(prompt, _viewport);
+    prompt->show();
+}
+
+void WorkbenchWindow::_place_prompt(QDialog *prompt, const QWidget *viewer)
+{
+    // A viewer in a dock works with the dock's bars and lists: the prompt opens beside them all.
+    const QWidget *area = viewer;
+    for (const QWidget *outer = viewer; outer && outer != this; outer = outer->parentWidget()) {
+        if (qobject_cast<const QDockWidget *>(outer->parentWidget()))
+            area = outer;
+    }
     // The dialog's frame is taken to be as thick as the window's.
     prompt->adjustSize();
     const QSize frame = prompt->size() + frameGeometry().size() - geometry().size();
-    const QRect view(_viewport->mapToGlobal(QPoint(0, 0)), _viewport->size());
+    const QRect view(area->mapToGlobal(QPoint(0, 0)), area->size());
     const QRect screen_area = screen() ? screen()->availableGeometry() : view;
     prompt->move(prompt_position(frame, view, screen_area));
-    prompt->show();
 }
 
 void WorkbenchWindow::closeEvent(QCloseEvent *event)

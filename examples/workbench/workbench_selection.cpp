@@ -1,6 +1,7 @@
 // The one selection of the model: whatever made it (a click in the viewport, the outline,
 // a new shape, an undo), the viewport, the outline, the inspector, the status bar and the
-// move/rotate manipulator all show it.
+// move/rotate manipulator all show it. The status bar shows it in a label of its own, which
+// a message (an operation's failure, a hint) covers for the message's whole time.
 #include "workbench_window.h"
 
 #include <ormund/models/shape_properties.h>
@@ -14,6 +15,7 @@
 #include <BRepBndLib.hxx>
 #include <Bnd_Box.hxx>
 
+#include <QLabel>
 #include <QStatusBar>
 
 #include <algorithm>
@@ -77,6 +79,12 @@ QRectF around(double radius)
 
 void WorkbenchWindow::_connect_selection()
 {
+    _selection_label = new QLabel(statusBar());
+    _selection_label->setObjectName(QStringLiteral("selection_status"));
+    // A long selection is cut short rather than widening the window.
+    _selection_label->setSizePolicy(QSizePolicy::Ignored, _selection_label->sizePolicy().verticalPolicy());
+    statusBar()->addWidget(_selection_label, 1);
+
     tessaly::ShapeRegistry *registry = _registry.get();
     if (_viewport) {
         // While a prompt is open, clicks in the viewport pick its sub-shapes, not shapes.
@@ -134,8 +142,8 @@ void WorkbenchWindow::_select_shapes(const QStringList &shape_ids, bool from_vie
         _show_in_inspector(ids.first());
     else
         _inspector->clear_shape();
-    statusBar()->showMessage(ids.isEmpty() ? tr("Nothing selected")
-                                           : tr("Selected: %1").arg(names.join(QStringLiteral(", "))));
+    _selection_label->setText(ids.isEmpty() ? tr("Nothing selected")
+                                            : tr("Selected: %1").arg(names.join(QStringLiteral(", "))));
 
     // The manipulator goes along to the one shape selected, or away.
     if (!_moving_shape_id.isEmpty() && (ids.size() != 1 || !_attach_manipulator(ids.first())))

@@ -8,6 +8,7 @@
 #include <tessaly/widgets/figure_inspector.h>
 #include <tessaly/widgets/figure_outline.h>
 #include <tessaly/widgets/model_outline.h>
+#include <tessaly/widgets/path_prompt.h>
 #include <tessaly/widgets/plane_canvas.h>
 #include <tessaly/widgets/pick_bar.h>
 #include <tessaly/widgets/shape_inspector.h>
@@ -133,6 +134,11 @@ bool WorkbenchWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == _viewport && _viewport
         && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
         guarded("finishing_release", [&] { _follow_finishing_release(*static_cast<QMouseEvent *>(event)); });
+    } else if (event->type() == QEvent::Show && !event->spontaneous() && _sketch_canvas
+               && watched->parent() == _sketch_canvas && qobject_cast<tessaly::PathPrompt *>(watched)) {
+        // The canvas opens its path prompt itself: the prompt is placed as it is shown, not
+        // again when the window system shows it anew.
+        guarded("place_path_prompt", [&] { _place_prompt(static_cast<QDialog *>(watched), _sketch_canvas); });
     } else if (event->type() == QEvent::KeyPress && watched == centralWidget()) {
         if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && !_moving_shape_id.isEmpty()) {
             guarded("leave_move_mode", [this] { _leave_move_mode(); });

@@ -14,6 +14,7 @@
 
 class QCloseEvent;
 class QDialog;
+class QLabel;
 class QMouseEvent;
 class Bnd_Box;
 class QLineEdit;
@@ -70,7 +71,9 @@ public:
 protected:
     /// Esc in the viewport outside a drag leaves the move/rotate mode; the undo and redo
     /// shortcuts reach the Edit menu from the inspectors' fields too; the viewport's left
-    /// presses and releases go to _follow_finishing_release().
+    /// presses and releases go to _follow_finishing_release(); the sketch canvas's path
+    /// prompt opens beside the canvas. It watches the whole application (see
+    /// _build_undo_actions()).
     bool eventFilter(QObject *watched, QEvent *event) override;
     /// Closes an open blend prompt first, while the viewport it gives the pick mode back to
     /// is still shown.
@@ -92,6 +95,10 @@ private:
     bool _prompt_open() const;
     /// Shows @p prompt beside the viewport, to be deleted once it has finished.
     void _show_prompt(QDialog *prompt);
+    /// Moves @p prompt, sized to its contents, beside @p viewer, the viewer the user picks
+    /// in for it, and beside the bars and lists of the dock it lies in: clear of them all,
+    /// wholly on screen.
+    void _place_prompt(QDialog *prompt, const QWidget *viewer);
     /// Once a prompt has finished: selects @p made, the shape it made or changed, or else
     /// gives the viewport back the selection the other widgets show.
     void _select_after_prompt(const std::optional<QString> &made);
@@ -176,6 +183,8 @@ private:
     QPointer<tessaly::EdgeBlendPrompt> _fillet_prompt;
     QPointer<tessaly::VertexBlendPrompt> _corner_prompt;
     QStringList _selected_ids;
+    /// The selection's text in the status bar; a message covers it while it is shown.
+    QLabel *_selection_label = nullptr;
     /// The polyline to select again after the release of the double-click that finished it.
     std::optional<QString> _reselect_after_release;
     /// The shape the move/rotate manipulator is on; empty outside that mode.

@@ -13,6 +13,7 @@
 #include <tessaly/widgets/figure_inspector.h>
 #include <tessaly/widgets/figure_outline.h>
 #include <tessaly/widgets/model_outline.h>
+#include <tessaly/widgets/path_prompt.h>
 #include <tessaly/widgets/plane_canvas.h>
 #include <tessaly/widgets/plane_canvas_p.h>
 #include <tessaly/widgets/raster_bar.h>
@@ -35,6 +36,7 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -76,6 +78,8 @@ private Q_SLOTS:
     void prompt_leaves_one_selection();
     void prompt_opens_beside_the_view_data();
     void prompt_opens_beside_the_view();
+    void path_prompt_opens_beside_the_canvas_data();
+    void path_prompt_opens_beside_the_canvas();
     void closing_window_closes_prompt_data();
     void closing_window_closes_prompt();
     void finished_polyline_is_the_selection();
@@ -107,6 +111,9 @@ private:
     QString make_blend(bool fillet);
     /// Opens the prompt of @p blend_id with a click on the inspector's edit entry.
     QDialog *open_blend_edit(const QString &blend_id);
+    /// Fails unless the shown @p prompt lies wholly on the screen, clear of the middle of
+    /// @p viewer and of each named area of @p clear_of (in global coordinates).
+    void check_beside(const QDialog *prompt, const QWidget *viewer, const QList<QPair<QString, QRect>> &clear_of);
     /// Clicks the button @p which of @p prompt.
     static void click_button(QDialog *prompt, QDialogButtonBox::StandardButton which);
     /// Replaces the text of @p spin with @p text by keys and finishes the edit with Return.
@@ -191,7 +198,7 @@ QStringList TestWorkbenchHost::shown_selection() const
     return {QStringLiteral("viewport: ") + viewport_selection().join(QLatin1Char(',')),
             QStringLiteral("outline: ") + outline_selection().join(QLatin1Char(',')),
             QStringLiteral("inspector: ") + _window->inspector()->current_shape_id().value_or(QString()),
-            QStringLiteral("status: ") + _window->statusBar()->currentMessage()};
+            QStringLiteral("status: ") + workbench_test::status_text(*_window)};
 }
 
 QStringList TestWorkbenchHost::selection_of(const QString &shape_id) const
@@ -251,6 +258,25 @@ QDialog *TestWorkbenchHost::open_blend_edit(const QString &blend_id)
                   : _window->findChild<tessaly::VertexBlendPrompt *>();
 }
 
+void TestWorkbenchHost::check_beside(const QDialog *prompt, const QWidget *viewer,
+                                     const QList<QPair<QString, QRect>> &clear_of)
+{
+    const QRect frame = prompt->frameGeometry();
+    const QRect screen = _window->screen()->geometry();
+    const QRect view(viewer->mapToGlobal(QPoint(0, 0)), viewer->size());
+    const QRect middle = view.adjusted(view.width() / 4, view.height() / 4, -view.width() / 4, -view.height() / 4);
+    const auto text = [](const QRect &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    QString where = QStringLiteral("prompt %1, screen %2, view %3").arg(text(frame), text(screen), text(view));
+    for (const auto &[name, area] : clear_of)
+        where += QStringLiteral(", %1 %2").arg(name, text(area));
+    QVERIFY2(screen.contains(frame), qPrintable(where));
+    QVERIFY2(!frame.intersects(middle), qPrintable(where));
+    for (const auto &[name, area] : clear_of)
+        QVERIFY2(!frame.intersects(area), qPrintable(name + QStringLiteral(": ") + where));
+}
+
 void TestWorkbenchHost::click_button(QDialog *prompt, QDialogButtonBox::StandardButton which)
 {
     QTest::mouseClick(prompt->findChild<QDialogButtonBox *>()->button(which), Qt::LeftButton);
@@ -276,7 +302,7 @@ void TestWorkbenchHost::one_selection_everywhere()
     QCOMPARE(outline_selection(), QStringList{block});
     QCOMPARE(viewport_selection(), QStringList{block});
     QCOMPARE(inspector->current_shape_id(), std::optional<QString>(block));
-    QCOMPARE(_window->statusBar()->currentMessage(), QStringLiteral("Selected: Base block"));
+    QCOMPARE(workbench_test::status_text(*_window), QStringLiteral("Selected: Base block"));
 
     // Picked in the viewport (the post's top): the same everywhere.
     const QPoint post_top = tessaly::testing::pixel_of(viewport->get_view(), gp_Pnt(60, 15, 35));
@@ -285,7 +311,7 @@ void TestWorkbenchHost::one_selection_everywhere()
     QCOMPARE(viewport_selection(), QStringList{post});
     QCOMPARE(outline_selection(), QStringList{post});
     QCOMPARE(inspector->current_shape_id(), std::optional<QString>(post));
-    QCOMPARE(_window->statusBar()->currentMessage(), QStringLiteral("Selected: Post"));
+    QCOMPARE(workbench_test::status_text(*_window), QStringLiteral("Selected: Post"));
 
     // A new shape becomes the selection; undoing it leaves none.
     choose_from_menu_bar(_window.get(), QStringLiteral("Model"), QStringLiteral("Add Box"));
@@ -300,7 +326,7 @@ void TestWorkbenchHost::one_selection_everywhere()
     QVERIFY(viewport_selection().isEmpty());
     QVERIFY(outline_selection().isEmpty());
     QVERIFY(!inspector->current_shape_id());
-    QCOMPARE(_window->statusBar()->currentMessage(), QStringLiteral("Nothing selected"));
+    QCOMPARE(workbench_test::status_text(*_window), QStringLiteral("Nothing selected"));
 }
 
 void TestWorkbenchHost::blend_edit_starts_from_the_blend_data()
@@ -469,10 +495,6 @@ void TestWorkbenchHost::prompt_opens_beside_the_view()
     QVERIFY(QTest::qWaitForWindowExposed(prompt));
 
     // The prompt lies on the screen, clear of the view's middle and of the shape to pick.
-    const QRect frame = prompt->frameGeometry();
-    const QRect screen = _window->screen()->geometry();
-    const QRect view(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
-    const QRect middle = view.adjusted(view.width() / 4, view.height() / 4, -view.width() / 4, -view.height() / 4);
     const ormund::ManagedShapePtr shape = _window->registry()->get_shape(shape_id);
     const ormund::ManagedShapePtr picked = fillet ? shape : shape->components.first();
     Bnd_Box bounds;
@@ -485,15 +507,53 @@ void TestWorkbenchHost::prompt_opens_beside_the_view()
             viewport->get_view(), gp_Pnt(c & 1 ? xmax : xmin, c & 2 ? ymax : ymin, c & 4 ? zmax : zmin));
         drawn |= QRect(viewport->mapToGlobal(p), QSize(1, 1));
     }
-    const auto text = [](const QRect &r) {
-        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-    };
-    const QString where = QStringLiteral("prompt %1, screen %2, view %3, shape %4")
-                              .arg(text(frame), text(screen), text(view), text(drawn));
-    QVERIFY2(screen.contains(frame), qPrintable(where));
-    QVERIFY2(!frame.intersects(middle), qPrintable(where));
-    QVERIFY2(!frame.intersects(drawn), qPrintable(where));
+    check_beside(prompt, viewport, {{QStringLiteral("shape"), drawn}});
     click_button(prompt, QDialogButtonBox::Cancel);
+}
+
+void TestWorkbenchHost::path_prompt_opens_beside_the_canvas_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1600x1000") << QSize(1600, 1000);
+    QTest::newRow("1024x700") << QSize(1024, 700);
+}
+
+void TestWorkbenchHost::path_prompt_opens_beside_the_canvas()
+{
+    QFETCH(QSize, size);
+    tessaly::PlaneCanvas *canvas = _window->sketch_canvas();
+    _window->resize(size);
+    QTRY_COMPARE(_window->size(), size);
+    QTRY_VERIFY(workbench_test::viewers_bound(*_window));
+
+    // The Polyline tool, chosen on the Sketch tool bar, opens the prompt; three clicks on the
+    // canvas pick its points.
+    auto *tools = _window->findChild<QDockWidget *>(QStringLiteral("sketch_dock"))->findChild<QToolBar *>();
+    QVERIFY(tools);
+    auto *polyline = _window->findChild<QAction *>(QStringLiteral("sketch_tool_polyline"));
+    QVERIFY(polyline);
+    QTest::mouseClick(tools->widgetForAction(polyline), Qt::LeftButton);
+    auto *prompt = canvas->findChild<tessaly::PathPrompt *>();
+    QVERIFY(prompt && prompt->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(prompt));
+    const QPoint centre = canvas->rect().center();
+    QRect picked;
+    for (const QPoint &offset : {QPoint(-40, 20), QPoint(0, -20), QPoint(40, 20)}) {
+        QTest::mouseMove(canvas, centre + offset);
+        QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, centre + offset);
+        picked |= QRect(canvas->mapToGlobal(centre + offset), QSize(1, 1));
+    }
+    QCOMPARE(prompt->findChild<QListWidget *>()->count(), 3);
+
+    // The prompt lies on the screen, clear of the canvas's middle, of the points, of the
+    // tool bar and of the 3D view.
+    const auto global = [](const QWidget *widget) { return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()); };
+    check_beside(prompt, canvas,
+                 {{QStringLiteral("points"), picked},
+                  {QStringLiteral("tool bar"), global(tools)},
+                  {QStringLiteral("3D view"), global(_window->viewport())}});
+    click_button(prompt, QDialogButtonBox::Cancel);
+    QTRY_VERIFY(!canvas->findChild<tessaly::PathPrompt *>());
 }
 
 void TestWorkbenchHost::closing_window_closes_prompt_data()

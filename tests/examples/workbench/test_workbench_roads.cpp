@@ -1,6 +1,6 @@
 // Whole jobs done in the example host with real input, from the first click back to the
 // start through undo: a box through the model's widgets, figures drawn, moved, edited and
-// deleted in the Sketch dock.
+// deleted in the Sketch dock; a fillet that cannot be made, and the status bar saying why.
 #include "workbench_window.h"
 
 #include <ormund/enums.h>
@@ -20,12 +20,14 @@
 
 #include <support/locale_text.h>
 #include <support/pointer_events.h>
+#include <support/settle.h>
 
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -44,6 +46,7 @@ private Q_SLOTS:
     void cleanup();
     void box_from_creation_to_fillet_and_back();
     void figures_from_drawing_to_deletion_and_back();
+    void failed_fillet_says_why();
 
 private:
     /// Replaces the text of @p spin with @p text by keys and finishes the edit with Return.
@@ -286,6 +289,67 @@ void TestWorkbenchRoads::figures_from_drawing_to_deletion_and_back()
     press_undo(tree);
     QCOMPARE(snapshot(*figures), start);
     QCOMPARE(tree->topLevelItemCount(), 0);
+}
+
+void TestWorkbenchRoads::failed_fillet_says_why()
+{
+    tessaly::ShapeRegistry *registry = _window->registry();
+    tessaly::SolidViewport *viewport = _window->viewport();
+    const auto id_named = [registry](const QString &name) {
+        for (const ormund::ManagedShapePtr &shape : registry->get_all_shapes()) {
+            if (shape->name == name)
+                return shape->shape_id;
+        }
+        return QString();
+    };
+    const QString ball = id_named(QStringLiteral("Ball"));
+    const QString post = id_named(QStringLiteral("Post"));
+    QVERIFY(!ball.isEmpty() && !post.isEmpty());
+    viewport->fit_all();
+    const auto click_on = [viewport](const gp_Pnt &point) {
+        const QPoint at = tessaly::testing::pixel_of(viewport->get_view(), point);
+        QTest::mouseMove(viewport, at);
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    };
+
+    // The ball picked in the viewport, then Apply Fillet with no edge picked: the ball has
+    // none that a fillet can round, and nothing is made.
+    click_on(gp_Pnt(20, 15, 35));
+    QCOMPARE(_window->inspector()->current_shape_id(), std::optional<QString>(ball));
+    const QVariantList before = snapshot(*registry);
+    QSignalSpy failures(registry, &tessaly::ShapeRegistry::operation_failed);
+    workbench_test::choose_from_menu_bar(_window.get(), QStringLiteral("Model"), QStringLiteral("Apply Fillet..."));
+    auto *prompt = _window->findChild<tessaly::EdgeBlendPrompt *>();
+    QVERIFY(prompt && prompt->isVisible());
+    QSignalSpy messages(_window->statusBar(), &QStatusBar::messageChanged);
+    QTest::mouseClick(prompt->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QTRY_VERIFY(!_window->findChild<tessaly::EdgeBlendPrompt *>());
+    QCOMPARE(snapshot(*registry), before);
+    QCOMPARE(failures.count(), 1);
+    const QString operation = failures.first().at(0).toString();
+    const QString reason = failures.first().at(1).toString();
+    QVERIFY(!operation.isEmpty() && !reason.isEmpty());
+
+    // With the ball selected again, the status bar names the operation and the reason, and
+    // keeps them while another shape is picked.
+    const auto says_why = [&] {
+        const QString shown = workbench_test::status_text(*_window);
+        return shown.contains(operation) && shown.contains(reason);
+    };
+    QVERIFY(tessaly::testing::settle());
+    QCOMPARE(_window->inspector()->current_shape_id(), std::optional<QString>(ball));
+    QVERIFY(_window->statusBar()->isVisible());
+    QVERIFY2(says_why(), qPrintable(workbench_test::status_text(*_window)));
+    click_on(gp_Pnt(60, 15, 35));
+    QCOMPARE(_window->inspector()->current_shape_id(), std::optional<QString>(post));
+    QVERIFY2(says_why(), qPrintable(workbench_test::status_text(*_window)));
+
+    // Once its time is over, the failure gives way to the selection; nothing replaced it
+    // before.
+    QTRY_COMPARE_WITH_TIMEOUT(workbench_test::status_text(*_window), QStringLiteral("Selected: Post"), 15000);
+    QCOMPARE(messages.count(), 2);
+    QVERIFY(messages.at(0).at(0).toString().contains(reason));
+    QCOMPARE(messages.at(1).at(0).toString(), QString());
 }
 
 } // namespace

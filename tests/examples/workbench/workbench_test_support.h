@@ -13,9 +13,11 @@
 #include <support/pixels.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 #include <QVariantMap>
@@ -138,6 +140,21 @@ inline void choose_sketch_tool(QMainWindow *window, const QString &tool)
     QVERIFY2(button, qPrintable(tool));
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY2(action->isChecked(), qPrintable(tool));
+}
+
+/// The text that @p window's status bar shows: its message while one is shown, else the
+/// texts of its labels that are shown.
+inline QString status_text(const QMainWindow &window)
+{
+    const QStatusBar *bar = window.statusBar();
+    if (!bar->currentMessage().isEmpty())
+        return bar->currentMessage();
+    QStringList texts;
+    for (const QLabel *label : bar->findChildren<QLabel *>()) {
+        if (label->isVisible() && !label->text().isEmpty())
+            texts.append(label->text());
+    }
+    return texts.join(QLatin1Char(' '));
 }
 
 /// Every record of @p registry (id, kind, name, properties, components), in order.
