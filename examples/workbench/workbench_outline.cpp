@@ -69,6 +69,10 @@ void WorkbenchWindow::_connect_outline_requests()
         _select_shapes({shape_id});
         _open_corner_round_prompt(shape_id);
     });
+    connect(_outline, &Outline::shape_polyline_round_requested, this, [this](const QString &shape_id) {
+        _select_shapes({shape_id});
+        _open_polyline_round_prompt(shape_id);
+    });
 
     // Requests this workbench has no operation for.
     const auto unavailable = [this](const QString &operation) {
@@ -81,7 +85,6 @@ void WorkbenchWindow::_connect_outline_requests()
     connect(_outline, &Outline::import_requested, this, unavailable(tr("Import")));
     connect(_outline, &Outline::shape_split_to_faces_requested, this, unavailable(tr("Splitting to surfaces")));
     connect(_outline, &Outline::shape_array_requested, this, unavailable(tr("Arrays")));
-    connect(_outline, &Outline::shape_polyline_round_requested, this, unavailable(tr("Polyline rounds")));
     connect(_outline, &Outline::shape_extrude_requested, this, unavailable(tr("Extrusion")));
     connect(_outline, &Outline::create_plane_from_face_requested, this, unavailable(tr("Planes from faces")));
     connect(_outline, &Outline::create_plane_from_viewport_face_requested, this, unavailable(tr("Planes from faces")));
@@ -107,7 +110,6 @@ void WorkbenchWindow::_disable_unavailable_entries(QMenu *menu)
         QStringLiteral("Import ZARN File..."),
         QStringLiteral("Modify Shape>Split to Surfaces"),
         QStringLiteral("Modify Shape>Create Array"),
-        QStringLiteral("Modify Shape>Apply Polyline Round..."),
         QStringLiteral("Modify Shape>Extrude..."),
         QStringLiteral("Create Plane>From Viewport Selection..."),
         QStringLiteral("Create Plane>From This Face"),
