@@ -6,6 +6,7 @@
 #include <tessaly/widgets/solid_viewport.h>
 
 #include <QDockWidget>
+#include <QHash>
 #include <QMenu>
 #include <QStatusBar>
 
@@ -123,6 +124,13 @@ void WorkbenchWindow::_disable_unavailable_entries(QMenu *menu)
         QStringLiteral("Boolean Operations>Union ("),
         QStringLiteral("Boolean Operations>Subtract ("),
     };
+    // Entries whose tool tip says more than that they are not available.
+    static const QHash<QString, const char *> reasons{
+        {QStringLiteral("Create Shape>Surface Shapes>Rectangle"),
+         QT_TR_NOOP("Not available in this example: the model has no operation that makes a rectangle surface")},
+        {QStringLiteral("Create Shape>Surface Shapes>Circle"),
+         QT_TR_NOOP("Not available in this example: the model has no operation that makes a circle surface")},
+    };
     const std::function<void(QMenu *, const QString &)> walk = [&](QMenu *level, const QString &path) {
         level->setToolTipsVisible(true);
         for (QAction *action : level->actions()) {
@@ -136,7 +144,8 @@ void WorkbenchWindow::_disable_unavailable_entries(QMenu *menu)
                                [&](const QString &start) { return entry.startsWith(start); });
             if (off) {
                 action->setEnabled(false);
-                action->setToolTip(tr("Not available in this example"));
+                const char *reason = reasons.value(entry, QT_TR_NOOP("Not available in this example"));
+                action->setToolTip(tr(reason));
             }
         }
     };
