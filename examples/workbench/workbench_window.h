@@ -97,8 +97,7 @@ private:
     void _select_after_prompt(const std::optional<QString> &made);
     /// Opens the vertex prompt on @p shape_id; its record makes a @p round (CORNER_ROUND or
     /// POLYLINE_ROUND) of it.
-    void _open_corner_round_prompt(const QString &shape_id,
-                                   ormund::ShapeType round = ormund::ShapeType::CORNER_ROUND);
+    void _open_corner_round_prompt(const QString &shape_id, ormund::ShapeType round = ormund::ShapeType::CORNER_ROUND);
     /// Opens the vertex prompt on the polyline @p shape_id when it is closed; else says why not.
     void _open_polyline_round_prompt(const QString &shape_id);
     /// Opens the prompt of the fillet, corner round or polyline round @p blend_id on its source.

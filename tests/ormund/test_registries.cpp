@@ -386,9 +386,9 @@ void TestRegistries::failed_operations_change_nothing_data()
     QTest::newRow("polyline round of a box")
         << ShapeScript([](CoreShapeRegistry &r) { QVERIFY(!r.polyline_round_shape(QStringLiteral("box_1"), {})); })
         << "Polyline round";
-    QTest::newRow("polyline round of an open polyline") << ShapeScript([](CoreShapeRegistry &r) {
-        QVERIFY(!r.polyline_round_shape(QStringLiteral("polyline_5"), {}));
-    }) << "Polyline round";
+    QTest::newRow("polyline round of an open polyline")
+        << ShapeScript([](CoreShapeRegistry &r) { QVERIFY(!r.polyline_round_shape(QStringLiteral("polyline_5"), {})); })
+        << "Polyline round";
     QTest::newRow("corner radius too large") << ShapeScript([](CoreShapeRegistry &r) {
         CornerRoundProperties p;
         p.corner_radius = 6;

@@ -321,7 +321,8 @@ void TestWorkbenchRoads::polyline_from_drawing_to_round_and_back()
     const double px_per_unit = QLineF(pixel({0, 0, 0}), pixel({1, 0, 0})).length();
     QVERIFY2(px_per_unit > 2.0, qPrintable(QString::number(px_per_unit)));
     const double side = std::ceil(100.0 / px_per_unit);
-    const QList<ormund::Vec3> corners{{side, side, 0}, {side * 2, side, 0}, {side * 2, side * 2, 0}, {side, side * 2, 0}};
+    const QList<ormund::Vec3> corners{
+        {side, side, 0}, {side * 2, side, 0}, {side * 2, side * 2, 0}, {side, side * 2, 0}};
 
     // Drawn: the first vertex by a click on the ground, the others by arrow drags, the last
     // back on the first, which closes the outline; a double-click away from it finishes.
@@ -362,7 +363,8 @@ void TestWorkbenchRoads::polyline_from_drawing_to_round_and_back()
     // What the viewport shows just inside a corner, and just outside it, diagonally.
     const ormund::Vec3 middle{side * 1.5, side * 1.5, 0};
     const auto near_corner = [&](const ormund::Vec3 &corner, double inward) {
-        return pixel({corner.x + (middle.x - corner.x) / side * inward, corner.y + (middle.y - corner.y) / side * inward, 0});
+        return pixel(
+            {corner.x + (middle.x - corner.x) / side * inward, corner.y + (middle.y - corner.y) / side * inward, 0});
     };
     const auto corner_cut = [&](const ormund::Vec3 &corner) {
         const QImage screen = QGuiApplication::primaryScreen()->grabWindow(viewport->winId()).toImage();
@@ -399,7 +401,8 @@ void TestWorkbenchRoads::polyline_from_drawing_to_round_and_back()
     QCOMPARE(registry->shape_count(), 1);
     const QString round_id = registry->shape_ids().first();
     const auto round = [&] {
-        return std::dynamic_pointer_cast<const ormund::CornerRoundProperties>(registry->get_shape(round_id)->properties);
+        return std::dynamic_pointer_cast<const ormund::CornerRoundProperties>(
+            registry->get_shape(round_id)->properties);
     };
     QCOMPARE(registry->get_shape(round_id)->shape_type, ormund::ShapeType::POLYLINE_ROUND);
     QCOMPARE(registry->get_shape(round_id)->components.first()->shape_id, polyline->shape_id);
@@ -442,7 +445,8 @@ void TestWorkbenchRoads::polyline_from_drawing_to_round_and_back()
     const double wider = radius + 2;
     _window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(_window.get()));
-    type_into(_window->inspector()->findChild<QDoubleSpinBox *>(QStringLiteral("corner_radius")), QString::number(wider));
+    type_into(_window->inspector()->findChild<QDoubleSpinBox *>(QStringLiteral("corner_radius")),
+              QString::number(wider));
     QCOMPARE(round()->corner_radius, wider);
     QCOMPARE(round()->vertex_indices, second_picks);
     const QVariantList widened = snapshot(*registry);
