@@ -1,9 +1,10 @@
-// Corner rounds and the edits of a blend's picks: "Apply Corner Round..." opens the vertex
-// blend prompt on the shape; the inspector's edge or vertex edit of a fillet or a corner
-// round opens the matching prompt on the blend's source, shown for picking in place of the
-// blend and starting from the blend's radius and picks, and gives the blend the changed
-// record (one undoable step). Every prompt opens beside the viewer the user picks in for
-// it (the sketch canvas's path prompt too) and, once closed, leaves the viewport with the
+// Corner rounds and the edits of a blend's picks: "Apply Corner Round..." and, on a closed
+// polyline, "Apply Polyline Round..." open the vertex blend prompt on the shape; the
+// inspector's edge or vertex edit of a fillet, a corner round or a polyline round opens
+// the matching prompt on the blend's source, shown for picking in place of the blend and
+// starting from the blend's radius and picks, and gives the blend the changed record (one
+// undoable step). Every prompt opens beside the viewer the user picks in for it (the
+// sketch canvas's path prompt too) and, once closed, leaves the viewport with the
 // selection the other widgets show.
 #include "workbench_window.h"
 
@@ -17,17 +18,22 @@
 
 #include <AIS_InteractiveContext.hxx>
 #include <AIS_Shape.hxx>
+#include <BRep_Tool.hxx>
 #include <SelectMgr_Selection.hxx>
 #include <SelectMgr_SensitiveEntity.hxx>
 #include <StdSelect_BRepOwner.hxx>
 #include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Wire.hxx>
 
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QLoggingCategory>
 #include <QScreen>
+#include <QStatusBar>
 
 #include <algorithm>
 
@@ -56,6 +62,17 @@ void select_subshapes(const Handle(AIS_InteractiveContext) & context,
             && indices.contains(map.FindIndex(owner->Shape()) - 1))
             context->AddOrRemoveSelected(owner, Standard_False);
     }
+}
+
+/// Whether @p shape is one closed wire, as a polyline drawn back to its first vertex is.
+bool closed_wire(const TopoDS_Shape &shape)
+{
+    TopExp_Explorer wires(shape, TopAbs_WIRE);
+    if (!wires.More())
+        return false;
+    const TopoDS_Wire wire = TopoDS::Wire(wires.Current());
+    wires.Next();
+    return !wires.More() && BRep_Tool::IsClosed(wire);
 }
 
 /// Where a prompt whose frame has the size @p frame opens, in screen coordinates: beside
@@ -100,6 +117,10 @@ void WorkbenchWindow::_connect_blend_requests()
     connect(_inspector, &tessaly::ShapeInspectorWidget::corner_round_edit_vertices_requested, this,
             [this](const QString &shape_id) {
                 ormund::guarded(lcWorkbenchBlends(), "edit_corner_vertices", [&] { _edit_blend(shape_id); });
+            });
+    connect(_inspector, &tessaly::ShapeInspectorWidget::polyline_round_edit_vertices_requested, this,
+            [this](const QString &shape_id) {
+                ormund::guarded(lcWorkbenchBlends(), "edit_polyline_round_vertices", [&] { _edit_blend(shape_id); });
             });
 }
 
@@ -150,7 +171,19 @@ void WorkbenchWindow::_select_after_prompt(const std::optional<QString> &made)
         _select_shapes(_selected_ids);
 }
 
-void WorkbenchWindow::_open_corner_round_prompt(const QString &shape_id)
+void WorkbenchWindow::_open_polyline_round_prompt(const QString &shape_id)
+{
+    const ormund::ManagedShapePtr shape = _registry->get_shape(shape_id);
+    if (!shape || shape->shape_type != ormund::ShapeType::POLYLINE)
+        return;
+    if (!closed_wire(shape->shape)) {
+        statusBar()->showMessage(tr("Only a closed polyline can be rounded: end it on its first vertex."), 5000);
+        return;
+    }
+    _open_corner_round_prompt(shape_id, ormund::ShapeType::POLYLINE_ROUND);
+}
+
+void WorkbenchWindow::_open_corner_round_prompt(const QString &shape_id, ormund::ShapeType round)
 {
     if (!_viewport || _prompt_open())
         return;
@@ -162,12 +195,13 @@ void WorkbenchWindow::_open_corner_round_prompt(const QString &shape_id)
                                                      _viewport->get_selection_mode(), this);
     connect(_viewport, &tessaly::SolidViewport::shape_selection_changed, _corner_prompt.data(),
             &tessaly::VertexBlendPrompt::refresh_vertex_count);
-    connect(_corner_prompt.data(), &QDialog::finished, this, [this, shape_id](int result) {
+    connect(_corner_prompt.data(), &QDialog::finished, this, [this, shape_id, round](int result) {
         ormund::guarded(lcWorkbenchBlends(), "corner_round", [&] {
             std::optional<QString> made;
             if (const auto props = result == QDialog::Accepted && _corner_prompt ? _corner_prompt->get_properties()
                                                                                   : nullptr)
-                made = _registry->corner_round_shape(shape_id, *props);
+                made = round == ormund::ShapeType::POLYLINE_ROUND ? _registry->polyline_round_shape(shape_id, *props)
+                                                                  : _registry->corner_round_shape(shape_id, *props);
             _select_after_prompt(made);
         });
     });

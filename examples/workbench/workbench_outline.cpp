@@ -6,6 +6,7 @@
 #include <tessaly/widgets/solid_viewport.h>
 
 #include <QDockWidget>
+#include <QHash>
 #include <QMenu>
 #include <QStatusBar>
 
@@ -69,6 +70,10 @@ void WorkbenchWindow::_connect_outline_requests()
         _select_shapes({shape_id});
         _open_corner_round_prompt(shape_id);
     });
+    connect(_outline, &Outline::shape_polyline_round_requested, this, [this](const QString &shape_id) {
+        _select_shapes({shape_id});
+        _open_polyline_round_prompt(shape_id);
+    });
 
     // Requests this workbench has no operation for.
     const auto unavailable = [this](const QString &operation) {
@@ -81,7 +86,6 @@ void WorkbenchWindow::_connect_outline_requests()
     connect(_outline, &Outline::import_requested, this, unavailable(tr("Import")));
     connect(_outline, &Outline::shape_split_to_faces_requested, this, unavailable(tr("Splitting to surfaces")));
     connect(_outline, &Outline::shape_array_requested, this, unavailable(tr("Arrays")));
-    connect(_outline, &Outline::shape_polyline_round_requested, this, unavailable(tr("Polyline rounds")));
     connect(_outline, &Outline::shape_extrude_requested, this, unavailable(tr("Extrusion")));
     connect(_outline, &Outline::create_plane_from_face_requested, this, unavailable(tr("Planes from faces")));
     connect(_outline, &Outline::create_plane_from_viewport_face_requested, this, unavailable(tr("Planes from faces")));
@@ -107,7 +111,6 @@ void WorkbenchWindow::_disable_unavailable_entries(QMenu *menu)
         QStringLiteral("Import ZARN File..."),
         QStringLiteral("Modify Shape>Split to Surfaces"),
         QStringLiteral("Modify Shape>Create Array"),
-        QStringLiteral("Modify Shape>Apply Polyline Round..."),
         QStringLiteral("Modify Shape>Extrude..."),
         QStringLiteral("Create Plane>From Viewport Selection..."),
         QStringLiteral("Create Plane>From This Face"),
@@ -120,6 +123,13 @@ void WorkbenchWindow::_disable_unavailable_entries(QMenu *menu)
     static const QStringList unavailable_starts{
         QStringLiteral("Boolean Operations>Union ("),
         QStringLiteral("Boolean Operations>Subtract ("),
+    };
+    // Entries whose tool tip says more than that they are not available.
+    static const QHash<QString, const char *> reasons{
+        {QStringLiteral("Create Shape>Surface Shapes>Rectangle"),
+         QT_TR_NOOP("Not available in this example: the model has no operation that makes a rectangle surface")},
+        {QStringLiteral("Create Shape>Surface Shapes>Circle"),
+         QT_TR_NOOP("Not available in this example: the model has no operation that makes a circle surface")},
     };
     const std::function<void(QMenu *, const QString &)> walk = [&](QMenu *level, const QString &path) {
         level->setToolTipsVisible(true);
@@ -134,7 +144,8 @@ void WorkbenchWindow::_disable_unavailable_entries(QMenu *menu)
                                [&](const QString &start) { return entry.startsWith(start); });
             if (off) {
                 action->setEnabled(false);
-                action->setToolTip(tr("Not available in this example"));
+                const char *reason = reasons.value(entry, QT_TR_NOOP("Not available in this example"));
+                action->setToolTip(tr(reason));
             }
         }
     };

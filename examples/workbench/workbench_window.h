@@ -102,8 +102,12 @@ private:
     /// Once a prompt has finished: selects @p made, the shape it made or changed, or else
     /// gives the viewport back the selection the other widgets show.
     void _select_after_prompt(const std::optional<QString> &made);
-    void _open_corner_round_prompt(const QString &shape_id);
-    /// Opens the prompt of the fillet or corner round @p blend_id on its source.
+    /// Opens the vertex prompt on @p shape_id; its record makes a @p round (CORNER_ROUND or
+    /// POLYLINE_ROUND) of it.
+    void _open_corner_round_prompt(const QString &shape_id, ormund::ShapeType round = ormund::ShapeType::CORNER_ROUND);
+    /// Opens the vertex prompt on the polyline @p shape_id when it is closed; else says why not.
+    void _open_polyline_round_prompt(const QString &shape_id);
+    /// Opens the prompt of the fillet, corner round or polyline round @p blend_id on its source.
     void _edit_blend(const QString &blend_id);
     void _show_in_inspector(const QString &shape_id);
     void _apply_inspector_properties(const QString &shape_id, const QVariantMap &edited);

@@ -305,6 +305,14 @@ TopoDS_Shape corner_round(const CornerRoundProperties &p, const QList<ManagedSha
     return placed(maker.Shape(), p);
 }
 
+// A corner round of a polyline: of a closed planar polyline alone.
+TopoDS_Shape polyline_round(const CornerRoundProperties &p, const QList<ManagedShapePtr> &components)
+{
+    if (components.isEmpty() || components.constFirst()->shape_type != ShapeType::POLYLINE)
+        throw OperationError(QStringLiteral("Only the corners of a polyline can be rounded as a polyline round."));
+    return corner_round(p, components);
+}
+
 template<typename Record>
 const Record &as(const ShapeProperties &props)
 {
@@ -333,6 +341,7 @@ bool properties_fit(ShapeType type, const ShapeProperties &props)
     case ShapeType::FILLET:
         return dynamic_cast<const FilletProperties *>(&props);
     case ShapeType::CORNER_ROUND:
+    case ShapeType::POLYLINE_ROUND:
         return dynamic_cast<const CornerRoundProperties *>(&props);
     default:
         return false;
@@ -366,6 +375,8 @@ TopoDS_Shape build_shape(ShapeType type, const ShapeProperties &props, const QLi
             return fillet(as<FilletProperties>(props), components);
         case ShapeType::CORNER_ROUND:
             return corner_round(as<CornerRoundProperties>(props), components);
+        case ShapeType::POLYLINE_ROUND:
+            return polyline_round(as<CornerRoundProperties>(props), components);
         default:
             break;
         }

@@ -17,8 +17,8 @@ namespace ormund::detail {
 /// build.
 bool properties_fit(ShapeType type, const ShapeProperties &props);
 
-/// The shape of a @p type record with the properties @p props; a fillet or corner
-/// round is built on its first component. Plane records have no shape (null).
+/// The shape of a @p type record with the properties @p props; a fillet, corner
+/// round or polyline round is built on its first component. Plane records have no shape (null).
 /// Throws OperationError with a message for people when the shape cannot be built.
 TopoDS_Shape build_shape(ShapeType type, const ShapeProperties &props, const QList<ManagedShapePtr> &components);
 

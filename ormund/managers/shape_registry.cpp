@@ -161,6 +161,15 @@ std::optional<QString> CoreShapeRegistry::corner_round_shape(const QString &shap
                             ShapeType::CORNER_ROUND, props, name);
 }
 
+std::optional<QString> CoreShapeRegistry::polyline_round_shape(const QString &shape_id,
+                                                               const CornerRoundProperties &props,
+                                                               const std::optional<QString> &name)
+{
+    return _d->create_blend(QStringLiteral("Polyline round"),
+                            QStringLiteral("Rounding corners of %1").arg(_d->label_of(shape_id)), shape_id,
+                            ShapeType::POLYLINE_ROUND, props, name);
+}
+
 bool CoreShapeRegistry::set_shape_color(const QString &shape_id, const std::optional<Color> &color)
 {
     return _d->run(QStringLiteral("Set color"), std::nullopt, [&] {

@@ -93,6 +93,11 @@ public:
     /// in place of the source, as for fillet_shape().
     std::optional<QString> corner_round_shape(const QString &shape_id, const CornerRoundProperties &props,
                                               const std::optional<QString> &name = std::nullopt);
+    /// Rounds corners of the closed planar polyline @p shape_id (top-level), as
+    /// corner_round_shape() does; the result is a new top-level POLYLINE_ROUND face.
+    /// None for a shape that is no polyline, or on failure.
+    std::optional<QString> polyline_round_shape(const QString &shape_id, const CornerRoundProperties &props,
+                                                const std::optional<QString> &name = std::nullopt);
 
     /// Sets the colour of a top-level shape (none: the default colour). False for an
     /// unknown id or a component outside 0..1. The same colour changes nothing.

@@ -302,16 +302,19 @@ void TestRegistries::fillet()
 
 void TestRegistries::corner_round_data()
 {
+    QTest::addColumn<bool>("polyline_round");
     QTest::addColumn<QList<int>>("corners");
     QTest::addColumn<double>("area");
     const double r = 2.0;
     const double cut = r * r - M_PI * r * r / 4.0; // area lost at one rounded corner
-    QTest::newRow("every corner") << QList<int>{} << 100.0 - 4 * cut;
-    QTest::newRow("one corner") << QList<int>{2} << 100.0 - cut;
+    QTest::newRow("every corner") << false << QList<int>{} << 100.0 - 4 * cut;
+    QTest::newRow("one corner") << false << QList<int>{2} << 100.0 - cut;
+    QTest::newRow("polyline round, two corners") << true << QList<int>{0, 2} << 100.0 - 2 * cut;
 }
 
 void TestRegistries::corner_round()
 {
+    QFETCH(bool, polyline_round);
     QFETCH(QList<int>, corners);
     QFETCH(double, area);
     RecordingShapeRegistry registry;
@@ -321,15 +324,24 @@ void TestRegistries::corner_round()
     CornerRoundProperties props;
     props.corner_radius = 2.0;
     props.vertex_indices = corners;
-    const auto id = registry.corner_round_shape(*source_id, props);
+    const auto id = polyline_round ? registry.polyline_round_shape(*source_id, props)
+                                   : registry.corner_round_shape(*source_id, props);
     QVERIFY(id);
     QCOMPARE(registry.log, (QStringList{"removed " + *source_id, "created " + *id}));
     const ManagedShapePtr ms = registry.get_shape(*id);
-    QCOMPARE(ms->shape_type, ShapeType::CORNER_ROUND);
-    QCOMPARE(ms->name, QStringLiteral("Corner round 1"));
+    QCOMPARE(ms->shape_type, polyline_round ? ShapeType::POLYLINE_ROUND : ShapeType::CORNER_ROUND);
+    QCOMPARE(ms->name, polyline_round ? QStringLiteral("Polyline round 1") : QStringLiteral("Corner round 1"));
     QCOMPARE(ms->shape.ShapeType(), TopAbs_FACE);
     QVERIFY2(close(::area(ms->shape), area), qPrintable(QString::number(::area(ms->shape))));
     QCOMPARE(ms->components.constFirst()->parent_id, std::optional<QString>(*id));
+
+    // A new radius rebuilds the round on the same corners.
+    auto wider = copy_of<CornerRoundProperties>(ms);
+    wider->corner_radius = 4.0;
+    QVERIFY(registry.update_properties(*id, wider));
+    const double wider_cut = 16.0 - M_PI * 4.0;
+    const double corner_count = corners.isEmpty() ? 4.0 : corners.size();
+    QVERIFY(close(::area(registry.get_shape(*id)->shape), 100.0 - corner_count * wider_cut));
 }
 
 void TestRegistries::failed_operations_change_nothing_data()
@@ -371,6 +383,12 @@ void TestRegistries::failed_operations_change_nothing_data()
     QTest::newRow("corner round of an open polyline")
         << ShapeScript([](CoreShapeRegistry &r) { QVERIFY(!r.corner_round_shape(QStringLiteral("polyline_5"), {})); })
         << "Corner round";
+    QTest::newRow("polyline round of a box")
+        << ShapeScript([](CoreShapeRegistry &r) { QVERIFY(!r.polyline_round_shape(QStringLiteral("box_1"), {})); })
+        << "Polyline round";
+    QTest::newRow("polyline round of an open polyline")
+        << ShapeScript([](CoreShapeRegistry &r) { QVERIFY(!r.polyline_round_shape(QStringLiteral("polyline_5"), {})); })
+        << "Polyline round";
     QTest::newRow("corner radius too large") << ShapeScript([](CoreShapeRegistry &r) {
         CornerRoundProperties p;
         p.corner_radius = 6;

@@ -978,10 +978,19 @@ void TestWorkbenchHost::every_entry_answered_or_disabled()
             problems << QStringLiteral("no menu");
             return;
         }
-        for (const char *path : {"Export Shape>Export as STEP...", "Modify Shape>Create Array",
-                                 "Create Shape>Surface Shapes>Rectangle", "Create Plane>From Viewport Selection..."}) {
+        const QLatin1String unavailable("Not available in this example");
+        const QList<std::pair<const char *, QString>> disabled{
+            {"Export Shape>Export as STEP...", unavailable},
+            {"Modify Shape>Create Array", unavailable},
+            {"Create Shape>Surface Shapes>Rectangle",
+             unavailable + QLatin1String(": the model has no operation that makes a rectangle surface")},
+            {"Create Shape>Surface Shapes>Circle",
+             unavailable + QLatin1String(": the model has no operation that makes a circle surface")},
+            {"Create Plane>From Viewport Selection...", unavailable},
+        };
+        for (const auto &[path, tip] : disabled) {
             QAction *entry = outline_test::find_entry(menu, QLatin1String(path));
-            if (!entry || entry->isEnabled() || entry->toolTip() != QLatin1String("Not available in this example"))
+            if (!entry || entry->isEnabled() || entry->toolTip() != tip)
                 problems << QLatin1String(path);
         }
         for (const char *path : {"Modify Shape>Apply Fillet...", "Create Shape>Curves>Polyline",

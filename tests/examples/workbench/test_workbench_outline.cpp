@@ -9,6 +9,7 @@
 #include <tessaly/widgets/model_outline.h>
 #include <tessaly/widgets/outline_tree_p.h>
 #include <tessaly/widgets/solid_viewport.h>
+#include <tessaly/widgets/vertex_blend_prompt.h>
 
 #include "../../tessaly/widgets/outline_test_support.h"
 
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -47,6 +49,8 @@ private Q_SLOTS:
     void viewport_menu_creates_and_deletes_a_box();
     void requests_without_operation_are_reported();
     void fillet_entry_opens_the_blend_prompt();
+    void polyline_round_entry_needs_a_closed_polyline_data();
+    void polyline_round_entry_needs_a_closed_polyline();
 
 private:
     QTreeWidgetItem *row_of(const QString &shape_id) const;
@@ -239,6 +243,42 @@ void TestWorkbenchOutline::fillet_entry_opens_the_blend_prompt()
     const ormund::ManagedShapePtr fillet = _registry->get_all_shapes().first();
     QCOMPARE(fillet->shape_type, ormund::ShapeType::FILLET);
     QCOMPARE(row_of(fillet->shape_id)->childCount(), 1);
+}
+
+void TestWorkbenchOutline::polyline_round_entry_needs_a_closed_polyline_data()
+{
+    QTest::addColumn<QList<ormund::Vec3>>("points");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("closed: ends on its first point")
+        << QList<ormund::Vec3>{{0, 0, 0}, {20, 0, 0}, {20, 20, 0}, {0, 20, 0}, {0, 0, 0}} << true;
+    QTest::newRow("open") << QList<ormund::Vec3>{{0, 0, 0}, {20, 0, 0}, {20, 20, 0}, {0, 20, 0}} << false;
+}
+
+void TestWorkbenchOutline::polyline_round_entry_needs_a_closed_polyline()
+{
+    QFETCH(QList<ormund::Vec3>, points);
+    QFETCH(bool, opens);
+    _registry->clear();
+    // As the viewport's drawing hands it over: the points alone, without a closed flag.
+    const std::optional<QString> polyline = _registry->create_polyline(points);
+    QVERIFY(polyline);
+    QVERIFY(outline_test::choose(
+        [&] { _outline->show_context_for_shape_ids({*polyline}, _outline->mapToGlobal(QPoint(10, 10))); },
+        QStringLiteral("Modify Shape>Apply Polyline Round...")));
+    auto *prompt = _window->findChild<tessaly::VertexBlendPrompt *>();
+    QCOMPARE(prompt && prompt->isVisible(), opens);
+    if (!opens) {
+        QCOMPARE(_window->statusBar()->currentMessage(),
+                 QStringLiteral("Only a closed polyline can be rounded: end it on its first vertex."));
+        return;
+    }
+    QCOMPARE(prompt->windowTitle(), QStringLiteral("Apply Corner Round"));
+    prompt->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    QCOMPARE(_registry->shape_count(), 1);
+    const ormund::ManagedShapePtr round = _registry->get_all_shapes().first();
+    QCOMPARE(round->shape_type, ormund::ShapeType::POLYLINE_ROUND);
+    QCOMPARE(round->components.first()->shape_id, *polyline);
+    QCOMPARE(row_of(round->shape_id)->childCount(), 1);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Whole jobs done in the example host with real input, from the first click back to the
 // start through undo: a box through the model's widgets, figures drawn, moved, edited and
-// deleted in the Sketch dock; a fillet that cannot be made, and the status bar saying why.
+// deleted in the Sketch dock; a fillet that cannot be made, and the status bar saying why;
+// a polyline drawn closed and its corners rounded.
 #include "workbench_window.h"
 
 #include <ormund/enums.h>
@@ -14,6 +15,7 @@
 #include <tessaly/widgets/plane_canvas.h>
 #include <tessaly/widgets/plane_canvas_p.h>
 #include <tessaly/widgets/shape_inspector.h>
+#include <tessaly/widgets/vertex_blend_prompt.h>
 
 #include "../../tessaly/widgets/outline_test_support.h"
 #include "workbench_test_support.h"
@@ -24,13 +26,20 @@
 
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <BRep_Tool.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
 #include <V3d_View.hxx>
 
 namespace {
@@ -47,6 +56,7 @@ private Q_SLOTS:
     void box_from_creation_to_fillet_and_back();
     void figures_from_drawing_to_deletion_and_back();
     void failed_fillet_says_why();
+    void polyline_from_drawing_to_round_and_back();
 
 private:
     /// Replaces the text of @p spin with @p text by keys and finishes the edit with Return.
@@ -350,6 +360,181 @@ void TestWorkbenchRoads::failed_fillet_says_why()
     QCOMPARE(messages.count(), 2);
     QVERIFY(messages.at(0).at(0).toString().contains(reason));
     QCOMPARE(messages.at(1).at(0).toString(), QString());
+}
+
+void TestWorkbenchRoads::polyline_from_drawing_to_round_and_back()
+{
+    tessaly::ShapeRegistry *registry = _window->registry();
+    tessaly::SolidViewport *viewport = _window->viewport();
+    const auto view_service = viewport->get_view_service();
+    registry->clear();
+    viewport->fit_all();
+    const QVariantList start = snapshot(*registry);
+    const Handle(V3d_View) view = viewport->get_view();
+    const auto pixel = [&](const ormund::Vec3 &p) { return tessaly::testing::pixel_of(view, gp_Pnt(p.x, p.y, p.z)); };
+
+    // A square of whole units on the ground, its side at least 100 px on screen, off the
+    // origin where the host's own manipulator lies.
+    const double px_per_unit = QLineF(pixel({0, 0, 0}), pixel({1, 0, 0})).length();
+    QVERIFY2(px_per_unit > 2.0, qPrintable(QString::number(px_per_unit)));
+    const double side = std::ceil(100.0 / px_per_unit);
+    const QList<ormund::Vec3> corners{
+        {side, side, 0}, {side * 2, side, 0}, {side * 2, side * 2, 0}, {side, side * 2, 0}};
+
+    // Drawn: the first vertex by a click on the ground, the others by arrow drags, the last
+    // back on the first, which closes the outline; a double-click away from it finishes.
+    workbench_test::choose_from_menu_bar(_window.get(), QStringLiteral("Model"), QStringLiteral("Draw 3D Polyline"));
+    QTest::mouseMove(viewport, pixel(corners.at(0)));
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, pixel(corners.at(0)));
+    auto *gizmo = viewport->findChild<tessaly::TriadManipulator *>();
+    QCOMPARE(gizmo->origin(), corners.at(0));
+    workbench_test::drag_arrow_to(viewport, QStringLiteral("x"), {1, 0, 0}, corners.at(1));
+    QCOMPARE(gizmo->origin(), corners.at(1));
+    workbench_test::drag_arrow_to(viewport, QStringLiteral("y"), {0, 1, 0}, corners.at(2));
+    QCOMPARE(gizmo->origin(), corners.at(2));
+    workbench_test::drag_arrow_to(viewport, QStringLiteral("x"), {1, 0, 0}, corners.at(3));
+    QCOMPARE(gizmo->origin(), corners.at(3));
+    workbench_test::drag_arrow_to(viewport, QStringLiteral("y"), {0, 1, 0}, corners.at(0));
+    QCOMPARE(gizmo->origin(), corners.at(0));
+    const QPoint away = pixel({side * 3, side, 0});
+    QTest::mouseMove(viewport, away);
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, away);
+    QCOMPARE(registry->shape_count(), 1);
+    const ormund::ManagedShapePtr polyline = registry->get_all_shapes().first();
+    QCOMPARE(polyline->shape_type, ormund::ShapeType::POLYLINE);
+    QVERIFY(view_service->get_shape_info(polyline->shape_id).has_value());
+    const QVariantList drawn = snapshot(*registry);
+
+    // The corners as the prompt counts them: their indices within the polyline.
+    TopTools_IndexedMapOfShape vertices;
+    TopExp::MapShapes(polyline->shape, TopAbs_VERTEX, vertices);
+    QCOMPARE(vertices.Extent(), 4);
+    const auto index_of = [&](const ormund::Vec3 &corner) {
+        for (int i = 1; i <= vertices.Extent(); ++i) {
+            if (BRep_Tool::Pnt(TopoDS::Vertex(vertices(i))).Distance(gp_Pnt(corner.x, corner.y, corner.z)) < 1e-9)
+                return i - 1;
+        }
+        return -1;
+    };
+
+    // What the viewport shows just inside a corner, and just outside it, diagonally.
+    const ormund::Vec3 middle{side * 1.5, side * 1.5, 0};
+    const auto near_corner = [&](const ormund::Vec3 &corner, double inward) {
+        return pixel(
+            {corner.x + (middle.x - corner.x) / side * inward, corner.y + (middle.y - corner.y) / side * inward, 0});
+    };
+    const auto corner_cut = [&](const ormund::Vec3 &corner) {
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(viewport->winId()).toImage();
+        const QColor inside = screen.pixelColor(near_corner(corner, 0.06 * side));
+        const QColor outside = screen.pixelColor(near_corner(corner, -0.06 * side));
+        return !tessaly::testing::colors_differ(inside, outside, 24);
+    };
+
+    // The outline's menu, from a right-click on a side in the viewport, opens the prompt,
+    // in which two corners are clicked; OK rounds them.
+    const QPoint on_side = pixel({corners.at(1).x, side, 0});
+    QTest::mouseMove(viewport, on_side);
+    QVERIFY(outline_test::choose([&] { QTest::mouseClick(viewport, Qt::RightButton, Qt::NoModifier, on_side); },
+                                 QStringLiteral("Modify Shape>Apply Polyline Round...")));
+    QPointer<tessaly::VertexBlendPrompt> prompt = _window->findChild<tessaly::VertexBlendPrompt *>();
+    QVERIFY(prompt && prompt->isVisible());
+    QCOMPARE(viewport->get_selection_mode(), ormund::SelectionMode::VERTEX);
+    const auto click_corner = [&](const ormund::Vec3 &corner, Qt::KeyboardModifiers modifiers) {
+        QTest::mouseMove(viewport, pixel(corner));
+        QTest::mouseClick(viewport, Qt::LeftButton, modifiers, pixel(corner));
+    };
+    click_corner(corners.at(1), Qt::NoModifier);
+    click_corner(corners.at(2), Qt::ControlModifier);
+    QVERIFY2(prompt->vertex_status_label()->text().startsWith(QLatin1String("2 ")),
+             qPrintable(prompt->vertex_status_label()->text()));
+    const double radius = std::round(side * 0.4);
+    prompt->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(prompt));
+    type_into(prompt->radius_spin(), QString::number(radius));
+    if (prompt->isVisible())
+        QTest::mouseClick(prompt->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QTRY_VERIFY(!prompt);
+    QCOMPARE(viewport->get_selection_mode(), ormund::SelectionMode::VOLUME);
+    QCOMPARE(registry->shape_count(), 1);
+    const QString round_id = registry->shape_ids().first();
+    const auto round = [&] {
+        return std::dynamic_pointer_cast<const ormund::CornerRoundProperties>(
+            registry->get_shape(round_id)->properties);
+    };
+    QCOMPARE(registry->get_shape(round_id)->shape_type, ormund::ShapeType::POLYLINE_ROUND);
+    QCOMPARE(registry->get_shape(round_id)->components.first()->shape_id, polyline->shape_id);
+    QCOMPARE(round()->corner_radius, radius);
+    const QList<int> first_picks{index_of(corners.at(1)), index_of(corners.at(2))};
+    QCOMPARE(round()->vertex_indices, first_picks);
+    QCOMPARE(_window->inspector()->current_shape_id(), std::optional<QString>(round_id));
+    QVERIFY(!view_service->get_shape_info(polyline->shape_id).has_value());
+    // On screen: the picked corners are cut off, the others are not.
+    QTRY_VERIFY(corner_cut(corners.at(1)) && corner_cut(corners.at(2)));
+    QVERIFY(!corner_cut(corners.at(0)) && !corner_cut(corners.at(3)));
+    const QVariantList rounded = snapshot(*registry);
+
+    // Edited: the inspector's vertex button reopens the prompt on the round's picks, where
+    // other corners are picked; then a new radius is typed into the inspector.
+    QPushButton *edit = nullptr;
+    for (QPushButton *button : _window->inspector()->findChildren<QPushButton *>()) {
+        if (button->toolTip() == QLatin1String("Edit Vertex Selection") && button->isVisible())
+            edit = button;
+    }
+    QVERIFY(edit);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    prompt = _window->findChild<tessaly::VertexBlendPrompt *>();
+    QVERIFY(prompt && prompt->isVisible());
+    QCOMPARE(prompt->windowTitle(), QStringLiteral("Edit Corner Round"));
+    QCOMPARE(prompt->radius_spin()->value(), radius);
+    QVERIFY2(prompt->vertex_status_label()->text().startsWith(QLatin1String("2 ")),
+             qPrintable(prompt->vertex_status_label()->text()));
+    click_corner(corners.at(0), Qt::NoModifier);
+    click_corner(corners.at(3), Qt::ControlModifier);
+    QTest::mouseClick(prompt->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QTRY_VERIFY(!prompt);
+    const QList<int> second_picks{index_of(corners.at(0)), index_of(corners.at(3))};
+    QCOMPARE(round()->vertex_indices, second_picks);
+    QTRY_VERIFY(corner_cut(corners.at(0)) && corner_cut(corners.at(3)));
+    QVERIFY(!corner_cut(corners.at(1)) && !corner_cut(corners.at(2)));
+    const QVariantList repicked = snapshot(*registry);
+
+    QCOMPARE(_window->inspector()->current_shape_id(), std::optional<QString>(round_id));
+    const double wider = radius + 2;
+    _window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(_window.get()));
+    type_into(_window->inspector()->findChild<QDoubleSpinBox *>(QStringLiteral("corner_radius")),
+              QString::number(wider));
+    QCOMPARE(round()->corner_radius, wider);
+    QCOMPARE(round()->vertex_indices, second_picks);
+    const QVariantList widened = snapshot(*registry);
+
+    // Edit > Undo steps back through the radius, the picks and the round to the drawing;
+    // Edit > Redo forward again, each step shown in the viewport.
+    const auto edit_menu = [&](const char *entry) {
+        workbench_test::choose_from_menu_bar(_window.get(), QStringLiteral("Edit"), QLatin1String(entry));
+    };
+    edit_menu("Undo");
+    QCOMPARE(snapshot(*registry), repicked);
+    edit_menu("Undo");
+    QCOMPARE(snapshot(*registry), rounded);
+    QTRY_VERIFY(corner_cut(corners.at(1)) && corner_cut(corners.at(2)));
+    QVERIFY(!corner_cut(corners.at(0)) && !corner_cut(corners.at(3)));
+    edit_menu("Undo");
+    QCOMPARE(snapshot(*registry), drawn);
+    QVERIFY(view_service->get_shape_info(polyline->shape_id).has_value());
+    QVERIFY(!view_service->get_shape_info(round_id).has_value());
+    edit_menu("Redo");
+    QCOMPARE(snapshot(*registry), rounded);
+    edit_menu("Redo");
+    QCOMPARE(snapshot(*registry), repicked);
+    QTRY_VERIFY(corner_cut(corners.at(0)) && corner_cut(corners.at(3)));
+    QVERIFY(!corner_cut(corners.at(1)) && !corner_cut(corners.at(2)));
+    edit_menu("Redo");
+    QCOMPARE(snapshot(*registry), widened);
+    QCOMPARE(_window->outline()->get_shape_ids(), registry->shape_ids());
+    for (int i = 0; i < 4; ++i)
+        edit_menu("Undo");
+    QCOMPARE(snapshot(*registry), start);
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include <Bnd_Box.hxx>
 
 #include <cmath>
+#include <utility>
 
 #include "workbench_window.h"
 
@@ -75,17 +76,25 @@ inline double shown_width(const ormund::ViewService &view_service, const QString
     return xmax - xmin - 2 * bounds.GetGap();
 }
 
-/// Drags the viewport manipulator's arrow @p tag 60 px outward along @p axis: the arrow is
-/// found by hovering along its screen direction from the manipulator's origin.
-inline void drag_arrow(tessaly::SolidViewport *viewport, const QString &tag, const ormund::Vec3 &axis)
+/// The viewport manipulator's origin on screen and the unit screen direction of @p axis there.
+inline std::pair<QPoint, QPointF> arrow_on_screen(tessaly::SolidViewport *viewport, const ormund::Vec3 &axis)
 {
-    auto *gizmo = viewport->findChild<tessaly::TriadManipulator *>();
-    QVERIFY(gizmo && gizmo->is_visible());
-    const ormund::Vec3 o = gizmo->origin();
+    const ormund::Vec3 o = viewport->findChild<tessaly::TriadManipulator *>()->origin();
     const QPoint from = tessaly::testing::pixel_of(viewport->get_view(), gp_Pnt(o.x, o.y, o.z));
     const QPoint to = tessaly::testing::pixel_of(viewport->get_view(),
                                                  gp_Pnt(o.x + axis.x * 100, o.y + axis.y * 100, o.z + axis.z * 100));
-    const QPointF dir = QPointF(to - from) / std::hypot(to.x() - from.x(), to.y() - from.y());
+    return {from, QPointF(to - from) / std::hypot(to.x() - from.x(), to.y() - from.y())};
+}
+
+/// Drags the viewport manipulator's arrow @p tag along @p axis by @p shift pixels on screen,
+/// from its tip: the arrow is found by hovering along its screen direction from the
+/// manipulator's origin.
+inline void drag_arrow_by(tessaly::SolidViewport *viewport, const QString &tag, const ormund::Vec3 &axis,
+                          const QPoint &shift)
+{
+    auto *gizmo = viewport->findChild<tessaly::TriadManipulator *>();
+    QVERIFY(gizmo && gizmo->is_visible());
+    const auto [from, dir] = arrow_on_screen(viewport, axis);
     QPoint tip;
     for (int t = 60; t < 250 && tip.isNull(); ++t) {
         const QPoint p = from + (dir * t).toPoint();
@@ -95,8 +104,35 @@ inline void drag_arrow(tessaly::SolidViewport *viewport, const QString &tag, con
     QVERIFY(!tip.isNull());
     QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, tip);
     for (int i = 1; i <= 5; ++i)
-        QTest::mouseMove(viewport, tip + (dir * 12 * i).toPoint());
-    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, tip + (dir * 60).toPoint());
+        QTest::mouseMove(viewport, tip + (QPointF(shift) * i / 5).toPoint());
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, tip + shift);
+}
+
+/// Drags the viewport manipulator's arrow @p tag 60 px outward along @p axis.
+inline void drag_arrow(tessaly::SolidViewport *viewport, const QString &tag, const ormund::Vec3 &axis)
+{
+    auto *gizmo = viewport->findChild<tessaly::TriadManipulator *>();
+    QVERIFY(gizmo && gizmo->is_visible());
+    drag_arrow_by(viewport, tag, axis, (arrow_on_screen(viewport, axis).second * 60).toPoint());
+}
+
+/// Drags the viewport manipulator's arrow @p tag along the unit @p axis until its origin
+/// reaches @p target on that axis: an arrow drag moves by the pointer's travel along the
+/// arrow on screen at the scale of the view's plane (not of the foreshortened arrow).
+inline void drag_arrow_to(tessaly::SolidViewport *viewport, const QString &tag, const ormund::Vec3 &axis,
+                          const ormund::Vec3 &target)
+{
+    auto *gizmo = viewport->findChild<tessaly::TriadManipulator *>();
+    QVERIFY(gizmo && gizmo->is_visible());
+    const Handle(V3d_View) view = viewport->get_view();
+    const ormund::Vec3 o = gizmo->origin();
+    Standard_Real ux = 0, uy = 0, uz = 0;
+    view->Up(ux, uy, uz);
+    const QPoint from = tessaly::testing::pixel_of(view, gp_Pnt(o.x, o.y, o.z));
+    const QPoint up = tessaly::testing::pixel_of(view, gp_Pnt(o.x + ux * 100, o.y + uy * 100, o.z + uz * 100));
+    const double px_per_unit = std::hypot(up.x() - from.x(), up.y() - from.y()) / 100;
+    const double distance = (target.x - o.x) * axis.x + (target.y - o.y) * axis.y + (target.z - o.z) * axis.z;
+    drag_arrow_by(viewport, tag, axis, (arrow_on_screen(viewport, axis).second * distance * px_per_unit).toPoint());
 }
 
 /// Opens the menu bar's menu @p title with a click and clicks its entry @p entry.
