@@ -1,7 +1,8 @@
 // Cost per row of the model outline following a shape registry, shown on screen: rows
 // created, renamed and removed one by one through the registry adapter's signals (removed
-// in the order of creation, and in a shuffled order), and one select_shapes() of 1 000 ids, beside a bare QTreeWidget with the same tree settings,
-// shown the same way and driven by the same signals, doing the same row work: item, text,
+// in the order of creation, and in a shuffled order), and one select_shapes() of 1 000
+// ids, beside a bare QTreeWidget with the same tree settings, shown the same way and
+// driven by the same signals, doing the same row work: item, text,
 // id, type, type icon (made once), italic font for planes and sketches, flags, check box,
 // a hash from id to row and one from id to name. The two run in alternating rounds, and
 // each figure is the median of the rounds.
@@ -15,7 +16,7 @@
 #include <tessaly/managers/shape_registry.h>
 #include <tessaly/resources/glyph_source.h>
 #include <tessaly/widgets/model_outline.h>
-#include <tessaly/widgets/model_outline_rows.h>
+#include <tessaly/widgets/outline_tree_p.h>
 
 #include <QApplication>
 #include <QDeadlineTimer>

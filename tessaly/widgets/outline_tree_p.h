@@ -3,12 +3,11 @@
 // The outline tree and row helpers that the model and figure outlines share; linked
 // into both from an internal library, never installed.
 
-#include <tessaly/widgets/model_outline_rows.h>
-
 #include <ormund/enums.h>
 
 #include <QAction>
 #include <QHash>
+#include <QIcon>
 #include <QList>
 #include <QMenu>
 #include <QString>
@@ -24,6 +23,19 @@ class QPoint;
 class QTreeWidgetItem;
 
 namespace tessaly {
+
+/**
+ * Item-data role under which an outline row keeps the ormund::ShapeType of its shape
+ * (Qt::UserRole + 1); Qt::UserRole keeps the shape id.
+ */
+inline constexpr int TYPE_ROLE = Qt::UserRole + 1;
+
+/**
+ * The type icon of @p shape_type: get_icon() of the type's icon name at 16 px in the
+ * palette's window-text colour. A null icon for none, or when the icon set has no
+ * resource of that name.
+ */
+QIcon _get_icon_for_type(std::optional<ormund::ShapeType> shape_type);
 
 /// What a row keeps under TYPE_ROLE for @p shape_type: an invalid QVariant for none.
 QVariant _type_role_value(std::optional<ormund::ShapeType> shape_type);

@@ -1,6 +1,6 @@
 // The model outline's frame, rows, registry slots, check boxes, rename and selection.
 #include <tessaly/widgets/model_outline.h>
-#include <tessaly/widgets/model_outline_rows.h>
+#include <tessaly/widgets/outline_tree_p.h>
 
 #include <tessaly/resources/glyph_source.h>
 
