@@ -1,8 +1,9 @@
 // Cost per row of the model outline following a shape registry, shown on screen: rows
 // created, renamed and removed one by one through the registry adapter's signals (removed
 // in the order of creation, and in a shuffled order), and one select_shapes() of 1 000
-// ids, beside a bare QTreeWidget with the same tree settings, shown the same way and
-// driven by the same signals, doing the same row work: item, text,
+// ids, beside a bare QTreeWidget with the same tree settings (but rows of their own
+// heights, as a QTreeWidget lays them out by default), shown the same way and driven by
+// the same signals, doing the same row work: item, text,
 // id, type, type icon (made once), italic font for planes and sketches, flags, check box,
 // a hash from id to row and one from id to name. The two run in alternating rounds, and
 // each figure is the median of the rounds.
