@@ -256,6 +256,24 @@ inline QList<int> row_heights(QTreeWidget *tree, bool own_heights)
     return heights;
 }
 
+/// Rows of a column "point_size" for a font of the outline: text lower than the type
+/// icon and the check box, about as high, and higher.
+inline void add_point_size_rows()
+{
+    QTest::addColumn<int>("point_size");
+    QTest::newRow("6 pt") << 6;
+    QTest::newRow("11 pt") << 11;
+    QTest::newRow("28 pt") << 28;
+}
+
+/// Gives @p widget its font at @p point_size points.
+inline void set_point_size(QWidget *widget, int point_size)
+{
+    QFont font = widget->font();
+    font.setPointSize(point_size);
+    widget->setFont(font);
+}
+
 /// Checks that @p tree lays its rows out as rows of one height and that every row asks
 /// for that height itself: no row is clipped or stretched.
 inline void verify_rows_of_one_height(QTreeWidget *tree)

@@ -141,19 +141,13 @@ void TestFigureOutline::top_level_and_child_rows()
 
 void TestFigureOutline::rows_of_one_height_data()
 {
-    QTest::addColumn<int>("point_size");
-    // Text lower than the type icon and the check box, about as high, and higher.
-    QTest::newRow("6 pt") << 6;
-    QTest::newRow("11 pt") << 11;
-    QTest::newRow("28 pt") << 28;
+    outline_test::add_point_size_rows();
 }
 
 void TestFigureOutline::rows_of_one_height()
 {
     QFETCH(int, point_size);
-    QFont font = _outline->font();
-    font.setPointSize(point_size);
-    _outline->setFont(font);
+    outline_test::set_point_size(_outline.get(), point_size);
     // Icons, rows without type or icon, empty names, and child rows without check box.
     add_family();
     _outline->add_shape(QStringLiteral("n"), std::nullopt, QString());

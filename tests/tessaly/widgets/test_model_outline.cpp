@@ -333,20 +333,14 @@ void TestModelOutline::component_rows()
 
 void TestModelOutline::rows_of_one_height_data()
 {
-    QTest::addColumn<int>("point_size");
-    // Text lower than the type icon and the check box, about as high, and higher.
-    QTest::newRow("6 pt") << 6;
-    QTest::newRow("11 pt") << 11;
-    QTest::newRow("28 pt") << 28;
+    outline_test::add_point_size_rows();
 }
 
 void TestModelOutline::rows_of_one_height()
 {
     QFETCH(int, point_size);
     ModelOutlineWidget outline;
-    QFont font = outline.font();
-    font.setPointSize(point_size);
-    outline.setFont(font);
+    outline_test::set_point_size(&outline, point_size);
     // Icons, italic planes and sketches, rows without type or icon, empty names, and
     // component rows without check box.
     outline.on_shape_created(QStringLiteral("b"), record(QStringLiteral("b"), ShapeType::BOX, QStringLiteral("Box")));
