@@ -1,20 +1,23 @@
 // Cost per row of the model outline following a shape registry, shown on screen: rows
-// created, renamed and removed one by one through the registry adapter's signals, and one
-// select_shapes() of 1 000 ids, beside a bare QTreeWidget with the same tree settings,
-// shown the same way and driven by the same signals, doing the same row work: item, text,
+// created, renamed and removed one by one through the registry adapter's signals (removed
+// in the order of creation, and in a shuffled order), and one select_shapes() of 1 000
+// ids, beside a bare QTreeWidget with the same tree settings (but rows of their own
+// heights, as a QTreeWidget lays them out by default), shown the same way and driven by
+// the same signals, doing the same row work: item, text,
 // id, type, type icon (made once), italic font for planes and sketches, flags, check box,
 // a hash from id to row and one from id to name. The two run in alternating rounds, and
 // each figure is the median of the rounds.
 //
 // Usage: bench_model_outline [--rows N] [--rounds R]; by default 1 000, 10 000 and 50 000
 // rows. Under callgrind, run one round of one size and compare the inclusive cost of
-// ModelOutlineWidget::on_shape_created (updated, removed; select_shapes) with that of
-// BareOutline's function of the same name.
+// announce_all<phase, ModelOutlineWidget> (one per phase: create, update, removal in
+// creation and in shuffled order; the creation before the shuffled removal counts twice)
+// and of ModelOutlineWidget::select_shapes with that of the same functions for BareOutline.
 
 #include <tessaly/managers/shape_registry.h>
 #include <tessaly/resources/glyph_source.h>
 #include <tessaly/widgets/model_outline.h>
-#include <tessaly/widgets/model_outline_rows.h>
+#include <tessaly/widgets/outline_tree_p.h>
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -30,6 +33,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace {
@@ -42,6 +46,7 @@ struct Figures {
     double update_us = 0;
     double select_us = 0;
     double remove_us = 0;
+    double remove_random_us = 0;
 };
 
 const struct {
@@ -51,13 +56,15 @@ const struct {
     {"create (registry signal)", &Figures::create_us},
     {"update (registry signal)", &Figures::update_us},
     {"select_shapes, per id", &Figures::select_us},
-    {"remove (registry signal)", &Figures::remove_us},
+    {"remove, in creation order", &Figures::remove_us},
+    {"remove, in random order", &Figures::remove_random_us},
 };
 
 // Records of every shape type in turn, and the same records renamed.
 struct Sample {
     QList<ormund::ManagedShapePtr> created;
     QList<ormund::ManagedShapePtr> renamed;
+    QList<ormund::ManagedShapePtr> shuffled;
     QStringList selection;
 };
 
@@ -74,6 +81,8 @@ Sample make_sample(int count)
         renamed->name = QStringLiteral("Part %1").arg(i);
         sample.renamed.append(renamed);
     }
+    sample.shuffled = sample.created;
+    std::shuffle(sample.shuffled.begin(), sample.shuffled.end(), std::mt19937(count));
     // SELECTED distinct ids spread evenly over the rows.
     const int step = std::max<int>(1, count / SELECTED);
     for (int i = 0; i < SELECTED && i * step < count; ++i) {
@@ -188,16 +197,33 @@ double elapsed_us(const QElapsedTimer &timer)
     return timer.nsecsElapsed() / 1e3;
 }
 
-// Microseconds per record of @p announce for each of @p records; what the view left
-// pending is run afterwards, untimed.
-template<typename Announce>
-double per_record_us(const QList<ormund::ManagedShapePtr> &records, Announce announce)
+// What the registry announces for each record of a round.
+enum class Phase { Create, Update, RemoveInOrder, RemoveShuffled };
+
+// The registry's signal of @p phase for each of @p records; one function per phase and
+// target, so that callgrind tells them apart.
+template<Phase phase, typename Target>
+Q_NEVER_INLINE void announce_all(tessaly::ShapeRegistry &registry, const QList<ormund::ManagedShapePtr> &records)
+{
+    for (const ormund::ManagedShapePtr &shape : records) {
+        if constexpr (phase == Phase::Create) {
+            Q_EMIT registry.shape_created(shape->shape_id, shape);
+        } else if constexpr (phase == Phase::Update) {
+            Q_EMIT registry.shape_updated(shape->shape_id, shape);
+        } else {
+            Q_EMIT registry.shape_removed(shape->shape_id);
+        }
+    }
+}
+
+// Microseconds per record of announce_all(); what the view left pending is run
+// afterwards, untimed.
+template<Phase phase, typename Target>
+double per_record_us(tessaly::ShapeRegistry &registry, const QList<ormund::ManagedShapePtr> &records)
 {
     QElapsedTimer timer;
     timer.start();
-    for (const ormund::ManagedShapePtr &shape : records) {
-        announce(shape);
-    }
+    announce_all<phase, Target>(registry, records);
     const double us = elapsed_us(timer) / records.size();
     QCoreApplication::processEvents();
     return us;
@@ -208,12 +234,8 @@ template<typename Target>
 Figures run_round(tessaly::ShapeRegistry &registry, Target &target, const Sample &sample)
 {
     Figures figures;
-    figures.create_us = per_record_us(sample.created, [&](const ormund::ManagedShapePtr &shape) {
-        Q_EMIT registry.shape_created(shape->shape_id, shape);
-    });
-    figures.update_us = per_record_us(sample.renamed, [&](const ormund::ManagedShapePtr &shape) {
-        Q_EMIT registry.shape_updated(shape->shape_id, shape);
-    });
+    figures.create_us = per_record_us<Phase::Create, Target>(registry, sample.created);
+    figures.update_us = per_record_us<Phase::Update, Target>(registry, sample.renamed);
 
     QElapsedTimer timer;
     timer.start();
@@ -222,9 +244,9 @@ Figures run_round(tessaly::ShapeRegistry &registry, Target &target, const Sample
     target.select_shapes({});
     QCoreApplication::processEvents();
 
-    figures.remove_us = per_record_us(sample.created, [&](const ormund::ManagedShapePtr &shape) {
-        Q_EMIT registry.shape_removed(shape->shape_id);
-    });
+    figures.remove_us = per_record_us<Phase::RemoveInOrder, Target>(registry, sample.created);
+    per_record_us<Phase::Create, Target>(registry, sample.created);
+    figures.remove_random_us = per_record_us<Phase::RemoveShuffled, Target>(registry, sample.shuffled);
     return figures;
 }
 

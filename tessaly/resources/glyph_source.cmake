@@ -1,7 +1,7 @@
 # The glyph_source library.
 tessaly_add_library(glyph_source
   HEADER_DIR tessaly/resources
-  HEADERS glyph_source.h glyph_source_cache.h
+  HEADERS glyph_source.h
   SOURCES glyph_source.cpp
   RESOURCES default_icons.qrc
   PUBLIC_LINKS Qt6::Gui

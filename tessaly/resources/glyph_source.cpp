@@ -1,5 +1,4 @@
 #include <tessaly/resources/glyph_source.h>
-#include <tessaly/resources/glyph_source_cache.h>
 
 #include <QApplication>
 #include <QByteArray>
@@ -26,18 +25,19 @@ constexpr QLatin1String DEFAULT_ICONS_QRC_PREFIX{"tessaly_default_icons"};
 constexpr QLatin1String COLOR_PLACEHOLDER{"currentColor"};
 constexpr QColor FALLBACK_COLOR{60, 60, 60};
 
+// The colour is kept without alpha, which the rendering ignores.
 struct IconKey {
     QString name;
     int size;
-    QString color_name;
+    QRgb rgb;
 
     friend bool operator==(const IconKey &a, const IconKey &b) noexcept
     {
-        return a.size == b.size && a.name == b.name && a.color_name == b.color_name;
+        return a.size == b.size && a.rgb == b.rgb && a.name == b.name;
     }
     friend size_t qHash(const IconKey &key, size_t seed = 0) noexcept
     {
-        return qHashMulti(seed, key.name, key.size, key.color_name);
+        return qHashMulti(seed, key.name, key.size, key.rgb);
     }
 };
 
@@ -46,8 +46,6 @@ QHash<IconKey, QIcon> &icon_cache()
     static QHash<IconKey, QIcon> cache;
     return cache;
 }
-
-unsigned cache_generation = 0;
 
 // A name is a file stem: with a separator it could address a resource outside the icon set.
 bool is_plain_name(const QString &name)
@@ -116,7 +114,7 @@ QIcon get_icon(const QString &name, int size, const std::optional<QColor> &color
         return QIcon();
     }
     const QColor resolved = color ? *color : _default_color();
-    IconKey key{name, size, resolved.name()};
+    IconKey key{name, size, resolved.rgb() & RGB_MASK};
 
     QHash<IconKey, QIcon> &cache = icon_cache();
     if (const auto it = cache.constFind(key); it != cache.constEnd()) {
@@ -127,7 +125,7 @@ QIcon get_icon(const QString &name, int size, const std::optional<QColor> &color
     if (!source) {
         return QIcon();
     }
-    source->replace(COLOR_PLACEHOLDER, key.color_name);
+    source->replace(COLOR_PLACEHOLDER, resolved.name());
 
     QIcon icon(render_svg(*source, size));
     cache.insert(std::move(key), icon);
@@ -137,12 +135,6 @@ QIcon get_icon(const QString &name, int size, const std::optional<QColor> &color
 void clear_icon_cache()
 {
     icon_cache().clear();
-    ++cache_generation;
-}
-
-DefaultIconState _default_icon_state()
-{
-    return {_default_color().rgb() & RGB_MASK, cache_generation};
 }
 
 } // namespace tessaly

@@ -4,4 +4,4 @@ tessaly_add_library(figure_outline
   HEADERS figure_outline.h
   SOURCES figure_outline_p.h figure_outline.cpp figure_outline_menu.cpp
   PUBLIC_LINKS Qt6::Widgets ormund
-  PRIVATE_LINKS model_outline outline_tree glyph_source)
+  PRIVATE_LINKS outline_tree glyph_source)

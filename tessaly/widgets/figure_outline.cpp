@@ -120,7 +120,7 @@ void FigureOutlineWidget::add_shape(const QString &shape_id, std::optional<ormun
     } else {
         row->setFlags(TOP_LEVEL_FLAGS);
         row->setCheckState(0, Qt::Checked);
-        d->tree->addTopLevelItem(row);
+        d->tree->add_top_level_row(row);
     }
     d->_shapes.insert(shape_id, row);
 }
@@ -137,8 +137,7 @@ void FigureOutlineWidget::remove_shape(const QString &shape_id)
         parent->removeChild(row);
         taken = row;
     } else {
-        const int index = d->tree->indexOfTopLevelItem(row);
-        taken = index >= 0 ? d->tree->takeTopLevelItem(index) : nullptr;
+        taken = d->tree->take_top_level_row(row);
     }
     delete taken;
 }

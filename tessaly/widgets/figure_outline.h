@@ -33,7 +33,7 @@ class FigureOutlineWidgetPrivate;
  * update_shape_name(), set_shape_visible() and select_shapes() emit nothing.
  *
  * Each row keeps its shape id under Qt::UserRole and its ormund::ShapeType under
- * TYPE_ROLE (tessaly/widgets/model_outline_rows.h).
+ * Qt::UserRole + 1.
  */
 class FIGURE_OUTLINE_EXPORT FigureOutlineWidget : public QWidget
 {

@@ -35,7 +35,7 @@ class ModelOutlineWidgetPrivate;
  * select_shapes()) emit nothing; select_shape() is the one exception.
  *
  * Each row keeps its shape id under Qt::UserRole and its ormund::ShapeType under
- * TYPE_ROLE (tessaly/widgets/model_outline_rows.h).
+ * Qt::UserRole + 1.
  */
 class MODEL_OUTLINE_EXPORT ModelOutlineWidget : public QWidget
 {

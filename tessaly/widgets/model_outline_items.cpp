@@ -236,7 +236,7 @@ QString ModelOutlineWidget::add_shape(const QString &shape_id, const QString &sh
         row_name = shape_type + QLatin1Char(' ') + QString::number(d->_shape_counter);
     }
     QTreeWidgetItem *row = d->_create_tree_item(shape_id, type, row_name);
-    d->tree->addTopLevelItem(row);
+    d->tree->add_top_level_row(row);
     d->_shapes.insert(shape_id, row);
     d->_item_names.insert(shape_id, row_name);
     return shape_id;
@@ -252,8 +252,7 @@ void ModelOutlineWidget::remove_shape(const QString &shape_id)
     QTreeWidgetItem *row = entry.value();
     d->_shapes.erase(entry);
     d->_unregister_subtree(row);
-    const int index = d->tree->indexOfTopLevelItem(row);
-    QTreeWidgetItem *taken = index >= 0 ? d->tree->takeTopLevelItem(index) : nullptr;
+    QTreeWidgetItem *taken = d->tree->take_top_level_row(row);
     d->_item_names.remove(shape_id);
     delete taken;
 }
@@ -331,7 +330,7 @@ void ModelOutlineWidget::on_shape_created(const QString &shape_id, const ormund:
         font.setItalic(true);
         row->setFont(0, font);
     }
-    d->tree->addTopLevelItem(row);
+    d->tree->add_top_level_row(row);
     d->_item_names.insert(shape_id, managed_shape->name);
     if (!is_sketch(managed_shape->shape_type) && d->_add_component_items(row, managed_shape->components)) {
         row->setExpanded(true);

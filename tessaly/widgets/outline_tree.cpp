@@ -1,5 +1,6 @@
 #include <tessaly/widgets/outline_tree_p.h>
 
+#include <QApplication>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QItemSelection>
@@ -7,10 +8,51 @@
 #include <QPointer>
 #include <QSet>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tessaly {
+namespace {
+
+// Gives every row at least the height of the tallest row an outline has: with a type
+// icon, a check box and text in the tree's font, upright and italic. Rows without icon
+// or check box, and with an empty name, then take that height too.
+class OutlineRowDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(size.height(), full_row_height(option)));
+        return size;
+    }
+
+private:
+    static int full_row_height(const QStyleOptionViewItem &option)
+    {
+        QStyleOptionViewItem full = option;
+        full.features |= QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration
+                         | QStyleOptionViewItem::HasCheckIndicator;
+        full.text = QStringLiteral("Xg");
+        const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+        int height = 0;
+        for (const bool italic : {false, true}) {
+            full.font.setItalic(italic);
+            full.fontMetrics = QFontMetrics(full.font);
+            height = std::max(height, style->sizeFromContents(QStyle::CT_ItemViewItem, &full, QSize(), option.widget)
+                                          .height());
+        }
+        return height;
+    }
+};
+
+} // namespace
 
 QVariant _type_role_value(std::optional<ormund::ShapeType> shape_type)
 {
@@ -43,6 +85,29 @@ OutlineTree::OutlineTree(QWidget *parent)
     setDragDropMode(QAbstractItemView::InternalMove);
     setDefaultDropAction(Qt::MoveAction);
     setContextMenuPolicy(Qt::CustomContextMenu);
+    setItemDelegate(new OutlineRowDelegate(this));
+    setUniformRowHeights(true);
+}
+
+void OutlineTree::add_top_level_row(QTreeWidgetItem *row)
+{
+    addTopLevelItem(row);
+    // The model index of a row comes from the place it last had, checked, and from a
+    // search from the last row when that is wrong; found now, at the end, it is kept.
+    indexFromItem(row);
+}
+
+QTreeWidgetItem *OutlineTree::take_top_level_row(QTreeWidgetItem *row)
+{
+    if (!row || row->treeWidget() != this || row->parent()) {
+        return nullptr;
+    }
+    const int last = topLevelItemCount() - 1;
+    int index = last;
+    if (topLevelItem(last) != row) {
+        index = topLevelItem(0) == row ? 0 : indexFromItem(row).row();
+    }
+    return takeTopLevelItem(index);
 }
 
 void OutlineTree::select_rows(const QList<QTreeWidgetItem *> &rows)

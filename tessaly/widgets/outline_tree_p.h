@@ -3,12 +3,11 @@
 // The outline tree and row helpers that the model and figure outlines share; linked
 // into both from an internal library, never installed.
 
-#include <tessaly/widgets/model_outline_rows.h>
-
 #include <ormund/enums.h>
 
 #include <QAction>
 #include <QHash>
+#include <QIcon>
 #include <QList>
 #include <QMenu>
 #include <QString>
@@ -24,6 +23,19 @@ class QPoint;
 class QTreeWidgetItem;
 
 namespace tessaly {
+
+/**
+ * Item-data role under which an outline row keeps the ormund::ShapeType of its shape
+ * (Qt::UserRole + 1); Qt::UserRole keeps the shape id.
+ */
+inline constexpr int TYPE_ROLE = Qt::UserRole + 1;
+
+/**
+ * The type icon of @p shape_type: get_icon() of the type's icon name at 16 px in the
+ * palette's window-text colour. A null icon for none, or when the icon set has no
+ * resource of that name.
+ */
+QIcon _get_icon_for_type(std::optional<ormund::ShapeType> shape_type);
 
 /// What a row keeps under TYPE_ROLE for @p shape_type: an invalid QVariant for none.
 QVariant _type_role_value(std::optional<ormund::ShapeType> shape_type);
@@ -43,6 +55,10 @@ QStringList _row_ids(const QList<QTreeWidgetItem *> &items, bool top_level_only 
  * alternating row colours, extended selection, 20 px indentation, internal moves and a
  * custom context menu.
  *
+ * Every row is of one height, that of a row with a type icon, a check box and a line of
+ * text in the tree's font, upright or italic, so that the tree lays its rows out as rows
+ * of one height (uniformRowHeights()), in constant time per row.
+ *
  * A drop moves top-level rows only: a drop onto a row, or next to a child row, is
  * ignored, and a selected child row keeps its place even when it is selected together
  * with the dragged rows (QTreeWidget moves every selected row). The rows that were
@@ -58,6 +74,20 @@ public:
     /// Adds @p rows (rows of this tree; a repeated row counts once) to the selection in
     /// one step, as setSelected(true) on each would; the current row does not change.
     void select_rows(const QList<QTreeWidgetItem *> &rows);
+
+    /**
+     * Appends @p row as the last top-level row, as addTopLevelItem() does, and has the
+     * tree note its place: a later change of the row finds it at once while no row above
+     * it has left or moved, rather than searching the rows from the last.
+     */
+    void add_top_level_row(QTreeWidgetItem *row);
+
+    /**
+     * Takes the top-level row @p row out of the tree and returns it; null when @p row is
+     * not a top-level row of this tree. The first and the last row, and a row whose place
+     * the tree noted and that has not moved since, are found without a search.
+     */
+    QTreeWidgetItem *take_top_level_row(QTreeWidgetItem *row);
 
 protected:
     void dropEvent(QDropEvent *event) override;

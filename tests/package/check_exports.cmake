@@ -1,7 +1,14 @@
 # check_exports(<prefix> [SKIP <library>...]), included by run_consumer.cmake: the package
-# installed into <prefix> holds only API; the libraries named after SKIP are not checked. No internal header (*_p.h) is installed, and every symbol that an installed
-# library exports under the namespaces tessaly:: and ormund:: names only what the
-# installed headers declare: each part of its qualified name is a word of those headers.
+# installed into <prefix> holds only API; the libraries named after SKIP are not checked.
+# - No internal header is installed: none named *_p.h, none whose text calls itself
+#   internal to the library.
+# - Every symbol that an installed library exports under the namespaces tessaly:: and
+#   ormund:: names only what the installed headers declare: each part of its qualified
+#   name is a word of those headers.
+# - No library exports a private name of a namespace (one beginning with an underscore).
+# - Every installed header (export headers aside) declares API: outside its comments it
+#   names a public entity that an installed library exports, or defines a public type (one
+#   whose name does not begin with an underscore) of its own.
 
 function(check_exports prefix)
 cmake_parse_arguments(ARG "" "" "SKIP" ${ARGN})
@@ -13,13 +20,27 @@ endif()
 string(REPLACE "\n" ";" header_list "${header_list}")
 set(headers "")
 set(problems "")
+# Comments end at this byte, which no header holds, so that one regex takes each away.
+string(ASCII 1 comment_end)
 foreach(header IN LISTS header_list)
   if(header MATCHES "_p\\.h$")
     string(APPEND problems "internal header installed: ${header}\n")
   endif()
   file(READ "${header}" text)
   string(APPEND headers " ${text} ")
+  if(text MATCHES "[Ii]nternal to the library|@internal")
+    string(APPEND problems "installed header marked internal: ${header}\n")
+  endif()
+  if(NOT header MATCHES "_export\\.h$")
+    string(REPLACE "*/" "${comment_end}" code "${text}")
+    string(REGEX REPLACE "/\\*[^${comment_end}]*${comment_end}" " " code "${code}")
+    string(REGEX REPLACE "//[^\n]*" " " code "${code}")
+    list(APPEND api_headers "${header}")
+    set(code_of_${header} "${code}")
+  endif()
 endforeach()
+# The public entities of the namespaces (the first part after it) that some library exports.
+set(exported_entities "")
 
 execute_process(COMMAND find "${prefix}" -name "lib*.so*" -type f
   OUTPUT_VARIABLE library_list OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -68,6 +89,12 @@ foreach(library IN LISTS library_list)
     endif()
     string(REPLACE "::" ";" parts "${name}")
     list(REMOVE_AT parts 0)
+    list(GET parts 0 entity)
+    if(entity MATCHES "^_")
+      string(APPEND problems "${library_name} exports the private name ${entity}: ${symbol}\n")
+    elseif(NOT entity STREQUAL "staticMetaObject")
+      list(APPEND exported_entities "${entity}")
+    endif()
     foreach(part IN LISTS parts)
       string(REGEX REPLACE "^~" "" part "${part}")
       if(part STREQUAL "")
@@ -92,8 +119,25 @@ foreach(library IN LISTS library_list)
   endforeach()
 endforeach()
 
+list(REMOVE_DUPLICATES exported_entities)
+foreach(header IN LISTS api_headers)
+  set(declares_api FALSE)
+  if(code_of_${header} MATCHES "(class|struct|enum|union)( [A-Z_]+_EXPORT)? [A-Za-z][A-Za-z0-9_]*[^;{]*{")
+    set(declares_api TRUE)
+  endif()
+  foreach(entity IN LISTS exported_entities)
+    if(code_of_${header} MATCHES "[^A-Za-z0-9_]${entity}[^A-Za-z0-9_]")
+      set(declares_api TRUE)
+      break()
+    endif()
+  endforeach()
+  if(NOT declares_api)
+    string(APPEND problems "installed header declares nothing that a library exports: ${header}\n")
+  endif()
+endforeach()
+
 if(NOT problems STREQUAL "")
   message("${problems}")
-  message(FATAL_ERROR "The installed package exports what no installed header declares (above).")
+  message(FATAL_ERROR "The installed package holds what is not API (above).")
 endif()
 endfunction()

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <functional>
 #include <memory>
@@ -236,6 +237,53 @@ inline QPoint above(QTreeWidget *tree, QTreeWidgetItem *item)
 {
     const QRect rect = tree->visualItemRect(item);
     return {rect.center().x(), rect.top() + 1};
+}
+
+/// The height of each row of @p tree whose ancestors are expanded, in the order of the
+/// rows: with @p own_heights as each row asks for itself, else as the tree lays them out.
+inline QList<int> row_heights(QTreeWidget *tree, bool own_heights)
+{
+    const bool uniform = tree->uniformRowHeights();
+    tree->setUniformRowHeights(!own_heights && uniform);
+    QList<int> heights;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QTreeWidgetItem *parent = (*it)->parent();
+        if (!parent || parent->isExpanded()) {
+            heights.append(tree->visualItemRect(*it).height());
+        }
+    }
+    tree->setUniformRowHeights(uniform);
+    return heights;
+}
+
+/// Rows of a column "point_size" for a font of the outline: text lower than the type
+/// icon and the check box, about as high, and higher.
+inline void add_point_size_rows()
+{
+    QTest::addColumn<int>("point_size");
+    QTest::newRow("6 pt") << 6;
+    QTest::newRow("11 pt") << 11;
+    QTest::newRow("28 pt") << 28;
+}
+
+/// Gives @p widget its font at @p point_size points.
+inline void set_point_size(QWidget *widget, int point_size)
+{
+    QFont font = widget->font();
+    font.setPointSize(point_size);
+    widget->setFont(font);
+}
+
+/// Checks that @p tree lays its rows out as rows of one height and that every row asks
+/// for that height itself: no row is clipped or stretched.
+inline void verify_rows_of_one_height(QTreeWidget *tree)
+{
+    QVERIFY(tree->uniformRowHeights());
+    const QList<int> own = row_heights(tree, true);
+    QVERIFY(own.size() > 1);
+    QVERIFY2(own.first() > 0, "rows laid out");
+    QCOMPARE(QList<int>(own.size(), own.first()), own);
+    QCOMPARE(row_heights(tree, false), own);
 }
 
 } // namespace outline_test

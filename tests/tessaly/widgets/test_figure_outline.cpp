@@ -38,6 +38,8 @@ private Q_SLOTS:
     void cleanup();
     void frame();
     void top_level_and_child_rows();
+    void rows_of_one_height_data();
+    void rows_of_one_height();
     void missing_parent_makes_a_top_level_row();
     void removing_an_ancestor_removes_the_subtree();
     void removal_keeps_entries_of_other_rows();
@@ -135,6 +137,25 @@ void TestFigureOutline::top_level_and_child_rows()
     QVERIFY(none->icon(0).isNull());
     QVERIFY(!none->data(0, tessaly::TYPE_ROLE).isValid());
     QCOMPARE(spies.total(), 0);
+}
+
+void TestFigureOutline::rows_of_one_height_data()
+{
+    outline_test::add_point_size_rows();
+}
+
+void TestFigureOutline::rows_of_one_height()
+{
+    QFETCH(int, point_size);
+    outline_test::set_point_size(_outline.get(), point_size);
+    // Icons, rows without type or icon, empty names, and child rows without check box.
+    add_family();
+    _outline->add_shape(QStringLiteral("n"), std::nullopt, QString());
+    _outline->add_shape(QStringLiteral("m"), std::nullopt, QString(), QStringLiteral("p"));
+    _outline->add_shape(QStringLiteral("d"), ShapeType::ARC, QStringLiteral("Arc"), QStringLiteral("c"));
+    _outline->show();
+    QVERIFY(QTest::qWaitForWindowExposed(_outline.get()));
+    outline_test::verify_rows_of_one_height(_tree);
 }
 
 void TestFigureOutline::missing_parent_makes_a_top_level_row()

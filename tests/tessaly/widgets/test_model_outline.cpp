@@ -1,6 +1,6 @@
 // The model outline's frame, rows, registry slots, check boxes, rename and selection.
 #include <tessaly/widgets/model_outline.h>
-#include <tessaly/widgets/model_outline_rows.h>
+#include <tessaly/widgets/outline_tree_p.h>
 
 #include <tessaly/resources/glyph_source.h>
 
@@ -61,6 +61,8 @@ private Q_SLOTS:
     void created_rows_data();
     void created_rows();
     void component_rows();
+    void rows_of_one_height_data();
+    void rows_of_one_height();
     void update_renames_silently();
     void update_replaces_components();
     void update_keeps_type_icon_and_font();
@@ -327,6 +329,36 @@ void TestModelOutline::component_rows()
     outline.select_shapes({QStringLiteral("plane"), QStringLiteral("inner"), QStringLiteral("deep")});
     QCOMPARE(selected_ids(outline), (QStringList{"plane", "inner"}));
     QVERIFY(!outline.is_shape_visible(QStringLiteral("box")));
+}
+
+void TestModelOutline::rows_of_one_height_data()
+{
+    outline_test::add_point_size_rows();
+}
+
+void TestModelOutline::rows_of_one_height()
+{
+    QFETCH(int, point_size);
+    ModelOutlineWidget outline;
+    outline_test::set_point_size(&outline, point_size);
+    // Icons, italic planes and sketches, rows without type or icon, empty names, and
+    // component rows without check box.
+    outline.on_shape_created(QStringLiteral("b"), record(QStringLiteral("b"), ShapeType::BOX, QStringLiteral("Box")));
+    outline.add_shape(QStringLiteral("t"), QStringLiteral("Thing"));
+    outline.on_shape_created(QStringLiteral("p"), record(QStringLiteral("p"), ShapeType::PLANE, QStringLiteral("Plane")));
+    outline.on_shape_created(QStringLiteral("e"), record(QStringLiteral("e"), std::nullopt, QString()));
+    outline.on_shape_created(QStringLiteral("k"), record(QStringLiteral("k"), ShapeType::SKETCH, QString()));
+    outline.on_shape_created(
+        QStringLiteral("u"),
+        record(QStringLiteral("u"), ShapeType::UNION, QStringLiteral("Union"),
+               {record(QStringLiteral("c"), ShapeType::CYLINDER, QStringLiteral("Cylinder")),
+                record(QStringLiteral("n"), std::nullopt, QString())}));
+    QVERIFY(top(outline, 1)->icon(0).isNull());
+    QVERIFY(top(outline, 2)->font(0).italic());
+    outline.resize(300, 600);
+    outline.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&outline));
+    outline_test::verify_rows_of_one_height(outline.tree());
 }
 
 void TestModelOutline::update_renames_silently()

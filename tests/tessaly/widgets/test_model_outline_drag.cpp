@@ -1,6 +1,6 @@
 // Reordering the model outline's rows by drag and drop, through Qt's real drag loop.
 #include <tessaly/widgets/model_outline.h>
-#include <tessaly/widgets/model_outline_rows.h>
+#include <tessaly/widgets/outline_tree_p.h>
 
 #include "model_outline_spies.h"
 #include "outline_test_support.h"

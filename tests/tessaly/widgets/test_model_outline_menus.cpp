@@ -1,7 +1,7 @@
 // The model outline's context menus: structure by shape type, the request each entry
 // emits, the tree's own right-click, and the menus' lifetime.
 #include <tessaly/widgets/model_outline.h>
-#include <tessaly/widgets/model_outline_rows.h>
+#include <tessaly/widgets/outline_tree_p.h>
 
 #include <tessaly/resources/glyph_source.h>
 

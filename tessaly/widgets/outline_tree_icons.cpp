@@ -1,7 +1,7 @@
-#include <tessaly/widgets/model_outline_rows.h>
+// The type icons of the outline rows.
+#include <tessaly/widgets/outline_tree_p.h>
 
 #include <tessaly/resources/glyph_source.h>
-#include <tessaly/resources/glyph_source_cache.h>
 
 #include <array>
 #include <cstddef>
@@ -55,14 +55,6 @@ constexpr bool in_enumeration_order()
 }
 static_assert(in_enumeration_order(), "the table is indexed by shape type");
 
-// The type icons that get_icon() gave in one state of its default colour and cache; a
-// null icon is one not asked for yet (or whose resource was missing, which get_icon()
-// does not keep either).
-struct TypeIcons {
-    DefaultIconState state;
-    std::array<QIcon, TYPE_COUNT> by_type;
-};
-
 } // namespace
 
 QIcon _get_icon_for_type(std::optional<ormund::ShapeType> shape_type)
@@ -71,17 +63,15 @@ QIcon _get_icon_for_type(std::optional<ormund::ShapeType> shape_type)
     if (slot >= TYPE_COUNT) {
         return QIcon();
     }
-    // get_icon() gives the same icon again while its state stays the same: ask it once
-    // per state (an application palette, a clearing of its cache), not for every row.
-    static TypeIcons icons{_default_icon_state(), {}};
-    if (const DefaultIconState state = _default_icon_state(); state != icons.state) {
-        icons = {state, {}};
-    }
-    QIcon &icon = icons.by_type[slot];
-    if (icon.isNull()) {
-        icon = get_icon(QLatin1String(SHAPE_TYPE_ICON_NAMES[slot].icon_name));
-    }
-    return icon;
+    static const std::array<QString, TYPE_COUNT> icon_names = [] {
+        std::array<QString, TYPE_COUNT> names;
+        for (std::size_t i = 0; i < TYPE_COUNT; ++i) {
+            names[i] = QLatin1String(SHAPE_TYPE_ICON_NAMES[i].icon_name);
+        }
+        return names;
+    }();
+    // get_icon() keeps what it rendered: asking it again for every row costs a look-up.
+    return get_icon(icon_names[slot]);
 }
 
 } // namespace tessaly
