@@ -20,6 +20,9 @@ namespace tessaly {
 
 namespace {
 
+/// Areas waiting for an expose at most, before the next frame.
+constexpr std::size_t MAX_WAITING = 16;
+
 #ifdef TESSALY_X11_OVERLAYS
 /// The application's X connection, which moves the overlay windows; null off X11.
 xcb_connection_t *application_connection()
@@ -143,15 +146,16 @@ void OverlayExposures::_uncovered(const QRegion &area)
         return;
     }
     _ask_round_trip();
-    _pending.push_back(area);
+    _expect(area);
     // Uncovered again: no frame fills it until the next one.
     _subtract(_presented, area);
 }
 
 void OverlayExposures::resized(const QSize &old_size)
 {
-    // Without frames followed (no window bound yet), no frame would take the areas.
-    if (!_viewer || _hook.IsNull()) {
+    // Without frames followed (no window bound yet), no frame would take the areas; a hidden
+    // viewer takes its size when shown.
+    if (!_viewer || _hook.IsNull() || !_viewer->isVisible()) {
         return;
     }
     // The resize of the viewer's window is sent, not yet carried out: OCCT asks the window's
@@ -160,10 +164,21 @@ void OverlayExposures::resized(const QSize &old_size)
     _finish_round_trip();
     const QRect now = _viewer->rect();
     // Qt repaints the whole viewer; the server exposes what it gained (kept contents or not).
-    _pending.push_back(QRegion(now));
+    _expect(QRegion(now));
     const QRegion gained = QRegion(now).subtracted(old_size.isValid() ? QRegion(QRect(QPoint(), old_size)) : QRegion());
     if (!gained.isEmpty()) {
-        _pending.push_back(gained);
+        _expect(gained);
+    }
+}
+
+void OverlayExposures::_expect(const QRegion &area)
+{
+    // Many changes with no frame between them (a drag-resize): their exposes may come merged,
+    // and fewer areas waiting can only cost a frame.
+    if (_pending.size() >= MAX_WAITING) {
+        _pending.front() += area;
+    } else {
+        _pending.push_back(area);
     }
 }
 

@@ -82,6 +82,8 @@ private:
     using Areas = std::vector<QRegion>;
 
     void _uncovered(const QRegion &area);
+    /// Adds @p area to those waiting for an expose after the next frame.
+    void _expect(const QRegion &area);
     void _ask_round_trip();
     void _finish_round_trip();
     static void _subtract(Areas &areas, const QRegion &region);
