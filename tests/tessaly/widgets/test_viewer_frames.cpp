@@ -12,6 +12,7 @@
 #include <support/settle.h>
 
 #include <QImage>
+#include <QPainter>
 #include <QScreen>
 
 #include <memory>
@@ -187,19 +188,19 @@ void TestViewerFrames::onePerPointerEvent()
         send_motion(widget, centre + QPoint(20, 10));
         break;
     case Gesture::Hover:
-        // Every other step over a figure, the others beside it: the highlight comes and
-        // goes, and the canvas's information pill follows each step.
-        if (canvas) {
-            for (int i = 1; i <= EVENTS; i += 2) {
-                const QPointF at(-60.0 + 10.0 * i, 20.0);
+        // One step over a figure, two beside it: the highlight comes and goes, and the canvas's
+        // information pill follows each step, also where nothing else draws.
+        for (int i = 0; i < EVENTS / 3; ++i) {
+            if (canvas) {
+                const QPointF at(-60.0 + 30.0 * i, 20.0);
                 QVERIFY(host->registry.create_line(at - QPointF(0.0, 6.0), at + QPointF(0.0, 6.0)));
                 hover_path.push_back(host->pixel(at.x(), at.y()));
                 hover_path.push_back(host->pixel(at.x() + 5.0, at.y() - 40.0));
-            }
-        } else {
-            for (int i = 1; i <= EVENTS; i += 2) {
-                hover_path.push_back(centre + QPoint(i, 0));
-                hover_path.push_back(QPoint(8 + i, 8));
+                hover_path.push_back(host->pixel(at.x() + 10.0, at.y() - 50.0));
+            } else {
+                hover_path.push_back(centre + QPoint(3 * i, 0));
+                hover_path.push_back(QPoint(8 + 3 * i, 8));
+                hover_path.push_back(QPoint(12 + 3 * i, 14));
             }
         }
         break;
@@ -264,6 +265,24 @@ void TestViewerFrames::onePerPointerEvent()
     } else {
         // A resize too: the frame that shows the new size fills what the resize exposed.
         QVERIFY2(frames.count() == EVENTS && frames.immediate_count() == 0, qPrintable(drawn));
+    }
+    if (gesture == Gesture::Hover || gesture == Gesture::Resize) {
+        // What the spared frames would have filled is on the screen (checked after counting:
+        // the off-screen dump is a frame too): the last frame, with
+        // nothing left behind by a window that uncovered the viewer (the pill is left out).
+        QRect pill;
+        if (canvas && host->d()->overlay->isVisible()) {
+            const QWidget *overlay = host->d()->overlay;
+            pill = QRect(widget->mapFromGlobal(overlay->geometry().topLeft()), overlay->size());
+        }
+        const auto differing = [&] {
+            QImage shown = QGuiApplication::primaryScreen()->grabWindow(widget->winId()).toImage().convertToFormat(
+                QImage::Format_RGB32);
+            const QImage frame = rendered(view);
+            QPainter(&shown).drawImage(pill, frame, pill);
+            return tessaly::testing::compare_images(shown, frame, 16).differing;
+        };
+        QVERIFY2(differing() <= 20, qPrintable(QStringLiteral("%1 pixels differ from the frame").arg(differing())));
     }
     if (button != Qt::NoButton) {
         send_mouse(widget, QEvent::MouseButtonRelease, centre + QPoint(6 * EVENTS, 4 * EVENTS), button, Qt::NoButton);
