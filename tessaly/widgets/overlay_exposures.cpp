@@ -1,6 +1,7 @@
 #include <tessaly/widgets/overlay_exposures_p.h>
 #include <tessaly/widgets/viewer_frames_p.h>
 
+#include <Graphic3d_CView.hxx>
 #include <V3d_View.hxx>
 
 #include <QEvent>
@@ -218,9 +219,15 @@ void OverlayExposures::follow_frames()
 #endif
 }
 
+bool OverlayExposures::_dumping() const
+{
+    // A dump (ToPixMap) renders into a frame buffer of its own: nothing reaches the window.
+    return _view.IsNull() || _view->View().IsNull() || !_view->View()->FBO().IsNull();
+}
+
 void OverlayExposures::frame_starting()
 {
-    if (_pending.empty()) {
+    if (_pending.empty() || _dumping()) {
         return;
     }
     _finish_round_trip();
@@ -230,6 +237,9 @@ void OverlayExposures::frame_starting()
 
 void OverlayExposures::frame_presented()
 {
+    if (_dumping()) {
+        return;
+    }
     // Only the latest frame counts: the exposes of what it filled come before the next one,
     // and an older area might since have been covered and uncovered by another window.
     _presented = std::move(_in_frame);

@@ -87,6 +87,8 @@ private:
     void _ask_round_trip();
     void _finish_round_trip();
     static void _subtract(Areas &areas, const QRegion &region);
+    /// Whether the frame being drawn goes into an off-screen dump.
+    bool _dumping() const;
 
     QPointer<QWidget> _viewer;
     Handle(V3d_View) _view;
