@@ -12,8 +12,9 @@
 //   top-level tool window, which the second reference does with a bare Qt window of the
 //   same kind. The canvas asks the X server to keep its contents, so the pill's move exposes
 //   nothing where the server does (Xvfb by default); on one that keeps none (Xvfb -bs) it
-//   exposes the canvas below, which shows OCCT's last frame again: one present of the whole
-//   window that neither reference makes (scripts/run-benchmarks.sh runs both, and under a
+//   exposes the canvas below: the highlight's frame fills that area where the step draws
+//   one, else the canvas shows OCCT's last frame again, one present of the whole window
+//   that neither reference makes (scripts/run-benchmarks.sh runs both, and under a
 //   compositing manager);
 // - motion with the rubber-band preview of each tool against MoveTo without its own update
 //   plus one redraw, and against the whole bare work the step wraps: that MoveTo, the bare

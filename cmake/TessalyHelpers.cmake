@@ -99,16 +99,39 @@ function(tessaly_add_internal_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
 endfunction()
 
-# tessaly_display_command(<out_var> <command>...)
+# tessaly_display_command(<out_var> [NO_BACKING_STORE] <command>...)
 # Sets <out_var> to <command> run on an Xvfb server of its own (1280x1024, 24 bits), which
-# xvfb-run starts on a free display and stops after it. Without xvfb-run, <command> alone.
+# xvfb-run starts on a free display and stops after it; NO_BACKING_STORE starts a server that
+# keeps no window contents (-bs), where a window moved over another exposes it. Without
+# xvfb-run, <command> alone.
 function(tessaly_display_command out_var)
+  cmake_parse_arguments(ARG "NO_BACKING_STORE" "" "" ${ARGN})
+  set(server "-screen 0 1280x1024x24")
+  if(ARG_NO_BACKING_STORE)
+    string(APPEND server " -bs")
+  endif()
   find_program(TESSALY_XVFB_RUN xvfb-run)
   if(TESSALY_XVFB_RUN)
-    set(${out_var} ${TESSALY_XVFB_RUN} -a -s "-screen 0 1280x1024x24" ${ARGN} PARENT_SCOPE)
+    set(${out_var} ${TESSALY_XVFB_RUN} -a -s "${server}" ${ARG_UNPARSED_ARGUMENTS} PARENT_SCOPE)
   else()
-    set(${out_var} ${ARGN} PARENT_SCOPE)
+    set(${out_var} ${ARG_UNPARSED_ARGUMENTS} PARENT_SCOPE)
   endif()
+endfunction()
+
+# tessaly_add_test_run(<name> <test> [NO_BACKING_STORE] [ARGS ...])
+# Registers another run of the DISPLAY test <test> as <name>, with ARGS given to it, on an X
+# server of its own (tessaly_display_command) and in the test's environment.
+function(tessaly_add_test_run name test)
+  cmake_parse_arguments(ARG "NO_BACKING_STORE" "" "ARGS" ${ARGN})
+  set(server_option)
+  if(ARG_NO_BACKING_STORE)
+    set(server_option NO_BACKING_STORE)
+  endif()
+  tessaly_display_command(command ${server_option} $<TARGET_FILE:${test}> ${ARG_ARGS})
+  add_test(NAME ${name} COMMAND ${command})
+  get_test_property(${test} ENVIRONMENT environment)
+  get_test_property(${test} TIMEOUT timeout)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${timeout})
 endfunction()
 
 # tessaly_add_test(<name> SOURCES ... [LINKS ...] [DISPLAY | X_SERVER] [OCCT])

@@ -4,8 +4,9 @@
 # The two viewer benchmarks run three times. The viewers ask the X server to keep their
 # window contents (backing store); Xvfb does, as in CI, so a readout window or the canvas's
 # information pill moving over a viewer exposes nothing. With -bs the server keeps none:
-# each such move exposes the viewer, which then presents its last frame again, a cost that
-# bare OCCT calls never pay. Under a compositing manager (xcompmgr), as on a desktop, the
+# each such move exposes the viewer; where the step draws no frame of its own (a highlight,
+# a preview) the viewer then presents its last frame again, a cost that bare OCCT calls
+# never pay. Under a compositing manager (xcompmgr), as on a desktop, the
 # moves expose nothing either.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

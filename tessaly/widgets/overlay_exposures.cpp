@@ -1,11 +1,14 @@
 #include <tessaly/widgets/overlay_exposures_p.h>
 #include <tessaly/widgets/viewer_frames_p.h>
 
+#include <Graphic3d_CView.hxx>
 #include <V3d_View.hxx>
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
+
+#include <algorithm>
 
 #if !defined(_WIN32) && !defined(__APPLE__)
 #define TESSALY_X11_OVERLAYS
@@ -17,6 +20,9 @@
 namespace tessaly {
 
 namespace {
+
+/// Areas waiting for an expose at most, before the next frame.
+constexpr std::size_t MAX_WAITING = 16;
 
 #ifdef TESSALY_X11_OVERLAYS
 /// The application's X connection, which moves the overlay windows; null off X11.
@@ -65,7 +71,7 @@ void OverlayExposures::_ask_round_trip()
     // The viewer draws through an X connection of its own: the frame that fills the
     // uncovered area must reach the server after the moves, which a reply to a request sent
     // after them on the application's connection vouches for. Asked for now, waited for at
-    // the next full frame, so the wait is seldom felt.
+    // the next frame, so the wait is seldom felt.
     if (xcb_connection_t *connection = application_connection()) {
         if (_round_trip) {
             xcb_discard_reply(connection, *_round_trip);
@@ -84,6 +90,15 @@ void OverlayExposures::_finish_round_trip()
     }
 #endif
     _round_trip.reset();
+}
+
+void OverlayExposures::_subtract(Areas &areas, const QRegion &region)
+{
+    for (QRegion &area : areas) {
+        area -= region;
+    }
+    areas.erase(std::remove_if(areas.begin(), areas.end(), [](const QRegion &area) { return area.isEmpty(); }),
+                areas.end());
 }
 
 void OverlayExposures::watch(QWidget *overlay)
@@ -128,13 +143,44 @@ bool OverlayExposures::eventFilter(QObject *watched, QEvent *event)
 void OverlayExposures::_uncovered(const QRegion &area)
 {
     follow_frames();
-    if (_contents_kept) {
+    if (_contents_kept || _hook.IsNull()) {
         return;
     }
     _ask_round_trip();
-    _pending += area;
+    _expect(area);
     // Uncovered again: no frame fills it until the next one.
-    _presented -= area;
+    _subtract(_presented, area);
+}
+
+void OverlayExposures::resized(const QSize &old_size)
+{
+    // Without frames followed (no window bound yet), no frame would take the areas; a hidden
+    // viewer takes its size when shown.
+    if (!_viewer || _hook.IsNull() || !_viewer->isVisible()) {
+        return;
+    }
+    // The resize of the viewer's window is sent, not yet carried out: OCCT asks the window's
+    // size over a connection of its own, and its frame must reach the server after the resize.
+    _ask_round_trip();
+    _finish_round_trip();
+    const QRect now = _viewer->rect();
+    // Qt repaints the whole viewer; the server exposes what it gained (kept contents or not).
+    _expect(QRegion(now));
+    const QRegion gained = QRegion(now).subtracted(old_size.isValid() ? QRegion(QRect(QPoint(), old_size)) : QRegion());
+    if (!gained.isEmpty()) {
+        _expect(gained);
+    }
+}
+
+void OverlayExposures::_expect(const QRegion &area)
+{
+    // Many changes with no frame between them (a drag-resize): their exposes may come merged,
+    // and fewer areas waiting can only cost a frame.
+    if (_pending.size() >= MAX_WAITING) {
+        _pending.front() += area;
+    } else {
+        _pending.push_back(area);
+    }
 }
 
 void OverlayExposures::follow_new_window()
@@ -152,13 +198,14 @@ void OverlayExposures::follow_frames()
     const QPointer<OverlayExposures> self(this);
     _hook = viewer_core::hook_frames(
         _view,
-        [self](bool immediate_only) {
-            if (self && !immediate_only) {
+        // An immediate frame presents the whole window too (the last scene with the highlights).
+        [self](bool) {
+            if (self) {
                 self->frame_starting();
             }
         },
-        [self](bool immediate_only) {
-            if (self && !immediate_only) {
+        [self](bool) {
+            if (self) {
                 self->frame_presented();
             }
         });
@@ -172,32 +219,52 @@ void OverlayExposures::follow_frames()
 #endif
 }
 
+bool OverlayExposures::_dumping() const
+{
+    // A dump (ToPixMap) renders into a frame buffer of its own: nothing reaches the window.
+    return _view.IsNull() || _view->View().IsNull() || !_view->View()->FBO().IsNull();
+}
+
 void OverlayExposures::frame_starting()
 {
-    if (_pending.isEmpty()) {
+    if (_pending.empty() || _dumping()) {
         return;
     }
     _finish_round_trip();
-    _in_frame = _pending;
-    _pending = QRegion();
+    _in_frame = std::move(_pending);
+    _pending.clear();
 }
 
 void OverlayExposures::frame_presented()
 {
+    if (_dumping()) {
+        return;
+    }
     // Only the latest frame counts: the exposes of what it filled come before the next one,
     // and an older area might since have been covered and uncovered by another window.
-    _presented = _in_frame;
-    _in_frame = QRegion();
+    _presented = std::move(_in_frame);
+    _in_frame.clear();
 }
 
 bool OverlayExposures::already_shown(const QRegion &exposed)
 {
-    if (_presented.isEmpty() || _view.IsNull() || _view->IsInvalidated() || !exposed.subtracted(_presented).isEmpty()) {
+    QRegion filled;
+    for (const QRegion &area : _presented) {
+        filled += area;
+    }
+    if (filled.isEmpty() || _view.IsNull() || _view->IsInvalidated() || !exposed.subtracted(filled).isEmpty()) {
         // The caller shows the last frame there: no later frame needs to fill it.
-        _pending -= exposed;
+        _subtract(_pending, exposed);
         return false;
     }
-    _presented -= exposed;
+    // The expose takes its pixels from the first areas that hold them.
+    QRegion left = exposed;
+    for (QRegion &area : _presented) {
+        const QRegion taken = area.intersected(left);
+        area -= taken;
+        left -= taken;
+    }
+    _subtract(_presented, QRegion());
     return true;
 }
 

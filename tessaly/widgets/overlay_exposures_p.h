@@ -1,13 +1,15 @@
 #pragma once
 
 // Shared by the OCCT viewers: spares a viewer the frame that the expose of an area left by
-// one of its overlay windows would cost, when a whole frame presented since fills that area.
+// one of its overlay windows, or by a resize, would cost, when a frame presented since fills
+// that area.
 
 #include <Standard_Handle.hxx>
 
 #include <QObject>
 #include <QPointer>
 #include <QRegion>
+#include <QSize>
 
 #include <optional>
 #include <vector>
@@ -18,15 +20,17 @@ class QWidget;
 namespace tessaly {
 
 /// Follows the small top-level windows (readouts, hints, information pill) that a viewer
-/// moves over its OCCT window as the pointer moves.
+/// moves over its OCCT window as the pointer moves, and the viewer's resizes.
 ///
 /// On an X server without a compositor each move or hide of such a window exposes the
 /// viewer's window beneath it, and showing the last frame again for it costs a whole
 /// present. Once the view is bound, the viewer's window asks the server to keep its
 /// contents (backing store); a server that does sends no such exposes. Where it does not,
-/// during a drag or a preview the viewer presents a new frame at each step anyway:
-/// before a full frame is drawn, the window moves made so far are known to be carried out by
-/// the X server, so the frame fills what they uncovered and their exposes need nothing more.
+/// the step that moves an overlay mostly presents a frame anyway (the highlight's, a drag's,
+/// a preview's): before a frame is drawn, the window moves made so far are known to be
+/// carried out by the X server, so the frame fills what they uncovered and their exposes need
+/// nothing more. A resize is followed on every server: its frame fills both the repaint Qt
+/// asks for and the server's expose of the new area.
 class OverlayExposures : public QObject
 {
 public:
@@ -48,10 +52,17 @@ public:
     /// Follows the frames of the window the view was bound to anew.
     void follow_new_window();
 
+    /// The viewer was resized from @p old_size (invalid for the first size): waits until the
+    /// X server has carried out the window requests made so far, so that the size OCCT reads
+    /// from the window and the frame drawn next are the new ones; the repaint of the whole
+    /// viewer and the expose of the area it gained are then filled by that frame.
+    void resized(const QSize &old_size);
+
     /// Whether the view's last frame already shows @p exposed (viewer pixels): the view
     /// holds no change waiting to be drawn and every exposed pixel lies in an area that an
-    /// overlay uncovered just before the latest full frame. Such an area counts once. On
-    /// false the caller shows the last frame again.
+    /// overlay uncovered or a resize changed just before the latest frame. Each such
+    /// uncovering counts for one expose. On false the caller shows the last frame again.
+    /// Called after a frame drawn for @p exposed too, to count its expose.
     bool already_shown(const QRegion &exposed);
 
     /// Hooks called by the view's frame statistics.
@@ -67,9 +78,17 @@ private:
         QRect shown; // global geometry while shown, else null
     };
 
+    /// Areas that each wait for one expose.
+    using Areas = std::vector<QRegion>;
+
     void _uncovered(const QRegion &area);
+    /// Adds @p area to those waiting for an expose after the next frame.
+    void _expect(const QRegion &area);
     void _ask_round_trip();
     void _finish_round_trip();
+    static void _subtract(Areas &areas, const QRegion &region);
+    /// Whether the frame being drawn goes into an off-screen dump.
+    bool _dumping() const;
 
     QPointer<QWidget> _viewer;
     Handle(V3d_View) _view;
@@ -78,9 +97,9 @@ private:
     std::optional<unsigned int> _round_trip;
     std::vector<Watched> _watched;
     bool _contents_kept = false; // the X server keeps what overlays cover: nothing to follow
-    QRegion _pending;   // uncovered, no full frame presented since
-    QRegion _in_frame;  // uncovered before the full frame being drawn
-    QRegion _presented; // uncovered, then filled by the latest full frame, expose not seen yet
+    Areas _pending;   // uncovered, no frame presented since
+    Areas _in_frame;  // uncovered before the frame being drawn
+    Areas _presented; // uncovered, then filled by the latest frame, expose not seen yet
 };
 
 } // namespace tessaly

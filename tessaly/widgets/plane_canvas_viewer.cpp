@@ -100,7 +100,7 @@ void PlaneCanvas::showEvent(QShowEvent *event)
 void PlaneCanvas::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    canvas::guarded("resizeEvent", [this] { d->resize(); });
+    canvas::guarded("resizeEvent", [this, event] { d->resize(event->oldSize()); });
 }
 
 void PlaneCanvas::paintEvent(QPaintEvent *event)

@@ -110,7 +110,7 @@ void SolidViewport::paintEvent(QPaintEvent *event)
 void SolidViewport::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    guarded("resizeEvent", [this] { d->resize(); });
+    guarded("resizeEvent", [this, event] { d->resize(event->oldSize()); });
 }
 
 void SolidViewport::moveEvent(QMoveEvent *event)

@@ -89,6 +89,8 @@ void ViewerPrivate::paint(const QRegion &exposed)
     if (!view_service) {
         return;
     }
+    // A frame asked for before this paint is drawn in it, and fills the exposed area too.
+    bool drawing = view->pending() != viewer_core::DeferredView::Pending::None;
     {
         // The requests made here are drawn just below: no further paint for them.
         const QScopedValueRollback painting(_painting, true);
@@ -97,12 +99,16 @@ void ViewerPrivate::paint(const QRegion &exposed)
         // shows the area, and showing OCCT's last frame again is enough while nothing changed.
         if (follow_widget_size()) {
             view_service->redraw();
-        } else if (view->pending() == viewer_core::DeferredView::Pending::None
-                   && !overlay_exposures->already_shown(exposed)) {
+            drawing = true;
+        } else if (!drawing && !overlay_exposures->already_shown(exposed)) {
             view_service->show_exposed();
         }
     }
     draw_pending();
+    if (drawing) {
+        // The expose that an area the frame filled was waiting for: it counts.
+        overlay_exposures->already_shown(exposed);
+    }
 }
 
 void ViewerPrivate::_frame_asked()
@@ -152,11 +158,12 @@ void ViewerPrivate::stop_drawing()
     }
 }
 
-void ViewerPrivate::resize()
+void ViewerPrivate::resize(const QSize &old_size)
 {
     if (!view_service) {
         return;
     }
+    overlay_exposures->resized(old_size);
     view_service->must_be_resized();
     view_service->redraw();
     resized();

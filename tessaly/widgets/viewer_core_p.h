@@ -21,6 +21,7 @@
 #include <utility>
 
 class QRegion;
+class QSize;
 class QWidget;
 
 namespace ormund {
@@ -84,8 +85,9 @@ public:
     /// Paints: follows a size the view has not taken yet with a new frame, else shows the
     /// last frame again unless it already shows @p exposed.
     void paint(const QRegion &exposed);
-    /// Resizes the view to the widget and redraws, then calls resized().
-    void resize();
+    /// Resizes the view to the widget, which had @p old_size, and redraws, then calls
+    /// resized(). The frame also fills the repaint and the exposes the resize brings.
+    void resize(const QSize &old_size);
     /// The first show sets the view up once the event loop has run; every show syncs the
     /// view with the widget once it has.
     void show();

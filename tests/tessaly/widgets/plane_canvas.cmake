@@ -28,11 +28,4 @@ find_package(X11 REQUIRED)
 target_link_libraries(test_plane_canvas_screen PRIVATE X11::xcb)
 # Again on an X server of its own that keeps no window contents (no backing store), where
 # the pill's moves expose the canvas.
-find_program(XVFB_RUN xvfb-run)
-if(XVFB_RUN)
-  add_test(NAME test_plane_canvas_screen_exposed
-    COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24 -bs" $<TARGET_FILE:test_plane_canvas_screen>)
-  get_test_property(test_plane_canvas_screen ENVIRONMENT screen_environment)
-  set_tests_properties(test_plane_canvas_screen_exposed PROPERTIES
-    ENVIRONMENT "${screen_environment}" TIMEOUT 600)
-endif()
+tessaly_add_test_run(test_plane_canvas_screen_exposed test_plane_canvas_screen NO_BACKING_STORE)

@@ -12,9 +12,11 @@
 #include <support/settle.h>
 
 #include <QImage>
+#include <QPainter>
 #include <QScreen>
 
 #include <memory>
+#include <vector>
 
 using namespace viewport_test;
 using canvas_test::CanvasHost;
@@ -27,7 +29,7 @@ using tessaly::testing::turn_wheel;
 
 namespace {
 
-enum class Gesture { Orbit, Pan, Wheel, Resize, Preview };
+enum class Gesture { Orbit, Pan, Wheel, Resize, Preview, Hover };
 
 /// Pointer events (or resizes) of each row.
 constexpr int EVENTS = 12;
@@ -124,6 +126,8 @@ void TestViewerFrames::onePerPointerEvent_data()
                 << false << gesture << manipulator << DrawingTool::SELECT;
         }
     }
+    QTest::newRow("viewport hover") << false << Gesture::Hover << false << DrawingTool::SELECT;
+    QTest::newRow("canvas hover") << true << Gesture::Hover << false << DrawingTool::SELECT;
     QTest::newRow("canvas pan") << true << Gesture::Pan << false << DrawingTool::SELECT;
     QTest::newRow("canvas wheel") << true << Gesture::Wheel << false << DrawingTool::SELECT;
     QTest::newRow("canvas resize") << true << Gesture::Resize << false << DrawingTool::SELECT;
@@ -162,6 +166,7 @@ void TestViewerFrames::onePerPointerEvent()
         view = scene->view();
     }
     const QPoint centre(widget->width() / 2, widget->height() / 2);
+    std::vector<QPoint> hover_path;
     Qt::MouseButton button = Qt::NoButton;
     switch (gesture) {
     case Gesture::Orbit:
@@ -182,6 +187,23 @@ void TestViewerFrames::onePerPointerEvent()
         QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, centre);
         send_motion(widget, centre + QPoint(20, 10));
         break;
+    case Gesture::Hover:
+        // One step over a figure, two beside it: the highlight comes and goes, and the canvas's
+        // information pill follows each step, also where nothing else draws.
+        for (int i = 0; i < EVENTS / 3; ++i) {
+            if (canvas) {
+                const QPointF at(-60.0 + 30.0 * i, 20.0);
+                QVERIFY(host->registry.create_line(at - QPointF(0.0, 6.0), at + QPointF(0.0, 6.0)));
+                hover_path.push_back(host->pixel(at.x(), at.y()));
+                hover_path.push_back(host->pixel(at.x() + 5.0, at.y() - 40.0));
+                hover_path.push_back(host->pixel(at.x() + 10.0, at.y() - 50.0));
+            } else {
+                hover_path.push_back(centre + QPoint(3 * i, 0));
+                hover_path.push_back(QPoint(8 + 3 * i, 8));
+                hover_path.push_back(QPoint(12 + 3 * i, 14));
+            }
+        }
+        break;
     case Gesture::Wheel:
     case Gesture::Resize:
         break;
@@ -194,7 +216,12 @@ void TestViewerFrames::onePerPointerEvent()
     FrameCount frames(view);
     QVERIFY(frames.installed());
     const QSize start_size = window->size();
+    // Full and immediate frames each event drew, for the failure messages.
+    QStringList per_event;
+    int steps_with_two_frames = 0;
     for (int i = 1; i <= EVENTS; ++i) {
+        const int full_before = frames.count();
+        const int immediate_before = frames.immediate_count();
         switch (gesture) {
         case Gesture::Orbit:
         case Gesture::Pan:
@@ -210,19 +237,52 @@ void TestViewerFrames::onePerPointerEvent()
         case Gesture::Preview:
             send_motion(widget, centre + QPoint(20 + 20 * i, 10 + 20 * i));
             break;
+        case Gesture::Hover:
+            send_motion(widget, hover_path[std::size_t(i - 1)]);
+            break;
         }
-        // Each event shows: its frame comes once the event loop runs.
-        QVERIFY2(QTest::qWaitFor([&] { return frames.count() >= i; }),
-                 qPrintable(QStringLiteral("event %1 drew no frame").arg(i)));
-        QVERIFY(settle(1));
+        if (gesture == Gesture::Hover) {
+            // A hover draws the highlight's frame when it changes, or fills what the pill
+            // uncovered: never a full frame, never two.
+            QVERIFY(settle());
+        } else {
+            // Each event shows: its frame comes once the event loop runs.
+            QVERIFY2(QTest::qWaitFor([&] { return frames.count() >= i; }),
+                     qPrintable(QStringLiteral("event %1 drew no frame").arg(i)));
+            QVERIFY(settle(1));
+        }
+        const int full = frames.count() - full_before;
+        const int immediate = frames.immediate_count() - immediate_before;
+        per_event << QStringLiteral("%1+%2").arg(full).arg(immediate);
+        steps_with_two_frames += full + immediate > 1 ? 1 : 0;
     }
     QVERIFY(settle());
-    if (gesture == Gesture::Resize) {
-        // A resize may also show the last frame again for an expose, but draws anew once.
-        QCOMPARE(frames.count(), EVENTS);
+    const QString drawn = QStringLiteral("full+immediate frames per event: ") + per_event.join(QLatin1Char(' '));
+    if (gesture == Gesture::Hover) {
+        QVERIFY2(frames.count() == 0 && steps_with_two_frames == 0, qPrintable(drawn));
+        // The path crosses figures: the highlight shows.
+        QVERIFY2(frames.immediate_count() > 0, qPrintable(drawn));
     } else {
-        QCOMPARE(frames.count(), EVENTS);
-        QCOMPARE(frames.immediate_count(), 0);
+        // A resize too: the frame that shows the new size fills what the resize exposed.
+        QVERIFY2(frames.count() == EVENTS && frames.immediate_count() == 0, qPrintable(drawn));
+    }
+    if (gesture == Gesture::Hover || gesture == Gesture::Resize) {
+        // What the spared frames would have filled is on the screen (checked after counting:
+        // the off-screen dump is a frame too): the last frame, with
+        // nothing left behind by a window that uncovered the viewer (the pill is left out).
+        QRect pill;
+        if (canvas && host->d()->overlay->isVisible()) {
+            const QWidget *overlay = host->d()->overlay;
+            pill = QRect(widget->mapFromGlobal(overlay->geometry().topLeft()), overlay->size());
+        }
+        const auto differing = [&] {
+            QImage shown = QGuiApplication::primaryScreen()->grabWindow(widget->winId()).toImage().convertToFormat(
+                QImage::Format_RGB32);
+            const QImage frame = rendered(view);
+            QPainter(&shown).drawImage(pill, frame, pill);
+            return tessaly::testing::compare_images(shown, frame, 16).differing;
+        };
+        QVERIFY2(differing() <= 20, qPrintable(QStringLiteral("%1 pixels differ from the frame").arg(differing())));
     }
     if (button != Qt::NoButton) {
         send_mouse(widget, QEvent::MouseButtonRelease, centre + QPoint(6 * EVENTS, 4 * EVENTS), button, Qt::NoButton);
