@@ -86,8 +86,9 @@ public:
     void paint(const QRegion &exposed);
     /// Resizes the view to the widget and redraws, then calls resized().
     void resize();
-    /// The first show sets the view up once the event loop has run; every show syncs the
-    /// view with the widget once it has.
+    /// The first show sets the view up once the event loop has run, unless the widget is
+    /// hidden by then (the next show does); every show syncs the view with the widget once
+    /// it has.
     void show();
 
     /// Resizes the view to its window and redraws; nothing without view services.
