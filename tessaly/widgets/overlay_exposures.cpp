@@ -54,6 +54,9 @@ OverlayExposures::OverlayExposures(QWidget *viewer, const Handle(V3d_View) & vie
     : _viewer(viewer)
     , _view(view)
 {
+    if (viewer) {
+        viewer->installEventFilter(this);
+    }
 }
 
 OverlayExposures::~OverlayExposures()
@@ -112,6 +115,18 @@ void OverlayExposures::watch(QWidget *overlay)
 
 bool OverlayExposures::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == _viewer) {
+        // Hidden, not just minimized: its window closed, say. Qt hides no child that is a
+        // window of its own, and a readout left on screen would outlive the close.
+        if (event->type() == QEvent::Hide && !event->spontaneous()) {
+            for (const Watched &entry : _watched) {
+                if (entry.overlay) {
+                    entry.overlay->hide();
+                }
+            }
+        }
+        return false;
+    }
     switch (event->type()) {
     case QEvent::Move:
     case QEvent::Resize:
@@ -213,8 +228,10 @@ void OverlayExposures::follow_frames()
         return;
     }
 #ifdef TESSALY_X11_OVERLAYS
-    if (xcb_connection_t *connection = application_connection(); connection && _viewer) {
-        _contents_kept = keep_contents(connection, xcb_window_t(_viewer->winId()));
+    // internalWinId(): once the viewer's window has closed, winId() would make its native
+    // windows anew.
+    if (xcb_connection_t *connection = application_connection(); connection && _viewer && _viewer->internalWinId()) {
+        _contents_kept = keep_contents(connection, xcb_window_t(_viewer->internalWinId()));
     }
 #endif
 }

@@ -42,7 +42,8 @@ public:
     OverlayExposures(const OverlayExposures &) = delete;
     OverlayExposures &operator=(const OverlayExposures &) = delete;
 
-    /// Follows the moves, resizes and hides of @p overlay, a top-level window.
+    /// Follows the moves, resizes and hides of @p overlay, a top-level window, and hides it
+    /// whenever the viewer is hidden (minimizing aside).
     void watch(QWidget *overlay);
 
     /// Starts following the view's frames and asks the X server to keep the viewer's window

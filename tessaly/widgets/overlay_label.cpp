@@ -5,6 +5,7 @@
 #include <QRect>
 
 #include <QFontDatabase>
+#include <QWidget>
 
 #include <algorithm>
 #include <limits>
@@ -30,6 +31,12 @@ QPoint corner(const QPoint &anchor, const QPoint &offset, const QSize &box, cons
 {
     return {along(anchor.x(), offset.x(), box.width(), area.width(), margin),
             along(anchor.y(), offset.y(), box.height(), area.height(), margin)};
+}
+
+bool may_show(const QWidget &overlay)
+{
+    const QWidget *viewer = overlay.parentWidget();
+    return !viewer || viewer->isVisible();
 }
 
 QFont font()

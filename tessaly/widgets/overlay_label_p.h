@@ -14,6 +14,7 @@
 class QFontMetrics;
 class QPainter;
 class QRect;
+class QWidget;
 
 namespace tessaly::overlay_label {
 
@@ -36,6 +37,11 @@ struct Look {
 /// out in a wide type: the anchor (a pointer position, a projected point) may lie anywhere
 /// in the int range.
 QPoint corner(const QPoint &anchor, const QPoint &offset, const QSize &box, const QSize &area, int margin);
+
+/// Whether @p overlay, a readout window over its parent viewer, may be shown: not while the
+/// viewer is hidden (its window closed, say), where it would float over nothing and, shown
+/// after the close, keep the application running.
+bool may_show(const QWidget &overlay);
 
 /// The readouts' font: the platform's fixed-width font at 9 points.
 QFont font();

@@ -53,6 +53,10 @@ void SketchOverlayWidget::update_info(const QStringList &lines, int cx, int cy)
         clear();
         return;
     }
+    if (!overlay_label::may_show(*this)) {
+        clear();
+        return;
+    }
     _lines = lines;
     const int total_h = _fm.height() * int(lines.size());
     const QSize box = overlay_label::size(_fm, lines, pill_look(_bg_color, _text_color, PADDING));

@@ -38,6 +38,7 @@ public:
         hide();
     }
 
+    void setVisible(bool visible) override { QLabel::setVisible(visible && overlay_label::may_show(*this)); }
     QSize sizeHint() const override { return overlay_label::size(fontMetrics(), lines(), OVERLAY_LOOK); }
     QSize minimumSizeHint() const override { return sizeHint(); }
 

@@ -177,6 +177,12 @@ void ViewerPrivate::show()
             if (view.IsNull() || !view_service || !selection_service) {
                 return;
             }
+            if (!widget->isVisible()) {
+                // Closed before the event loop ran: asking for the native window now would
+                // make the closed window's native windows anew. The next show sets up.
+                setup_done = false;
+                return;
+            }
             ormund::catching(
                 [this] {
                     bind_window();

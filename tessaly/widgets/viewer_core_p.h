@@ -88,8 +88,9 @@ public:
     /// Resizes the view to the widget, which had @p old_size, and redraws, then calls
     /// resized(). The frame also fills the repaint and the exposes the resize brings.
     void resize(const QSize &old_size);
-    /// The first show sets the view up once the event loop has run; every show syncs the
-    /// view with the widget once it has.
+    /// The first show sets the view up once the event loop has run, unless the widget is
+    /// hidden by then (the next show does); every show syncs the view with the widget once
+    /// it has.
     void show();
 
     /// Resizes the view to its window and redraws; nothing without view services.

@@ -4,14 +4,23 @@
 // its exit; the close is the window manager's WM_DELETE_WINDOW message, sent to the
 // host's window through the X server. Each state runs once plainly and once under glibc's
 // heap checks, which turn a write outside a block into an abort. The driver also fails
-// when a viewer draws a frame once the window is closed, the cause of that corruption.
+// when a viewer draws a frame once the window is closed, the cause of that corruption, and
+// when a window of the host is shown or native windows are made once it is closed (a window
+// shown then also keeps the application from quitting).
+//
+// With a sketch tool on, the window is also resized by the X server right before the close,
+// the host stopped meanwhile in every other run as on a loaded machine, and no window of the
+// host may be mapped once its window is unmapped; the same holds when the viewers' readouts
+// are asked for after the close.
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QSize>
 #include <QTest>
 
 #include <xcb/xcb.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -21,6 +30,8 @@ namespace {
 // How long the child may take to reach a state, and to end once closed.
 constexpr int READY_TIMEOUT_MS = 120000;
 constexpr int END_TIMEOUT_MS = 60000;
+// Runs of each state resized then closed.
+constexpr int RESIZE_RUNS = 4;
 const QString MALLOC_DEBUG = QStringLiteral("/usr/lib/x86_64-linux-gnu/libc_malloc_debug.so.0");
 
 xcb_atom_t atom(xcb_connection_t *connection, const char *name)
@@ -52,6 +63,140 @@ bool send_wm_delete(xcb_window_t window)
     return xcb_flush(connection) > 0;
 }
 
+/// Starts the driver in @p state with the driver's @p options, under glibc's heap checks with
+/// @p heap_checks, and waits until it is there; sets @p window to the host's window. Fails
+/// the test else.
+void start_in_state(QProcess &host, const QString &state, bool heap_checks, xcb_window_t *window,
+                    const QStringList &options = {})
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // A crash ends the child at once, without QTest's stack dump.
+    environment.insert(QStringLiteral("QTEST_DISABLE_STACK_DUMP"), QStringLiteral("1"));
+    if (heap_checks) {
+        environment.insert(QStringLiteral("LD_PRELOAD"), MALLOC_DEBUG);
+        environment.insert(QStringLiteral("MALLOC_CHECK_"), QStringLiteral("3"));
+        environment.insert(QStringLiteral("MALLOC_PERTURB_"), QStringLiteral("165"));
+    }
+    host.setProcessEnvironment(environment);
+    host.setProcessChannelMode(QProcess::SeparateChannels);
+    host.start(QStringLiteral(TESSALY_CLOSE_DRIVER), QStringList{state} + options);
+    QVERIFY(host.waitForStarted());
+
+    // "ready <window id>" once the state is reached.
+    QByteArray out;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     out += host.readAllStandardOutput();
+                     const int at = out.indexOf("ready ");
+                     const int end = out.indexOf('\n', at);
+                     if (at >= 0 && end > at)
+                         *window = xcb_window_t(out.mid(at + 6, end - at - 6).toULongLong());
+                     return *window != 0 || host.state() == QProcess::NotRunning;
+                 },
+                 READY_TIMEOUT_MS),
+             "the host did not reach the state in time");
+    QVERIFY2(*window != 0, qPrintable(QStringLiteral("the host did not reach the state: exit %1\n%2%3")
+                                          .arg(host.exitCode())
+                                          .arg(QString::fromLocal8Bit(out),
+                                               QString::fromLocal8Bit(host.readAllStandardError()))));
+}
+
+/// Waits for the closed host to end and fails the test unless it ended with exit status 0.
+void expect_clean_end(QProcess &host)
+{
+    if (!host.waitForFinished(END_TIMEOUT_MS)) {
+        host.kill();
+        host.waitForFinished();
+        QFAIL(qPrintable(QStringLiteral("the host did not end once its window was closed:\n")
+                         + QString::fromLocal8Bit(host.readAllStandardError()).right(2000)));
+    }
+    const QString errors = QString::fromLocal8Bit(host.readAllStandardError());
+    QVERIFY2(host.exitStatus() == QProcess::NormalExit,
+             qPrintable(QStringLiteral("the host crashed:\n") + errors.right(2000)));
+    QVERIFY2(host.exitCode() == 0,
+             qPrintable(QStringLiteral("exit status %1:\n").arg(host.exitCode()) + errors.right(2000)));
+}
+
+/// A connection of its own to the X server that resizes windows as a window manager does
+/// and sees the top-level windows mapped once a given one is unmapped.
+class MapWatch
+{
+public:
+    MapWatch()
+        : _connection(xcb_connect(nullptr, nullptr))
+    {
+        if (connected()) {
+            _root = xcb_setup_roots_iterator(xcb_get_setup(_connection)).data->root;
+            const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+            xcb_change_window_attributes(_connection, _root, XCB_CW_EVENT_MASK, &mask);
+            sync();
+        }
+    }
+    ~MapWatch() { xcb_disconnect(_connection); }
+    MapWatch(const MapWatch &) = delete;
+    MapWatch &operator=(const MapWatch &) = delete;
+
+    bool connected() const { return xcb_connection_has_error(_connection) == 0; }
+
+    /// Resizes the top-level @p window to @p width x @p height.
+    void resize(xcb_window_t window, uint32_t width, uint32_t height)
+    {
+        const uint32_t size[] = {width, height};
+        xcb_configure_window(_connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+        xcb_flush(_connection);
+    }
+
+    /// Waits until the server has handled every request sent so far.
+    void sync() { std::free(xcb_get_input_focus_reply(_connection, xcb_get_input_focus(_connection), nullptr)); }
+
+    /// The top-level windows mapped since @p closed was first unmapped (by its close), as
+    /// hexadecimal ids.
+    QStringList mapped_after_unmapping(xcb_window_t closed)
+    {
+        sync();
+        QStringList mapped;
+        bool unmapped = false;
+        while (xcb_generic_event_t *event = xcb_poll_for_event(_connection)) {
+            const uint8_t type = event->response_type & 0x7f;
+            if (type == XCB_UNMAP_NOTIFY && reinterpret_cast<xcb_unmap_notify_event_t *>(event)->window == closed) {
+                unmapped = true;
+            } else if (type == XCB_MAP_NOTIFY && unmapped) {
+                mapped.append(
+                    QStringLiteral("0x%1").arg(reinterpret_cast<xcb_map_notify_event_t *>(event)->window, 0, 16));
+            }
+            std::free(event);
+        }
+        return mapped;
+    }
+
+private:
+    xcb_connection_t *const _connection;
+    xcb_window_t _root = 0;
+};
+
+/// Closes the host's @p window, resized by the X server to @p size first unless it is empty,
+/// with the host stopped meanwhile with @p stopped; the host must end with exit status 0
+/// without mapping a window once its window is unmapped.
+void close_expecting_no_window(QProcess &host, xcb_window_t window, const QSize &size, bool stopped)
+{
+    MapWatch maps;
+    QVERIFY(maps.connected());
+    // A loaded machine: the host does not run while the X server resizes its window and the
+    // close arrives, and finds both waiting at once.
+    if (stopped)
+        ::kill(pid_t(host.processId()), SIGSTOP);
+    if (!size.isEmpty())
+        maps.resize(window, uint32_t(size.width()), uint32_t(size.height()));
+    QVERIFY(send_wm_delete(window));
+    maps.sync();
+    if (stopped)
+        ::kill(pid_t(host.processId()), SIGCONT);
+    expect_clean_end(host);
+    const QStringList mapped = maps.mapped_after_unmapping(window);
+    QVERIFY2(mapped.isEmpty(),
+             qPrintable(QStringLiteral("windows mapped after the close: %1").arg(mapped.join(QLatin1Char(' ')))));
+}
+
 class TestWorkbenchClose : public QObject
 {
     Q_OBJECT
@@ -59,6 +204,10 @@ class TestWorkbenchClose : public QObject
 private Q_SLOTS:
     void closing_ends_the_host_cleanly_data();
     void closing_ends_the_host_cleanly();
+    void closing_after_a_resize_ends_the_host_cleanly_data();
+    void closing_after_a_resize_ends_the_host_cleanly();
+    void readouts_asked_for_once_closed_stay_hidden_data();
+    void readouts_asked_for_once_closed_stay_hidden();
 };
 
 void TestWorkbenchClose::closing_ends_the_host_cleanly_data()
@@ -93,52 +242,60 @@ void TestWorkbenchClose::closing_ends_the_host_cleanly()
 {
     QFETCH(QString, state);
     QFETCH(bool, heap_checks);
+    if (heap_checks && !QFile::exists(MALLOC_DEBUG))
+        QSKIP("glibc's malloc debugging library is not installed");
     QProcess host;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // A crash ends the child at once, without QTest's stack dump.
-    environment.insert(QStringLiteral("QTEST_DISABLE_STACK_DUMP"), QStringLiteral("1"));
-    if (heap_checks) {
-        if (!QFile::exists(MALLOC_DEBUG))
-            QSKIP("glibc's malloc debugging library is not installed");
-        environment.insert(QStringLiteral("LD_PRELOAD"), MALLOC_DEBUG);
-        environment.insert(QStringLiteral("MALLOC_CHECK_"), QStringLiteral("3"));
-        environment.insert(QStringLiteral("MALLOC_PERTURB_"), QStringLiteral("165"));
-    }
-    host.setProcessEnvironment(environment);
-    host.setProcessChannelMode(QProcess::SeparateChannels);
-    host.start(QStringLiteral(TESSALY_CLOSE_DRIVER), {state});
-    QVERIFY(host.waitForStarted());
-
-    // "ready <window id>" once the state is reached.
-    QByteArray out;
     xcb_window_t window = 0;
-    QVERIFY2(QTest::qWaitFor(
-                 [&] {
-                     out += host.readAllStandardOutput();
-                     const int at = out.indexOf("ready ");
-                     const int end = out.indexOf('\n', at);
-                     if (at >= 0 && end > at)
-                         window = xcb_window_t(out.mid(at + 6, end - at - 6).toULongLong());
-                     return window != 0 || host.state() == QProcess::NotRunning;
-                 },
-                 READY_TIMEOUT_MS),
-             "the host did not reach the state in time");
-    QVERIFY2(window != 0, qPrintable(QStringLiteral("the host did not reach the state: exit %1\n%2%3")
-                                         .arg(host.exitCode())
-                                         .arg(QString::fromLocal8Bit(out),
-                                              QString::fromLocal8Bit(host.readAllStandardError()))));
-
+    start_in_state(host, state, heap_checks, &window);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(send_wm_delete(window));
-    if (!host.waitForFinished(END_TIMEOUT_MS)) {
-        host.kill();
-        host.waitForFinished();
-        QFAIL("the host did not end once its window was closed");
+    expect_clean_end(host);
+}
+
+void TestWorkbenchClose::closing_after_a_resize_ends_the_host_cleanly_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("stopped");
+    for (const char *tool : {"line", "rectangle", "circle", "arc", "polyline", "move"}) {
+        for (const char *selection : {"", ", figure selected"}) {
+            const QString state = QStringLiteral("sketch tool %1%2").arg(QLatin1String(tool), QLatin1String(selection));
+            for (int run = 1; run <= RESIZE_RUNS; ++run) {
+                QTest::addRow("%s, run %d", qPrintable(state), run) << state << (run % 2 == 1);
+            }
+        }
     }
-    const QString errors = QString::fromLocal8Bit(host.readAllStandardError());
-    QVERIFY2(host.exitStatus() == QProcess::NormalExit,
-             qPrintable(QStringLiteral("the host crashed:\n") + errors.right(2000)));
-    QVERIFY2(host.exitCode() == 0,
-             qPrintable(QStringLiteral("exit status %1:\n").arg(host.exitCode()) + errors.right(2000)));
+}
+
+void TestWorkbenchClose::closing_after_a_resize_ends_the_host_cleanly()
+{
+    QFETCH(QString, state);
+    QFETCH(bool, stopped);
+    QProcess host;
+    xcb_window_t window = 0;
+    start_in_state(host, state, false, &window);
+    if (QTest::currentTestFailed())
+        return;
+    close_expecting_no_window(host, window, QSize(1600, 1000), stopped);
+}
+
+void TestWorkbenchClose::readouts_asked_for_once_closed_stay_hidden_data()
+{
+    QTest::addColumn<QString>("state");
+    // The canvas's pill shown by the hover, the viewport's hints by the polyline drawing.
+    QTest::newRow("sketch move tool, figure selected") << QStringLiteral("sketch tool move, figure selected");
+    QTest::newRow("polyline drawing") << QStringLiteral("polyline drawing");
+}
+
+void TestWorkbenchClose::readouts_asked_for_once_closed_stay_hidden()
+{
+    QFETCH(QString, state);
+    QProcess host;
+    xcb_window_t window = 0;
+    start_in_state(host, state, false, &window, {QStringLiteral("--late-readouts")});
+    if (QTest::currentTestFailed())
+        return;
+    close_expecting_no_window(host, window, QSize(), false);
 }
 
 } // namespace

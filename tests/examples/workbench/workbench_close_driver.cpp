@@ -3,10 +3,14 @@
 // the event loop until the window is closed from outside, then ends as the host does (the
 // window destroyed at the end of main()).
 //
-//   workbench_close_driver <state>
+//   workbench_close_driver <state> [--late-readouts]
+//
+// With --late-readouts the viewers' readouts are asked for once the window is closed, as
+// input that was still on its way would.
 //
 // Exits with 2 when the state could not be reached (the QTest output says why), with 3 when
-// a viewer drew a frame once the window was closed (into a hidden or destroyed window).
+// a viewer drew a frame once the window was closed (into a hidden or destroyed window), with
+// 4 when a window of the host was shown, or native windows made, once it was closed.
 #include "workbench_window.h"
 
 #include <ormund/services/view_service.h>
@@ -31,6 +35,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
+#include <QPlatformSurfaceEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -318,9 +324,68 @@ void StateReacher::reach()
              QCOMPARE(canvas_mode(), CanvasMode::MovingControlPoint);
          }},
     };
+    // A sketch tool chosen, with the demo circle selected or not, and the pointer over the
+    // canvas: the states a resize then a close are tried in.
+    const QString tool_prefix = QStringLiteral("sketch tool ");
+    if (_state.startsWith(tool_prefix)) {
+        const QStringList parts = _state.mid(tool_prefix.size()).split(QStringLiteral(", "));
+        if (parts.value(1) == QLatin1String("figure selected")) {
+            const QPoint on_circle = tessaly::testing::pixel_of(tessaly::PlaneCanvasPrivate::get(canvas)->view,
+                                                                gp_Pnt(-20 * M_SQRT1_2, 20 * M_SQRT1_2, 0.0));
+            tessaly::testing::send_motion(canvas, on_circle);
+            QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, on_circle);
+            QVERIFY(!tessaly::PlaneCanvasPrivate::get(canvas)->selected_ids().isEmpty());
+        }
+        choose_tool(parts.value(0));
+        QCursor::setPos(canvas->mapToGlobal(canvas->rect().center()));
+        QTRY_VERIFY(canvas->underMouse());
+        return;
+    }
     const auto state = states.find(_state);
     QVERIFY2(state != states.end(), qPrintable(QStringLiteral("no state \"%1\"").arg(_state)));
     state->second();
+}
+
+/// Counts the windows shown and the native windows made from its start on.
+class WindowWatch : public QObject
+{
+public:
+    WindowWatch() { qApp->installEventFilter(this); }
+
+    int count() const { return _count; }
+    void reset() { _count = 0; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if ((event->type() == QEvent::Show && watched->isWindowType())
+            || (event->type() == QEvent::PlatformSurface
+                && static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType()
+                    == QPlatformSurfaceEvent::SurfaceCreated)) {
+            std::fprintf(stderr, "once closed: %s %s %s\n",
+                         event->type() == QEvent::Show ? "shown" : "native window made",
+                         watched->metaObject()->className(), qPrintable(watched->objectName()));
+            ++_count;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int _count = 0;
+};
+
+/// Asks every readout window of @p window's viewers to show, as a late hover or drag step
+/// does: the canvas's pill through its update, the viewport's labels directly.
+void ask_for_readouts(WorkbenchWindow &window)
+{
+    tessaly::PlaneCanvas *canvas = window.sketch_canvas();
+    tessaly::PlaneCanvasPrivate::get(canvas)->overlay->update_info({QStringLiteral("late")}, 10, 10);
+    for (QLabel *label : window.viewport()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+        if (label->isWindow()) {
+            label->setText(QStringLiteral("late"));
+            label->show();
+        }
+    }
 }
 
 /// Calls a function when the watched widget is hidden.
@@ -351,8 +416,9 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("workbench"));
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: workbench_close_driver <state>\n");
+    const bool late_readouts = argc == 3 && qstrcmp(argv[2], "--late-readouts") == 0;
+    if (argc != 2 && !late_readouts) {
+        std::fprintf(stderr, "usage: workbench_close_driver <state> [--late-readouts]\n");
         return 2;
     }
 
@@ -381,9 +447,13 @@ int main(int argc, char *argv[])
     tessaly::testing::FrameCount canvas_frames(tessaly::PlaneCanvasPrivate::get(window->sketch_canvas())->view);
     viewport_frames.let_context_go();
     canvas_frames.let_context_go();
+    WindowWatch windows;
     HideWatch hidden(window.get(), [&] {
         viewport_frames.reset();
         canvas_frames.reset();
+        windows.reset();
+        if (late_readouts)
+            QMetaObject::invokeMethod(window.get(), [&] { ask_for_readouts(*window); }, Qt::QueuedConnection);
     });
 
     std::printf("ready %llu\n", static_cast<unsigned long long>(window->winId()));
@@ -395,6 +465,10 @@ int main(int argc, char *argv[])
     if (status == 0 && frames > 0) {
         std::fprintf(stderr, "the viewers drew %d frames after the window was closed\n", frames);
         return 3;
+    }
+    if (status == 0 && windows.count() > 0) {
+        std::fprintf(stderr, "%d windows shown or made after the window was closed\n", windows.count());
+        return 4;
     }
     return status;
 }

@@ -282,7 +282,32 @@ private Q_SLOTS:
     void followsAResizeMadeWhileHidden();
     void drawsOnlyWhenShown_data();
     void drawsOnlyWhenShown();
+    void closedBeforeSetUpMakesNoWindowsAndSetsUpWhenShownAgain_data();
+    void closedBeforeSetUpMakesNoWindowsAndSetsUpWhenShownAgain();
 };
+
+void TestSolidViewportScreen::closedBeforeSetUpMakesNoWindowsAndSetsUpWhenShownAgain_data()
+{
+    QTest::addColumn<bool>("canvas");
+    QTest::newRow("viewport") << false;
+    QTest::newRow("canvas") << true;
+}
+
+void TestSolidViewportScreen::closedBeforeSetUpMakesNoWindowsAndSetsUpWhenShownAgain()
+{
+    QFETCH(bool, canvas);
+    DockedViewer host(canvas);
+    // Closed before the event loop ran the set-up the first show asked for.
+    host.window.show();
+    host.window.close();
+    QVERIFY(tessaly::testing::settle());
+    QVERIFY2(!host.window.testAttribute(Qt::WA_WState_Created) && host.widget->internalWinId() == 0,
+             "the closed window's native windows were made anew");
+    QVERIFY(!has_window(host.view()));
+
+    // Shown again, the viewer is set up and fills its window.
+    QVERIFY2(host.show_and_set_up(), qPrintable(host.sizes()));
+}
 
 void TestSolidViewportScreen::followsAResizeMadeWhileHidden_data()
 {
