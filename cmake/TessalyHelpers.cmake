@@ -99,14 +99,17 @@ function(tessaly_add_internal_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
 endfunction()
 
-# tessaly_display_command(<out_var> [NO_BACKING_STORE] <command>...)
-# Sets <out_var> to <command> run on an Xvfb server of its own (1280x1024, 24 bits), which
-# xvfb-run starts on a free display and stops after it; NO_BACKING_STORE starts a server that
-# keeps no window contents (-bs), where a window moved over another exposes it. Without
-# xvfb-run, <command> alone.
+# tessaly_display_command(<out_var> [NO_BACKING_STORE] [SCREEN <width>x<height>] <command>...)
+# Sets <out_var> to <command> run on an Xvfb server of its own (1280x1024 unless SCREEN says
+# otherwise, 24 bits), which xvfb-run starts on a free display and stops after it;
+# NO_BACKING_STORE starts a server that keeps no window contents (-bs), where a window moved
+# over another exposes it. Without xvfb-run, <command> alone.
 function(tessaly_display_command out_var)
-  cmake_parse_arguments(ARG "NO_BACKING_STORE" "" "" ${ARGN})
-  set(server "-screen 0 1280x1024x24")
+  cmake_parse_arguments(ARG "NO_BACKING_STORE" "SCREEN" "" ${ARGN})
+  if(NOT ARG_SCREEN)
+    set(ARG_SCREEN 1280x1024)
+  endif()
+  set(server "-screen 0 ${ARG_SCREEN}x24")
   if(ARG_NO_BACKING_STORE)
     string(APPEND server " -bs")
   endif()
@@ -118,14 +121,17 @@ function(tessaly_display_command out_var)
   endif()
 endfunction()
 
-# tessaly_add_test_run(<name> <test> [NO_BACKING_STORE] [ARGS ...])
+# tessaly_add_test_run(<name> <test> [NO_BACKING_STORE] [SCREEN <width>x<height>] [ARGS ...])
 # Registers another run of the DISPLAY test <test> as <name>, with ARGS given to it, on an X
 # server of its own (tessaly_display_command) and in the test's environment.
 function(tessaly_add_test_run name test)
-  cmake_parse_arguments(ARG "NO_BACKING_STORE" "" "ARGS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_BACKING_STORE" "SCREEN" "ARGS" ${ARGN})
   set(server_option)
   if(ARG_NO_BACKING_STORE)
     set(server_option NO_BACKING_STORE)
+  endif()
+  if(ARG_SCREEN)
+    list(APPEND server_option SCREEN ${ARG_SCREEN})
   endif()
   tessaly_display_command(command ${server_option} $<TARGET_FILE:${test}> ${ARG_ARGS})
   add_test(NAME ${name} COMMAND ${command})

@@ -21,8 +21,13 @@ void WorkbenchWindow::_arrange_docks()
     // inspectors' forms scroll.
     if (_viewport)
         _viewport->setMinimumSize(VIEWER_MINIMUM);
-    if (_sketch_canvas)
+    if (_sketch_canvas) {
         _sketch_canvas->setMinimumSize(CANVAS_MINIMUM);
+        // Without a minimum of its own, the canvas's splitter counts as taller until the
+        // window is first laid out, and the window opened taller than a small screen.
+        if (QWidget *area = _sketch_canvas->parentWidget())
+            area->setMinimumHeight(CANVAS_MINIMUM.height());
+    }
 
     auto *outline = findChild<QDockWidget *>(QStringLiteral("outline_dock"));
     auto *inspector = findChild<QDockWidget *>(QStringLiteral("inspector_dock"));

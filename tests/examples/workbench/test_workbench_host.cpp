@@ -91,6 +91,7 @@ private Q_SLOTS:
     void grid_bar_drives_the_canvas();
     void view_menu_brings_docks_back();
     void works_on_a_small_screen();
+    void opens_within_the_screen();
     void every_entry_answered_or_disabled();
 
 private:
@@ -940,6 +941,21 @@ void TestWorkbenchHost::works_on_a_small_screen()
     QTest::mouseMove(viewport, post_top);
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, post_top);
     QCOMPARE(_window->inspector()->current_shape_id(), std::optional<QString>(id_named(QStringLiteral("Post"))));
+}
+
+void TestWorkbenchHost::opens_within_the_screen()
+{
+    // The window as it opens (test_workbench_small_screen runs this on a 1024x700 screen):
+    // all of it on the screen, the status bar's messages included.
+    const QRect screen = _window->screen()->availableGeometry();
+    const QRect frame = _window->frameGeometry();
+    const auto text = [](const QRect &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    QVERIFY2(screen.contains(frame), qPrintable(text(frame) + QStringLiteral(" on ") + text(screen)));
+    const QStatusBar *status = _window->statusBar();
+    const QRect bar(status->mapToGlobal(QPoint(0, 0)), status->size());
+    QVERIFY2(screen.contains(bar), qPrintable(text(bar) + QStringLiteral(" on ") + text(screen)));
 }
 
 void TestWorkbenchHost::every_entry_answered_or_disabled()
