@@ -86,12 +86,7 @@ Handle(Standard_Transient) hook_frames(const Handle(V3d_View) & view, FrameCallb
         return {};
     }
     const Handle(OpenGl_Context) &context = window->GetGlContext();
-    // The driver's plain statistics need no chaining: the hook keeps their counts itself.
-    Handle(OpenGl_FrameStats) previous = context->FrameStats();
-    if (!previous.IsNull() && previous->DynamicType() == STANDARD_TYPE(OpenGl_FrameStats)) {
-        previous.Nullify();
-    }
-    const Handle(FrameHook) hook = new FrameHook(std::move(starting), std::move(presented), previous);
+    const Handle(FrameHook) hook = new FrameHook(std::move(starting), std::move(presented), context->FrameStats());
     window->GetGlContext()->SetFrameStats(hook);
     return Handle(Standard_Transient)(hook);
 }

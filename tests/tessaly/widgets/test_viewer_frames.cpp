@@ -10,6 +10,7 @@
 #include <support/frame_count.h>
 #include <support/image_compare.h>
 #include <support/settle.h>
+#include <support/x_requests.h>
 
 #include <QImage>
 #include <QScreen>
@@ -27,7 +28,7 @@ using tessaly::testing::turn_wheel;
 
 namespace {
 
-enum class Gesture { Orbit, Pan, Wheel, Resize, Preview };
+enum class Gesture { Orbit, Pan, Wheel, Resize, Preview, Hover };
 
 /// Pointer events (or resizes) of each row.
 constexpr int EVENTS = 12;
@@ -115,25 +116,31 @@ void TestViewerFrames::onePerPointerEvent_data()
     QTest::addColumn<Gesture>("gesture");
     QTest::addColumn<bool>("manipulator");
     QTest::addColumn<DrawingTool>("tool");
+    // Window-size queries to the X server over all the events: each is a round trip.
+    QTest::addColumn<int>("size_queries");
 
-    const std::pair<const char *, Gesture> viewport_gestures[] = {
-        {"orbit", Gesture::Orbit}, {"pan", Gesture::Pan}, {"wheel", Gesture::Wheel}, {"resize", Gesture::Resize}};
+    const std::pair<const char *, Gesture> viewport_gestures[] = {{"orbit", Gesture::Orbit},
+                                                                  {"pan", Gesture::Pan},
+                                                                  {"wheel", Gesture::Wheel},
+                                                                  {"resize", Gesture::Resize},
+                                                                  {"hover", Gesture::Hover}};
     for (const auto &[name, gesture] : viewport_gestures) {
         for (const bool manipulator : {true, false}) {
             QTest::addRow("viewport %s, manipulator %s", name, manipulator ? "shown" : "hidden")
-                << false << gesture << manipulator << DrawingTool::SELECT;
+                << false << gesture << manipulator << DrawingTool::SELECT << 0;
         }
     }
-    QTest::newRow("canvas pan") << true << Gesture::Pan << false << DrawingTool::SELECT;
-    QTest::newRow("canvas wheel") << true << Gesture::Wheel << false << DrawingTool::SELECT;
-    QTest::newRow("canvas resize") << true << Gesture::Resize << false << DrawingTool::SELECT;
+    QTest::newRow("canvas pan") << true << Gesture::Pan << false << DrawingTool::SELECT << 0;
+    QTest::newRow("canvas wheel") << true << Gesture::Wheel << false << DrawingTool::SELECT << 0;
+    QTest::newRow("canvas resize") << true << Gesture::Resize << false << DrawingTool::SELECT << 0;
+    QTest::newRow("canvas hover") << true << Gesture::Hover << false << DrawingTool::SELECT << 0;
     const std::pair<const char *, DrawingTool> tools[] = {{"line", DrawingTool::LINE},
                                                           {"rectangle", DrawingTool::RECTANGLE},
                                                           {"circle", DrawingTool::CIRCLE},
                                                           {"arc", DrawingTool::ARC},
                                                           {"polyline", DrawingTool::POLYLINE}};
     for (const auto &[name, tool] : tools) {
-        QTest::addRow("canvas %s preview", name) << true << Gesture::Preview << false << tool;
+        QTest::addRow("canvas %s preview", name) << true << Gesture::Preview << false << tool << 0;
     }
 }
 
@@ -143,6 +150,7 @@ void TestViewerFrames::onePerPointerEvent()
     QFETCH(Gesture, gesture);
     QFETCH(bool, manipulator);
     QFETCH(DrawingTool, tool);
+    QFETCH(int, size_queries);
 
     std::unique_ptr<BoxScene> scene;
     std::unique_ptr<CanvasHost> host;
@@ -170,6 +178,15 @@ void TestViewerFrames::onePerPointerEvent()
     case Gesture::Pan:
         button = Qt::MiddleButton;
         break;
+    case Gesture::Hover:
+        if (host) {
+            // Figures across the path of the pointer below, each highlighted in turn.
+            for (int i = 1; i <= EVENTS; i += 2) {
+                const QPointF at(10.0 + 10.0 * i, -5.0 - 10.0 * i);
+                QVERIFY(host->registry.create_line(at - QPointF(4.0, 0.0), at + QPointF(4.0, 0.0)));
+            }
+        }
+        break;
     case Gesture::Preview:
         // A short figure under every other step of the motion below: the detection's
         // highlight changes at each step, as the rubber band does.
@@ -193,6 +210,7 @@ void TestViewerFrames::onePerPointerEvent()
 
     FrameCount frames(view);
     QVERIFY(frames.installed());
+    const tessaly::testing::XRequests requests;
     const QSize start_size = window->size();
     for (int i = 1; i <= EVENTS; ++i) {
         switch (gesture) {
@@ -210,6 +228,11 @@ void TestViewerFrames::onePerPointerEvent()
         case Gesture::Preview:
             send_motion(widget, centre + QPoint(20 + 20 * i, 10 + 20 * i));
             break;
+        case Gesture::Hover:
+            // On and off the model in turn.
+            send_motion(widget, centre + QPoint(i % 2 ? 0 : widget->width() / 3, 0));
+            QVERIFY(settle(1));
+            continue;
         }
         // Each event shows: its frame comes once the event loop runs.
         QVERIFY2(QTest::qWaitFor([&] { return frames.count() >= i; }),
@@ -217,7 +240,12 @@ void TestViewerFrames::onePerPointerEvent()
         QVERIFY(settle(1));
     }
     QVERIFY(settle());
-    if (gesture == Gesture::Resize) {
+    QCOMPARE(requests.size_queries(), size_queries);
+    QCOMPARE(requests.errors(), QStringList());
+    if (gesture == Gesture::Hover) {
+        // A hover draws only when the highlight changes, and then shows the last frame again.
+        QCOMPARE(frames.count(), 0);
+    } else if (gesture == Gesture::Resize) {
         // A resize may also show the last frame again for an expose, but draws anew once.
         QCOMPARE(frames.count(), EVENTS);
     } else {

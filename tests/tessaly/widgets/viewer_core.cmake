@@ -8,4 +8,4 @@ tessaly_add_test(test_viewer_core DISPLAY OCCT
 tessaly_add_test(test_viewer_frames DISPLAY OCCT
   SOURCES widgets/test_viewer_frames.cpp widgets/canvas_test_support.h widgets/viewport_modes_support.h
   LINKS plane_canvas_objects Tessaly::solid_viewport Tessaly::shape_registry Tessaly::triad_manipulator
-    tessaly_test_support)
+    tessaly_test_support tessaly_x_requests)
