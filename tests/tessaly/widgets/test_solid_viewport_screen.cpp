@@ -478,10 +478,10 @@ void TestSolidViewportScreen::closedWindowIsNeverAsked()
         host.ask(false);
     QVERIFY(tessaly::testing::settle());
     const QImage dumped = rendered(host.view());
-    QVERIFY(!dumped.isNull());
     QVERIFY(tessaly::testing::settle());
     QCOMPARE(requests.errors(), QStringList());
     QCOMPARE(requests.size_queries(), 0);
+    QVERIFY(!dumped.isNull());
 
     // Shown again, the screen shows the scene as it is now.
     host.window.show();
