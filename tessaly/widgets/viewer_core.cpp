@@ -83,6 +83,13 @@ void ViewerPrivate::_frame_starting() const
                          "ask the view for a redraw instead, and the viewer draws it when shown");
 }
 
+void ViewerPrivate::pan_by(const QPoint &step)
+{
+    if (view_service && window_is_current()) {
+        view_service->pan(step.x(), step.y());
+    }
+}
+
 void ViewerPrivate::resize_view()
 {
     viewer_core::set_window_size(view, _device_size());

@@ -15,6 +15,7 @@
 #include <V3d_Viewer.hxx>
 
 #include <QLoggingCategory>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 
@@ -113,6 +114,9 @@ public:
     void stop_drawing();
     /// Resizes the view when its window's size is not the widget's; returns whether it did.
     bool follow_widget_size();
+    /// Pans the camera by a pointer step in widget pixels and asks for a frame; nothing while
+    /// the view is bound to a native window that is gone (no pixel length to pan by).
+    void pan_by(const QPoint &step);
     /// Gives the view's window the widget's size and has the view follow it (no round trip
     /// to the window system).
     void resize_view();
