@@ -5,6 +5,8 @@
 //   frame it draws when the detection changes;
 // - orbit (right button) and pan (middle button) steps: 1000 motions each against one bare
 //   V3d_View::Rotation or Pan, the view's implicit update off, plus one V3d_View::Redraw;
+// - a wheel step with the manipulator shown on a box: 1000 notches, in and out in turn,
+//   against one bare change of the camera's scale, a depth fit and one V3d_View::Redraw;
 // - a polyline drawing's arrow drag (the preview follows the pointer) and a vertex drag
 //   step while editing: 1000 motions each against bare MoveTo plus one V3d_View::Redraw.
 //   The readouts follow the pointer in windows of their own; the frame that shows the
@@ -25,6 +27,7 @@
 #include <V3d_View.hxx>
 
 #include <QApplication>
+#include <QWheelEvent>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTest>
@@ -218,6 +221,37 @@ int main(int argc, char **argv)
     QTest::mousePress(window, Qt::MiddleButton, Qt::NoModifier, centre);
     compare("viewport pan step (Qt event path)", "bare Pan + one Redraw", MOTION_EVENTS, run_camera_drag, run_bare_pan);
     QTest::mouseRelease(window, Qt::MiddleButton, Qt::NoModifier, camera_at(MOTION_EVENTS - 1));
+    viewport.fit_all();
+
+    // Wheel: notches in and out in turn at the centre, the manipulator shown on a box, each
+    // event sent to the widget and the frame it asks for drawn by the event loop.
+    auto gizmo_box = std::make_shared<ormund::ManagedShape>();
+    gizmo_box->shape_id = QStringLiteral("gizmo_box");
+    gizmo_box->shape_type = ormund::ShapeType::BOX;
+    gizmo_box->shape = BRepPrimAPI_MakeBox(gp_Pnt(70.0, 70.0, 70.0), 10.0, 10.0, 10.0).Shape();
+    viewport.on_shape_created(gizmo_box->shape_id, gizmo_box);
+    viewport.show_shape_gizmo(gizmo_box->shape_id, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0);
+    QCoreApplication::processEvents();
+    const auto notch = [](int i) { return i % 2 ? -120 : 120; };
+    const Run run_wheel = [&](int first, int count, std::vector<double> &samples) {
+        timed(first, count, samples, [&](int i) {
+            QWheelEvent event(QPointF(centre), QPointF(viewport.mapToGlobal(centre)), QPoint(), QPoint(0, notch(i)),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&viewport, &event);
+            QCoreApplication::processEvents();
+        });
+    };
+    const Run run_bare_wheel = [&](int first, int count, std::vector<double> &samples) {
+        timed(first, count, samples, [&](int i) {
+            const double factor = notch(i) > 0 ? 1.2 : 0.8;
+            view->Camera()->SetScale(view->Camera()->Scale() / factor);
+            view->AutoZFit();
+            view->V3d_View::Redraw();
+        });
+    };
+    compare("viewport wheel step, manipulator shown (sent to the widget)", "bare SetScale + AutoZFit + one Redraw",
+            MOTION_EVENTS, run_wheel, run_bare_wheel);
+    viewport.hide_shape_gizmo();
     viewport.fit_all();
 
     // The bare work of one drag step: a detection at the pixel and one redraw.

@@ -60,6 +60,15 @@ bool can_pick(const Handle(V3d_View) & view)
     return !view.IsNull() && view->IfWindow();
 }
 
+/// Detects what lies under the pixel (@p x, @p y) of @p view, highlighting it when
+/// @p hover. The depth range is fitted to the scene first: a view that defers its redraws
+/// fits it only when it draws, and a pick reads it before.
+void detect(const Handle(AIS_InteractiveContext) & context, int x, int y, const Handle(V3d_View) & view, bool hover)
+{
+    view->AutoZFit();
+    context->MoveTo(x, y, view, hover ? Standard_True : Standard_False);
+}
+
 void set_highlight(const Handle(Prs3d_Drawer) & style, const Quantity_Color &color)
 {
     if (style.IsNull()) {
@@ -198,7 +207,7 @@ void SelectionService::select(int x, int y, const Handle(V3d_View) & view, bool 
     if (_context.IsNull() || !can_pick(view)) {
         return;
     }
-    _context->MoveTo(x, y, view, Standard_False);
+    detect(_context, x, y, view, false);
     if (replace) {
         _context->SelectDetected(AIS_SelectionScheme_Replace);
     } else if (_context->HasDetected()) {
@@ -212,7 +221,7 @@ void SelectionService::move_to(int x, int y, const Handle(V3d_View) & view, bool
     if (_context.IsNull() || !can_pick(view)) {
         return;
     }
-    _context->MoveTo(x, y, view, hover ? Standard_True : Standard_False);
+    detect(_context, x, y, view, hover);
 }
 
 std::optional<QString> SelectionService::get_hovered_shape_id(const ViewService &view_service) const

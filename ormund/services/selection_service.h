@@ -29,7 +29,7 @@ class ViewService;
 /// faces, `EDGE` edges, `VERTEX` vertices.
 ///
 /// Pixel picks (`select`, `move_to`) do nothing on a null view or on a view without a
-/// window. Nothing here throws for ordinary input; a null context makes every call do
+/// window; they fit the view's depth range to the scene before they pick. Nothing here throws for ordinary input; a null context makes every call do
 /// nothing and every query answer empty.
 class ORMUND_EXPORT SelectionService
 {

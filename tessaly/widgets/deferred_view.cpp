@@ -2,19 +2,32 @@
 
 #include <Graphic3d_CView.hxx>
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 #include <utility>
 
 namespace tessaly::viewer_core {
 
-DeferredView::DeferredView(const Handle(V3d_Viewer) & viewer, std::function<void()> asked)
+DeferredView::Gathering::Gathering(const DeferredView &view)
+    : _view(view)
+    , _was_gathering(std::exchange(view._frames.gathering, true))
+{
+}
+
+DeferredView::Gathering::~Gathering()
+{
+    _view._frames.gathering = _was_gathering;
+}
+
+DeferredView::DeferredView(const Handle(V3d_Viewer) & viewer, std::function<void()> post)
     : V3d_View(viewer)
-    , _asked(std::move(asked))
+    , _post(std::move(post))
 {
     SetImmediateUpdate(false);
 }
 
-bool DeferredView::_offscreen() const
+bool DeferredView::offscreen() const
 {
     // ToPixMap (and Dump) binds a frame buffer of its own and redraws into it at once.
     return !View().IsNull() && !View()->FBO().IsNull();
@@ -22,19 +35,16 @@ bool DeferredView::_offscreen() const
 
 void DeferredView::Redraw() const
 {
-    if (_offscreen()) {
+    if (offscreen()) {
         V3d_View::Redraw();
-        return;
+    } else {
+        _ask(Pending::Full);
     }
-    // The depth range fits the scene as at once, as a redraw leaves it: picking reads the
-    // camera before the frame is drawn. The frame fits it again from what it then shows.
-    AutoZFit();
-    _ask(Pending::Full);
 }
 
 void DeferredView::RedrawImmediate() const
 {
-    if (_offscreen()) {
+    if (offscreen()) {
         V3d_View::RedrawImmediate();
     } else {
         _ask(Pending::Immediate);
@@ -43,18 +53,29 @@ void DeferredView::RedrawImmediate() const
 
 void DeferredView::_ask(Pending what) const
 {
-    if (_stopped) {
+    if (_frames.stopped) {
         return;
     }
-    _pending = std::max(_pending, what);
-    if (_asked) {
-        _asked();
+    _frames.pending = std::max(_frames.pending, what);
+    if (!_frames.gathering) {
+        post_pending();
     }
+}
+
+void DeferredView::post_pending() const
+{
+    if (_frames.stopped || _frames.posted || _frames.pending == Pending::None || !_post) {
+        return;
+    }
+    _frames.posted = true;
+    _post();
 }
 
 bool DeferredView::draw_pending()
 {
-    switch (std::exchange(_pending, Pending::None)) {
+    // A request made while this frame is drawn stays pending, posted for the next.
+    const QScopedValueRollback drawing(_frames.drawing, true);
+    switch (std::exchange(_frames.pending, Pending::None)) {
     case Pending::Full:
         V3d_View::Redraw();
         return true;
@@ -69,9 +90,9 @@ bool DeferredView::draw_pending()
 
 void DeferredView::stop()
 {
-    _stopped = true;
-    _pending = Pending::None;
-    _asked = nullptr;
+    _frames.stopped = true;
+    _frames.pending = Pending::None;
+    _post = nullptr;
 }
 
 } // namespace tessaly::viewer_core

@@ -2,12 +2,14 @@
 
 #include <ormund/support/error_guard.h>
 
+#include <algorithm>
+
 #if defined(_WIN32)
 #include <WNT_Window.hxx>
 #elif defined(__APPLE__)
 #include <Cocoa_Window.hxx>
 #else
-#include <Xw_Window.hxx>
+#include <Aspect_NeutralWindow.hxx>
 #endif
 
 namespace tessaly::viewer_core {
@@ -54,7 +56,7 @@ bool native_binding_wanted()
 
 std::optional<QString> bind_native_window(const Handle(V3d_View) & view,
                                           const Handle(Aspect_DisplayConnection) & connection, quintptr window_id,
-                                          const QString &platform_name)
+                                          const QString &platform_name, const QSize &size)
 {
     if (view.IsNull()) {
         return QStringLiteral("no view to bind");
@@ -66,14 +68,17 @@ std::optional<QString> bind_native_window(const Handle(V3d_View) & view,
     std::optional<QString> error;
     catching(
         [&] {
-#if defined(_WIN32)
             Q_UNUSED(connection);
+#if defined(_WIN32)
+            Q_UNUSED(size);
             Handle(Aspect_Window) window = new WNT_Window(reinterpret_cast<Aspect_Handle>(window_id));
 #elif defined(__APPLE__)
-            Q_UNUSED(connection);
+            Q_UNUSED(size);
             Handle(Aspect_Window) window = new Cocoa_Window(reinterpret_cast<NSView *>(window_id));
 #else
-            Handle(Aspect_Window) window = new Xw_Window(connection, static_cast<Aspect_Drawable>(window_id));
+            Handle(Aspect_NeutralWindow) window = new Aspect_NeutralWindow();
+            window->SetNativeHandle(static_cast<Aspect_Drawable>(window_id));
+            window->SetSize(std::max(size.width(), 1), std::max(size.height(), 1));
 #endif
             view->SetWindow(window);
             if (!window->IsMapped()) {
@@ -85,6 +90,20 @@ std::optional<QString> bind_native_window(const Handle(V3d_View) & view,
                                                    : with_trace(report.text, report);
         });
     return error;
+}
+
+bool set_window_size(const Handle(V3d_View) & view, const QSize &size)
+{
+#if defined(_WIN32) || defined(__APPLE__)
+    Q_UNUSED(view);
+    Q_UNUSED(size);
+    return false;
+#else
+    const auto window = view.IsNull() ? Handle(Aspect_NeutralWindow)()
+                                      : Handle(Aspect_NeutralWindow)::DownCast(view->Window());
+    // An empty widget keeps the last size: OCCT cannot fit a camera to an empty window.
+    return !window.IsNull() && !size.isEmpty() && window->SetSize(size.width(), size.height());
+#endif
 }
 
 } // namespace tessaly::viewer_core

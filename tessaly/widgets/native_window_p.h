@@ -5,6 +5,7 @@
 #include <Aspect_DisplayConnection.hxx>
 #include <V3d_View.hxx>
 
+#include <QSize>
 #include <QString>
 #include <QtGlobal>
 
@@ -25,13 +26,22 @@ QString opengl_hint();
 /// Binds @p view to the native window @p window_id of the Qt platform @p platform_name
 /// (pass QGuiApplication::platformName()) and maps it.
 ///
+/// On X11 the view's window is a neutral one that holds the handle and @p size (device
+/// pixels), which set_window_size() changes: OCCT never asks the X server for the size
+/// (a synchronous round trip at every depth fit and pick, and an error once the native
+/// window is gone). Elsewhere the platform's own window class wraps the handle.
+///
 /// Binds nothing and returns an error text when @p platform_name is not the platform the
 /// window class serves (a window id of another windowing system would take the process
 /// down), or when OCCT fails to make the window; returns none once bound. Never throws.
 /// @p connection is the display connection of the view's graphic driver (X11 only).
 std::optional<QString> bind_native_window(const Handle(V3d_View) & view,
                                           const Handle(Aspect_DisplayConnection) & connection, quintptr window_id,
-                                          const QString &platform_name);
+                                          const QString &platform_name, const QSize &size);
+
+/// Gives the view's window the size @p size in device pixels, where the window holds a
+/// size of its own (see bind_native_window()); returns whether the size changed.
+bool set_window_size(const Handle(V3d_View) & view, const QSize &size);
 
 /// Whether viewers bind native windows at all: false when QT_QPA_PLATFORM is "offscreen".
 bool native_binding_wanted();

@@ -89,6 +89,12 @@ private:
  * widget's native window after the first show, on the Qt platform whose windows OCCT can
  * wrap (never when QT_QPA_PLATFORM is "offscreen").
  *
+ * Frames: the canvas draws at most one frame per event-loop pass, only while it is shown
+ * with its updates enabled; whatever changes the scene or the camera asks for a redraw
+ * and the frame comes at the next pass. `setUpdatesEnabled(false)` holds the frames of a
+ * batch of changes back; enabling updates again draws them in one frame. A frame drawn
+ * past the canvas while it cannot show it is logged as a warning.
+ *
  * A plane whose normal is zero or not finite, or whose origin is not finite, is refused:
  * a warning is logged and the canvas keeps the last valid plane it saw (the XY plane
  * through the model origin at first).

@@ -179,10 +179,8 @@ void PlaneCanvasPrivate::handle_motion(QMouseEvent *event)
     case Mode::Placing:
         break;
     }
-    // A view bound to a native window that is gone has no pixel length to pan by.
-    if ((buttons & Qt::MiddleButton) && window_is_current()) {
-        view_service->pan(step.x(), step.y());
-        view_service->redraw();
+    if (buttons & Qt::MiddleButton) {
+        pan_by(step);
     }
 }
 

@@ -156,13 +156,27 @@ public:
 
     // Accessors
 
-    /// The view service of this viewport.
+    /// The view service of this viewport. Its calls ask the view for a redraw; the frame
+    /// comes at the next event-loop pass (see get_view()).
     std::shared_ptr<ormund::ViewService> get_view_service() const;
     /// The selection service of this viewport; hand it to the blend prompts.
     std::shared_ptr<ormund::SelectionService> get_selection_service() const;
     /// The viewer.
     Handle(V3d_Viewer) get_viewer() const;
-    /// The one view of the viewer.
+    /**
+     * The one view of the viewer. The viewport alone draws into it: at most one frame per
+     * event-loop pass, only while it is shown with its updates enabled.
+     *
+     * A host may change the camera and the scene through it and ask for a redraw
+     * (`V3d_View::Redraw`, `RedrawImmediate`, or an update of the context or viewer): the
+     * request is recorded and the frame comes at the next event-loop pass, one for all the
+     * requests made until then. A host must not draw past the viewport: `V3d_View::Update`,
+     * or implicit updates switched on with `SetImmediateUpdate(true)` (they are off),
+     * draw at once, also into a hidden or closed window; such a frame while the viewport
+     * cannot show it is logged as a warning. `setUpdatesEnabled(false)` holds frames back
+     * for a batch of changes; enabling updates again draws them in one frame. `ToPixMap`
+     * and `Dump` render off-screen at once, shown or not.
+     */
     Handle(V3d_View) get_view() const;
     /// The interactive context in which shapes, previews and the manipulator are shown.
     Handle(AIS_InteractiveContext) get_context() const;

@@ -214,8 +214,7 @@ void SolidViewportPrivate::handle_motion(QMouseEvent *event)
             gizmo->refresh();
         }
     } else if (buttons & Qt::MiddleButton) {
-        view_service->pan(step.x(), step.y());
-        view_service->redraw();
+        pan_by(step);
     }
     pointer.last_pos = pos;
 }

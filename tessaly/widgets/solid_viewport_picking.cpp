@@ -4,6 +4,8 @@
 #include <tessaly/widgets/solid_viewport_maths_p.h>
 #include <tessaly/widgets/solid_viewport_p.h>
 
+#include <ormund/services/selection_service.h>
+
 #include <Graphic3d_Camera.hxx>
 #include <IntCurvesFace_ShapeIntersector.hxx>
 #include <gp_Lin.hxx>
@@ -51,12 +53,12 @@ bool seen(const Handle(V3d_View) & view, const ormund::Vec3 &point)
 std::optional<ormund::Vec3> SolidViewportPrivate::pick_3d_point(int x, int y)
 {
     // A pixel means nothing without a window, and a pixel detection would crash there.
-    if (view.IsNull() || !view->IfWindow()) {
+    if (view.IsNull() || !view->IfWindow() || !selection_service) {
         return std::nullopt;
     }
 
     std::optional<ormund::Vec3> picked;
-    context->MoveTo(x, y, view, false);
+    selection_service->move_to(x, y, view, false);
     if (context->HasDetected()) {
         const Handle(AIS_Shape) detected = Handle(AIS_Shape)::DownCast(context->DetectedInteractive());
         ormund::catching(

@@ -10,7 +10,6 @@
 
 #include <QGuiApplication>
 #include <QRegion>
-#include <QScopedValueRollback>
 #include <QTimer>
 #include <QWidget>
 
@@ -23,7 +22,10 @@ ViewerPrivate::ViewerPrivate(QWidget *widget_, const QLoggingCategory &category,
 {
 }
 
-ViewerPrivate::~ViewerPrivate() = default;
+ViewerPrivate::~ViewerPrivate()
+{
+    viewer_core::unhook_frames(_frame_hook);
+}
 
 void ViewerPrivate::log_failure(const char *message, const ormund::ErrorReport &report) const
 {
@@ -41,7 +43,7 @@ bool ViewerPrivate::build_stack(bool lights)
                 viewer->SetDefaultLights();
                 viewer->SetLightOn();
             }
-            view = new viewer_core::DeferredView(viewer, [this] { _frame_asked(); });
+            view = new viewer_core::DeferredView(viewer, [this] { _post_frame(); });
             context = new AIS_InteractiveContext(viewer);
             selection_service = std::make_shared<ormund::SelectionService>(context);
             view_service = std::make_shared<ormund::ViewService>(view, viewer, context);
@@ -57,10 +59,41 @@ void ViewerPrivate::bind_window()
         return;
     }
     if (const auto error = viewer_core::bind_native_window(view, display_connection, widget->winId(),
-                                                           QGuiApplication::platformName())) {
+                                                           QGuiApplication::platformName(), _device_size())) {
         qCCritical(_category).noquote() << QString::fromLatin1(_messages.binding) + *error;
     }
     overlay_exposures->follow_frames();
+    viewer_core::unhook_frames(_frame_hook);
+    _frame_hook = viewer_core::hook_frames(view, [this](bool) { _frame_starting(); }, {});
+}
+
+QSize ViewerPrivate::_device_size() const
+{
+    return widget->size() * widget->devicePixelRatio();
+}
+
+void ViewerPrivate::_frame_starting() const
+{
+    // Only a host that draws past the core gets here (an implicit update switched on, or
+    // V3d_View::Update): the frame reaches a window that is hidden or gone.
+    if (view->drawing() || view->offscreen() || can_draw()) {
+        return;
+    }
+    qCWarning(_category, "A frame is drawn while the viewer cannot show it (hidden, or its window closed): "
+                         "ask the view for a redraw instead, and the viewer draws it when shown");
+}
+
+void ViewerPrivate::pan_by(const QPoint &step)
+{
+    if (view_service && window_is_current()) {
+        view_service->pan(step.x(), step.y());
+    }
+}
+
+void ViewerPrivate::resize_view()
+{
+    viewer_core::set_window_size(view, _device_size());
+    view_service->must_be_resized();
 }
 
 bool ViewerPrivate::window_is_current() const
@@ -93,7 +126,7 @@ void ViewerPrivate::paint(const QRegion &exposed)
     bool drawing = view->pending() != viewer_core::DeferredView::Pending::None;
     {
         // The requests made here are drawn just below: no further paint for them.
-        const QScopedValueRollback painting(_painting, true);
+        const viewer_core::DeferredView::Gathering gathering(*view);
         // Where the X server keeps no window contents, most paints are exposes (the overlay
         // windows follow the pointer): nothing to do when a frame presented since they moved
         // shows the area, and showing OCCT's last frame again is enough while nothing changed.
@@ -111,19 +144,15 @@ void ViewerPrivate::paint(const QRegion &exposed)
     }
 }
 
-void ViewerPrivate::_frame_asked()
+void ViewerPrivate::_post_frame()
 {
-    if (_painting || _frame_posted) {
-        return;
-    }
     // Drawn once the event loop has run what is pending: one frame for all the requests an
     // event (or a batch of them) made. Not a widget update: a paint may come for an expose
     // first and draw it, and the update's own paint would then show the frame again.
-    _frame_posted = true;
     QMetaObject::invokeMethod(
         widget,
         [this] {
-            _frame_posted = false;
+            view->posted_arrived();
             guarded("draw_pending", [this] { draw_pending(); });
         },
         Qt::QueuedConnection);
@@ -133,8 +162,8 @@ bool ViewerPrivate::can_draw() const
 {
     // A minimized window is unmapped on X, though Qt still counts it visible. Collapsed in
     // a splitter, the widget keeps its size out of its parent's sight.
-    if (!widget->isVisible() || widget->window()->isMinimized() || widget->width() <= 0 || widget->height() <= 0
-        || !window_is_current() || widget->visibleRegion().isEmpty()) {
+    if (!widget->isVisible() || !widget->updatesEnabled() || widget->window()->isMinimized() || widget->width() <= 0
+        || widget->height() <= 0 || !window_is_current() || widget->visibleRegion().isEmpty()) {
         return false;
     }
     const std::optional<QSize> size = viewer_core::gl_window_size(view);
@@ -143,16 +172,18 @@ bool ViewerPrivate::can_draw() const
 
 void ViewerPrivate::draw_pending()
 {
+    // A native window made anew without a hide and show (Qt may re-create it in place).
+    follow_native_window();
     if (view.IsNull() || view->pending() == viewer_core::DeferredView::Pending::None || !can_draw()) {
         return;
     }
-    const QScopedValueRollback painting(_painting, true);
     view->draw_pending();
 }
 
 void ViewerPrivate::stop_drawing()
 {
     // The view drops every later request and the one it held: nothing is left to draw.
+    viewer_core::unhook_frames(_frame_hook);
     if (!view.IsNull()) {
         view->stop();
     }
@@ -164,7 +195,7 @@ void ViewerPrivate::resize(const QSize &old_size)
         return;
     }
     overlay_exposures->resized(old_size);
-    view_service->must_be_resized();
+    resize_view();
     view_service->redraw();
     resized();
 }
@@ -186,7 +217,7 @@ void ViewerPrivate::show()
             ormund::catching(
                 [this] {
                     bind_window();
-                    view_service->must_be_resized();
+                    resize_view();
                     set_up_view();
                 },
                 [this](const ormund::ErrorReport &report) { log_failure(_messages.setting_up, report); });
@@ -197,8 +228,8 @@ void ViewerPrivate::show()
     guarded("follow_native_window", [this] { follow_native_window(); });
     // A frame asked for while hidden is drawn now. A resize made while hidden reaches the X
     // server only now: follow it once it has.
-    if (!view.IsNull() && view->pending() != viewer_core::DeferredView::Pending::None) {
-        _frame_asked();
+    if (!view.IsNull()) {
+        view->post_pending();
     }
     QTimer::singleShot(0, widget, [this] { guarded("sync_viewport", [this] { sync_viewport(); }); });
 }
@@ -206,20 +237,19 @@ void ViewerPrivate::show()
 void ViewerPrivate::sync_viewport()
 {
     if (view_service) {
-        view_service->must_be_resized();
+        resize_view();
         view_service->redraw();
     }
 }
 
 bool ViewerPrivate::follow_widget_size()
 {
-    // The size OCCT keeps: asking the native window would cost an X round trip at every
-    // expose. No GL window yet: no window bound.
+    // The size the GL window last took. No GL window yet: no window bound.
     const std::optional<QSize> size = viewer_core::gl_window_size(view);
-    if (!size || *size == widget->size() * widget->devicePixelRatio() || !view_service) {
+    if (!size || *size == _device_size() || !view_service) {
         return false;
     }
-    view_service->must_be_resized();
+    resize_view();
     return true;
 }
 

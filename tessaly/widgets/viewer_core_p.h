@@ -15,6 +15,8 @@
 #include <V3d_Viewer.hxx>
 
 #include <QLoggingCategory>
+#include <QPoint>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -44,10 +46,15 @@ namespace tessaly {
  * Frames: this is the one place that draws. Whoever asks the view for a redraw (the
  * widget, a service, the manipulator, a prompt) only marks a frame as wanted; once the
  * event loop has run what is pending (or at the next paint, if one comes first), the one
- * frame they add up to is drawn. It draws only while the widget is shown in a
- * window that is not minimized, its native window is bound with a non-zero size and its
- * destruction has not begun; a frame wanted meanwhile is drawn at the next paint that may draw (the next
- * show, expose or resize).
+ * frame they add up to is drawn; a request made while a frame is drawn gets a frame of
+ * its own. It draws only while the widget is shown in a window that is not minimized, with
+ * its updates enabled, its view is bound to its current native window (followed at every
+ * show and paint) with a non-zero size and its destruction has not begun; a frame wanted
+ * meanwhile is drawn at the next paint that may draw (the next show, expose, resize or
+ * re-enabling of updates). A frame that starts past the core (a host that switched the
+ * view's implicit updates on, or called `V3d_View::Update`) while the widget cannot draw
+ * is logged as a warning. The view's window holds the widget's size: nothing asks the
+ * window system for it.
  */
 class ViewerPrivate
 {
@@ -110,6 +117,12 @@ public:
     void stop_drawing();
     /// Resizes the view when its window's size is not the widget's; returns whether it did.
     bool follow_widget_size();
+    /// Pans the camera by a pointer step in widget pixels and asks for a frame; nothing while
+    /// the view is bound to a native window that is gone (no pixel length to pan by).
+    void pan_by(const QPoint &step);
+    /// Gives the view's window the widget's size and has the view follow it (no round trip
+    /// to the window system).
+    void resize_view();
 
     QWidget *const widget;
 
@@ -145,12 +158,16 @@ protected:
     const Messages _messages;
 
 private:
-    /// A request of the view: draws once the event loop has run, unless a frame is being
-    /// drawn now or is already on its way.
-    void _frame_asked();
+    /// Posts a call of draw_pending() for the view's requests.
+    void _post_frame();
+    /// A frame is starting: warns when the core did not start it and the widget cannot
+    /// show it.
+    void _frame_starting() const;
+    /// The widget's size in device pixels.
+    QSize _device_size() const;
 
-    bool _painting = false;
-    bool _frame_posted = false;
+    /// The hook on the view's frames that warns of frames drawn past the core.
+    Handle(Standard_Transient) _frame_hook;
 };
 
 } // namespace tessaly

@@ -22,13 +22,15 @@ Handle(OpenGl_Window) gl_window(const Handle(V3d_View) & view)
     return gl_view.IsNull() ? Handle(OpenGl_Window)() : gl_view->GlWindow();
 }
 
-/// Frame statistics that also report the start and end of each frame.
+/// Frame statistics that also report the start and end of each frame, and pass each on to
+/// the statistics they replaced (another hook, or a test's frame count).
 class FrameHook : public OpenGl_FrameStats
 {
 public:
-    FrameHook(FrameCallback starting, FrameCallback presented)
+    FrameHook(FrameCallback starting, FrameCallback presented, Handle(OpenGl_FrameStats) previous)
         : _starting(std::move(starting))
         , _presented(std::move(presented))
+        , _previous(std::move(previous))
     {
     }
 
@@ -38,19 +40,32 @@ public:
             _starting(immediate_only);
         }
         OpenGl_FrameStats::FrameStart(view, immediate_only);
+        if (!_previous.IsNull()) {
+            _previous->FrameStart(view, immediate_only);
+        }
     }
 
     void FrameEnd(const Handle(Graphic3d_CView) & view, bool immediate_only) override
     {
         OpenGl_FrameStats::FrameEnd(view, immediate_only);
+        if (!_previous.IsNull()) {
+            _previous->FrameEnd(view, immediate_only);
+        }
         if (_presented) {
             _presented(immediate_only);
         }
     }
 
+    void clear()
+    {
+        _starting = nullptr;
+        _presented = nullptr;
+    }
+
 private:
     FrameCallback _starting;
     FrameCallback _presented;
+    Handle(OpenGl_FrameStats) _previous;
 };
 
 } // namespace
@@ -70,9 +85,17 @@ Handle(Standard_Transient) hook_frames(const Handle(V3d_View) & view, FrameCallb
     if (window.IsNull() || window->GetGlContext().IsNull()) {
         return {};
     }
-    const Handle(FrameHook) hook = new FrameHook(std::move(starting), std::move(presented));
+    const Handle(OpenGl_Context) &context = window->GetGlContext();
+    const Handle(FrameHook) hook = new FrameHook(std::move(starting), std::move(presented), context->FrameStats());
     window->GetGlContext()->SetFrameStats(hook);
     return Handle(Standard_Transient)(hook);
+}
+
+void unhook_frames(const Handle(Standard_Transient) & hook)
+{
+    if (const auto frame_hook = Handle(FrameHook)::DownCast(hook); !frame_hook.IsNull()) {
+        frame_hook->clear();
+    }
 }
 
 } // namespace tessaly::viewer_core

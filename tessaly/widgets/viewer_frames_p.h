@@ -25,10 +25,13 @@ std::optional<QSize> gl_window_size(const Handle(V3d_View) & view);
 /// without drawing the scene anew.
 using FrameCallback = std::function<void(bool immediate_only)>;
 
-/// Hooks @p starting and @p presented on the frames rendered for @p view, in place of the
-/// frame statistics the view's GL context had. Returns the hook, which the context keeps
-/// (the callbacks must stay safe to call for as long as the view lives); null when the
+/// Hooks @p starting and @p presented on the frames rendered for @p view, ahead of the
+/// hooks it already has. Returns the hook, which the context keeps (the callbacks must stay
+/// safe to call until unhook_frames(), or for as long as the view lives); null when the
 /// view has no GL window yet.
 Handle(Standard_Transient) hook_frames(const Handle(V3d_View) & view, FrameCallback starting, FrameCallback presented);
+
+/// Stops @p hook (from hook_frames()) calling its callbacks; frames pass through it on.
+void unhook_frames(const Handle(Standard_Transient) & hook);
 
 } // namespace tessaly::viewer_core

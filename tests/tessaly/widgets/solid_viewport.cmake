@@ -12,7 +12,8 @@ tessaly_add_test(test_solid_viewport_offscreen X_SERVER OCCT
 # alike.
 tessaly_add_test(test_solid_viewport_screen DISPLAY OCCT
   SOURCES widgets/test_solid_viewport_screen.cpp widgets/viewport_test_support.h widgets/canvas_test_support.h
-  LINKS Tessaly::solid_viewport Tessaly::plane_canvas Tessaly::shape_registry tessaly_test_support)
+  LINKS Tessaly::solid_viewport Tessaly::plane_canvas Tessaly::shape_registry viewer_core tessaly_test_support
+    tessaly_x_requests)
 find_package(X11 REQUIRED)
 target_link_libraries(test_solid_viewport_screen PRIVATE X11::xcb)
 

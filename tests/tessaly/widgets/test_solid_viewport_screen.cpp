@@ -11,9 +11,13 @@
 
 #include <ormund/services/view_service.h>
 
+#include <tessaly/widgets/viewer_frames_p.h>
+
 #include <support/frame_count.h>
 #include <support/image_compare.h>
+#include <support/log_capture.h>
 #include <support/settle.h>
+#include <support/x_requests.h>
 
 #include <QDockWidget>
 #include <QImage>
@@ -258,6 +262,32 @@ public:
         return QGuiApplication::primaryScreen()->grabWindow(widget->winId()).toImage();
     }
 
+    /// Whether the screen shows the frame @p now, where it differs from @p before too.
+    bool shows(const QImage &before, const QImage &now) const
+    {
+        const QImage screen = on_screen().convertToFormat(QImage::Format_RGB32);
+        if (screen.size() != now.size())
+            return false;
+        int changed = 0;
+        int shown = 0;
+        for (int y = 0; y < now.height(); ++y) {
+            for (int x = 0; x < now.width(); ++x) {
+                if (!tessaly::testing::colors_differ(now.pixelColor(x, y), before.pixelColor(x, y), 16))
+                    continue;
+                ++changed;
+                shown += tessaly::testing::colors_differ(screen.pixelColor(x, y), now.pixelColor(x, y), 16) ? 0 : 1;
+            }
+        }
+        return changed > 50 && shown >= 0.95 * changed
+            && tessaly::testing::compare_images(screen, now, 16).differing_share() < 0.01;
+    }
+
+    /// The logging category of the viewer.
+    const char *category() const
+    {
+        return _viewport ? "tessaly.widgets.solid_viewport" : "tessaly.widgets.plane_canvas";
+    }
+
     QMainWindow window;
     QDockWidget *dock = nullptr;
     QSplitter *splitter = nullptr;
@@ -284,6 +314,10 @@ private Q_SLOTS:
     void drawsOnlyWhenShown();
     void closedBeforeSetUpMakesNoWindowsAndSetsUpWhenShownAgain_data();
     void closedBeforeSetUpMakesNoWindowsAndSetsUpWhenShownAgain();
+    void closedWindowIsNeverAsked_data();
+    void closedWindowIsNeverAsked();
+    void framesPastTheCore_data();
+    void framesPastTheCore();
 };
 
 void TestSolidViewportScreen::closedBeforeSetUpMakesNoWindowsAndSetsUpWhenShownAgain_data()
@@ -370,7 +404,8 @@ void TestSolidViewportScreen::drawsOnlyWhenShown_data()
     QTest::addColumn<bool>("selection");
     for (const bool canvas : {false, true}) {
         for (const char *way :
-             {"widget hidden", "window closed", "dock hidden", "dock floated, then hidden", "collapsed in a splitter"}) {
+             {"widget hidden", "window closed", "dock hidden", "dock floated, then hidden", "collapsed in a splitter",
+              "updates disabled"}) {
             for (const bool selection : {false, true}) {
                 QTest::addRow("%s, %s, %s", canvas ? "canvas" : "viewport", way,
                               selection ? "selection" : "registry change")
@@ -397,6 +432,9 @@ void TestSolidViewportScreen::drawsOnlyWhenShown()
         host.window.close();
     } else if (way == QLatin1String("dock hidden")) {
         host.dock->toggleViewAction()->trigger();
+    } else if (way == QLatin1String("updates disabled")) {
+        // In sight, as a host batches its changes.
+        host.widget->setUpdatesEnabled(false);
     } else if (way == QLatin1String("dock floated, then hidden")) {
         host.dock->setFloating(true);
         QVERIFY(QTest::qWaitForWindowExposed(host.dock));
@@ -425,6 +463,13 @@ void TestSolidViewportScreen::drawsOnlyWhenShown()
         host.window.show();
     else if (way.startsWith(QLatin1String("dock")))
         host.dock->show();
+    else if (way == QLatin1String("updates disabled")) {
+        // The batch drew nothing; updates enabled again draw it once.
+        host.widget->setUpdatesEnabled(true);
+        QTRY_COMPARE(frames.count(), 1);
+        QVERIFY(tessaly::testing::settle());
+        QCOMPARE(frames.count(), 1);
+    }
     else
         host.splitter->setSizes(sizes);
     QTRY_VERIFY2(host.fills(), qPrintable(host.sizes()));
@@ -433,24 +478,99 @@ void TestSolidViewportScreen::drawsOnlyWhenShown()
     const QImage now = rendered(host.view());
     QCOMPARE(now.size(), before.size());
     // Where the asked change shows in the frame, the screen shows it too.
-    const auto shows_now = [&] {
-        const QImage screen = host.on_screen().convertToFormat(QImage::Format_RGB32);
-        if (screen.size() != now.size())
-            return false;
-        int changed = 0;
-        int shown = 0;
-        for (int y = 0; y < now.height(); ++y) {
-            for (int x = 0; x < now.width(); ++x) {
-                if (!tessaly::testing::colors_differ(now.pixelColor(x, y), before.pixelColor(x, y), 16))
-                    continue;
-                ++changed;
-                shown += tessaly::testing::colors_differ(screen.pixelColor(x, y), now.pixelColor(x, y), 16) ? 0 : 1;
-            }
-        }
-        return changed > 50 && shown >= 0.95 * changed
-            && tessaly::testing::compare_images(screen, now, 16).differing_share() < 0.01;
-    };
-    QTRY_VERIFY(shows_now());
+    QTRY_VERIFY(host.shows(before, now));
+}
+
+void TestSolidViewportScreen::closedWindowIsNeverAsked_data()
+{
+    QTest::addColumn<bool>("canvas");
+    QTest::newRow("viewport") << false;
+    QTest::newRow("canvas") << true;
+}
+
+void TestSolidViewportScreen::closedWindowIsNeverAsked()
+{
+    QFETCH(bool, canvas);
+    DockedViewer host(canvas);
+    QVERIFY(host.show_and_set_up());
+    const QImage before = rendered(host.view());
+
+    // A host whose X error handler takes every error as fatal.
+    const tessaly::testing::XRequests requests;
+    host.window.close();
+    QVERIFY(tessaly::testing::settle());
+    for (int i = 0; i < 3; ++i)
+        host.ask(false);
+    QVERIFY(tessaly::testing::settle());
+    const QImage dumped = rendered(host.view());
+    QVERIFY(tessaly::testing::settle());
+    QCOMPARE(requests.errors(), QStringList());
+    QCOMPARE(requests.size_queries(), 0);
+    QVERIFY(!dumped.isNull());
+
+    // Shown again, the screen shows the scene as it is now.
+    host.window.show();
+    QTRY_VERIFY2(host.fills(), qPrintable(host.sizes()));
+    QVERIFY(QTest::qWaitForWindowExposed(host.widget->window()));
+    QVERIFY(tessaly::testing::settle());
+    const QImage now = rendered(host.view());
+    QCOMPARE(now, dumped);
+    QTRY_VERIFY(host.shows(before, now));
+    QCOMPARE(requests.errors(), QStringList());
+}
+
+void TestSolidViewportScreen::framesPastTheCore_data()
+{
+    QTest::addColumn<bool>("canvas");
+    QTest::addColumn<QString>("host_does");
+    for (const bool canvas : {false, true}) {
+        for (const char *host : {"Update() while hidden", "implicit update while hidden", "redraw asked in a frame"})
+            QTest::addRow("%s, %s", canvas ? "canvas" : "viewport", host) << canvas << QString::fromLatin1(host);
+    }
+}
+
+void TestSolidViewportScreen::framesPastTheCore()
+{
+    QFETCH(bool, canvas);
+    QFETCH(QString, host_does);
+    DockedViewer host(canvas);
+    QVERIFY(host.show_and_set_up());
+    const Handle(V3d_View) view = host.view();
+
+    if (host_does == QLatin1String("redraw asked in a frame")) {
+        tessaly::testing::FrameCount frames(view);
+        QVERIFY(frames.installed());
+        // Asked once, at the end of the next frame.
+        bool asked = false;
+        const Handle(Standard_Transient) hook = tessaly::viewer_core::hook_frames(view, {}, [&](bool) {
+            if (!std::exchange(asked, true))
+                view->Redraw();
+        });
+        host.ask(false);
+        QTRY_COMPARE(frames.count(), 2);
+        QVERIFY(tessaly::testing::settle());
+        QCOMPARE(frames.count(), 2);
+        tessaly::viewer_core::unhook_frames(hook);
+        return;
+    }
+
+    host.widget->hide();
+    QVERIFY(tessaly::testing::settle());
+    tessaly::testing::FrameCount frames(view);
+    QVERIFY(frames.installed());
+    const tessaly::testing::LogCapture log(host.category());
+    // Past the core: the host draws into a hidden window, which the viewer reports.
+    if (host_does == QLatin1String("Update() while hidden")) {
+        view->Update();
+    } else {
+        view->SetImmediateUpdate(Standard_True);
+        view->SetProj(V3d_Xpos);
+        view->SetImmediateUpdate(Standard_False);
+    }
+    QVERIFY(tessaly::testing::settle());
+    QVERIFY(frames.count() + frames.immediate_count() > 0);
+    QCOMPARE(tessaly::testing::LogCapture::messages().size(), frames.count() + frames.immediate_count());
+    QVERIFY(tessaly::testing::LogCapture::messages().constFirst().contains(QLatin1String("ask the view for a redraw")));
 }
 
 QTEST_MAIN(TestSolidViewportScreen)

@@ -55,10 +55,11 @@ void TestViewerCore::bindingRefusesAForeignPlatform()
 {
     // A window id of another windowing system must never reach the window class.
     Handle(V3d_View) view;
-    const auto error = core::bind_native_window(view, nullptr, 0, QStringLiteral("offscreen"));
+    const auto error = core::bind_native_window(view, nullptr, 0, QStringLiteral("offscreen"), QSize(200, 150));
     QVERIFY(error.has_value());
     const ormund::testing::OcctTestViewer unbound(false);
-    const auto foreign = core::bind_native_window(unbound.view, unbound.display, 12345, QStringLiteral("wayland"));
+    const auto foreign = core::bind_native_window(unbound.view, unbound.display, 12345, QStringLiteral("wayland"),
+                                                  QSize(200, 150));
     QVERIFY(foreign.has_value());
     QVERIFY(foreign->contains(QLatin1String("\"wayland\"")));
     QVERIFY(unbound.view->Window().IsNull());
@@ -74,11 +75,21 @@ void TestViewerCore::bindingMapsANativeWindow()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const ormund::testing::OcctTestViewer unbound(false);
-    const auto error =
-        core::bind_native_window(unbound.view, unbound.display, window.winId(), QGuiApplication::platformName());
+    const auto error = core::bind_native_window(unbound.view, unbound.display, window.winId(),
+                                                QGuiApplication::platformName(), QSize(200, 150));
     QVERIFY2(!error.has_value(), qPrintable(error.value_or(QString())));
     QVERIFY(!unbound.view->Window().IsNull());
     QVERIFY(unbound.view->Window()->IsMapped());
+    // The view's window holds the size it was given, and takes a new one without the server.
+    Standard_Integer w = 0;
+    Standard_Integer h = 0;
+    unbound.view->Window()->Size(w, h);
+    QCOMPARE(QSize(w, h), QSize(200, 150));
+    QVERIFY(core::set_window_size(unbound.view, QSize(240, 160)));
+    QVERIFY(!core::set_window_size(unbound.view, QSize(240, 160)));
+    QVERIFY(!core::set_window_size(unbound.view, QSize(0, 160)));
+    unbound.view->Window()->Size(w, h);
+    QCOMPARE(QSize(w, h), QSize(240, 160));
 }
 
 void TestViewerCore::openGlFailureText_data()

@@ -10,6 +10,7 @@
 #include <support/frame_count.h>
 #include <support/image_compare.h>
 #include <support/settle.h>
+#include <support/x_requests.h>
 
 #include <QImage>
 #include <QPainter>
@@ -117,27 +118,31 @@ void TestViewerFrames::onePerPointerEvent_data()
     QTest::addColumn<Gesture>("gesture");
     QTest::addColumn<bool>("manipulator");
     QTest::addColumn<DrawingTool>("tool");
+    // Window-size queries to the X server over all the events: each is a round trip.
+    QTest::addColumn<int>("size_queries");
 
-    const std::pair<const char *, Gesture> viewport_gestures[] = {
-        {"orbit", Gesture::Orbit}, {"pan", Gesture::Pan}, {"wheel", Gesture::Wheel}, {"resize", Gesture::Resize}};
+    const std::pair<const char *, Gesture> viewport_gestures[] = {{"orbit", Gesture::Orbit},
+                                                                  {"pan", Gesture::Pan},
+                                                                  {"wheel", Gesture::Wheel},
+                                                                  {"resize", Gesture::Resize},
+                                                                  {"hover", Gesture::Hover}};
     for (const auto &[name, gesture] : viewport_gestures) {
         for (const bool manipulator : {true, false}) {
             QTest::addRow("viewport %s, manipulator %s", name, manipulator ? "shown" : "hidden")
-                << false << gesture << manipulator << DrawingTool::SELECT;
+                << false << gesture << manipulator << DrawingTool::SELECT << 0;
         }
     }
-    QTest::newRow("viewport hover") << false << Gesture::Hover << false << DrawingTool::SELECT;
-    QTest::newRow("canvas hover") << true << Gesture::Hover << false << DrawingTool::SELECT;
-    QTest::newRow("canvas pan") << true << Gesture::Pan << false << DrawingTool::SELECT;
-    QTest::newRow("canvas wheel") << true << Gesture::Wheel << false << DrawingTool::SELECT;
-    QTest::newRow("canvas resize") << true << Gesture::Resize << false << DrawingTool::SELECT;
+    QTest::newRow("canvas pan") << true << Gesture::Pan << false << DrawingTool::SELECT << 0;
+    QTest::newRow("canvas wheel") << true << Gesture::Wheel << false << DrawingTool::SELECT << 0;
+    QTest::newRow("canvas resize") << true << Gesture::Resize << false << DrawingTool::SELECT << 0;
+    QTest::newRow("canvas hover") << true << Gesture::Hover << false << DrawingTool::SELECT << 0;
     const std::pair<const char *, DrawingTool> tools[] = {{"line", DrawingTool::LINE},
                                                           {"rectangle", DrawingTool::RECTANGLE},
                                                           {"circle", DrawingTool::CIRCLE},
                                                           {"arc", DrawingTool::ARC},
                                                           {"polyline", DrawingTool::POLYLINE}};
     for (const auto &[name, tool] : tools) {
-        QTest::addRow("canvas %s preview", name) << true << Gesture::Preview << false << tool;
+        QTest::addRow("canvas %s preview", name) << true << Gesture::Preview << false << tool << 0;
     }
 }
 
@@ -147,6 +152,7 @@ void TestViewerFrames::onePerPointerEvent()
     QFETCH(Gesture, gesture);
     QFETCH(bool, manipulator);
     QFETCH(DrawingTool, tool);
+    QFETCH(int, size_queries);
 
     std::unique_ptr<BoxScene> scene;
     std::unique_ptr<CanvasHost> host;
@@ -215,6 +221,7 @@ void TestViewerFrames::onePerPointerEvent()
 
     FrameCount frames(view);
     QVERIFY(frames.installed());
+    const tessaly::testing::XRequests requests;
     const QSize start_size = window->size();
     // Full and immediate frames each event drew, for the failure messages.
     QStringList per_event;
@@ -257,6 +264,8 @@ void TestViewerFrames::onePerPointerEvent()
         steps_with_two_frames += full + immediate > 1 ? 1 : 0;
     }
     QVERIFY(settle());
+    QCOMPARE(requests.size_queries(), size_queries);
+    QCOMPARE(requests.errors(), QStringList());
     const QString drawn = QStringLiteral("full+immediate frames per event: ") + per_event.join(QLatin1Char(' '));
     if (gesture == Gesture::Hover) {
         QVERIFY2(frames.count() == 0 && steps_with_two_frames == 0, qPrintable(drawn));
