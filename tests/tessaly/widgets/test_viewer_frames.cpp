@@ -269,8 +269,10 @@ void TestViewerFrames::onePerPointerEvent()
     const QString drawn = QStringLiteral("full+immediate frames per event: ") + per_event.join(QLatin1Char(' '));
     if (gesture == Gesture::Hover) {
         QVERIFY2(frames.count() == 0 && steps_with_two_frames == 0, qPrintable(drawn));
-        // The path crosses figures: the highlight shows.
-        QVERIFY2(frames.immediate_count() > 0, qPrintable(drawn));
+        // The path crosses figures, or the box: the highlight shows (the box under the move
+        // manipulator is not highlighted).
+        if (!manipulator)
+            QVERIFY2(frames.immediate_count() > 0, qPrintable(drawn));
     } else {
         // A resize too: the frame that shows the new size fills what the resize exposed.
         QVERIFY2(frames.count() == EVENTS && frames.immediate_count() == 0, qPrintable(drawn));
