@@ -63,6 +63,8 @@ private:
     static void type_into(QDoubleSpinBox *spin, const QString &text);
     /// Presses the platform's undo shortcut in @p widget.
     static void press_undo(QWidget *widget);
+    /// Empties the model, fits the viewport to it and returns its records.
+    QVariantList empty_model();
 
     std::unique_ptr<WorkbenchWindow> _window;
 };
@@ -94,15 +96,20 @@ void TestWorkbenchRoads::press_undo(QWidget *widget)
     QTest::keySequence(widget, QKeySequence::Undo);
 }
 
+QVariantList TestWorkbenchRoads::empty_model()
+{
+    _window->registry()->clear();
+    _window->viewport()->fit_all();
+    return snapshot(*_window->registry());
+}
+
 void TestWorkbenchRoads::box_from_creation_to_fillet_and_back()
 {
     tessaly::ShapeRegistry *registry = _window->registry();
     tessaly::SolidViewport *viewport = _window->viewport();
     const auto view_service = viewport->get_view_service();
     // An empty model, so that the new box is the only thing under the pointer.
-    registry->clear();
-    viewport->fit_all();
-    const QVariantList start = snapshot(*registry);
+    const QVariantList start = empty_model();
 
     // A right-click on empty space opens the outline's menu, which creates the box.
     const QPoint corner(20, 20);
@@ -367,9 +374,7 @@ void TestWorkbenchRoads::polyline_from_drawing_to_round_and_back()
     tessaly::ShapeRegistry *registry = _window->registry();
     tessaly::SolidViewport *viewport = _window->viewport();
     const auto view_service = viewport->get_view_service();
-    registry->clear();
-    viewport->fit_all();
-    const QVariantList start = snapshot(*registry);
+    const QVariantList start = empty_model();
     const Handle(V3d_View) view = viewport->get_view();
     const auto pixel = [&](const ormund::Vec3 &p) { return tessaly::testing::pixel_of(view, gp_Pnt(p.x, p.y, p.z)); };
 
