@@ -123,8 +123,11 @@ void OutlineRowPositions::remove(const QTreeWidgetItem *row)
     }
     _add(entry.value(), -1);
     _slots.erase(entry);
-    // Numbered afresh once most slots are free, so that the slots stay within twice the rows.
-    if (_counts.size() > 64 && 2 * std::size_t(_slots.size()) < _counts.size()) {
+    // The slots start again when the last row leaves, and are numbered afresh once most
+    // of them are free, so that there are at most four slots for each row.
+    if (_slots.isEmpty()) {
+        _counts.clear();
+    } else if (_counts.size() > 64 && 4 * std::size_t(_slots.size()) < _counts.size()) {
         _out_of_step = true;
     }
 }

@@ -62,7 +62,7 @@ QStringList _row_ids(const QList<QTreeWidgetItem *> &items, bool top_level_only 
 class OutlineRowPositions : public QObject
 {
 public:
-    /// Positions of the top-level rows of @p tree, which must outlive them.
+    /// Follows the top-level rows of @p tree, which outlives the positions.
     explicit OutlineRowPositions(QTreeWidget *tree);
 
     /// Notes @p row, just appended to the tree as its last top-level row.
