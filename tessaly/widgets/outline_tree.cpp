@@ -73,6 +73,98 @@ QString _row_shape_id(const QTreeWidgetItem *item)
     return item->data(0, Qt::UserRole).toString();
 }
 
+OutlineRowPositions::OutlineRowPositions(QTreeWidget *tree)
+    : _tree(tree)
+{
+    // clear() deletes every row at once: forget them all.
+    connect(tree->model(), &QAbstractItemModel::modelReset, this, [this] { _out_of_step = true; });
+}
+
+int OutlineRowPositions::row_of(const QTreeWidgetItem *row)
+{
+    if (!_out_of_step) {
+        const int slot = _slots.value(row, -1);
+        const int place = slot < 0 ? -1 : _taken_before(slot);
+        if (place >= 0 && _tree->topLevelItem(place) == row) {
+            return place;
+        }
+    }
+    // The rows changed other than through append() and remove(): number them afresh.
+    _renumber();
+    return _slots.value(row, -1);
+}
+
+void OutlineRowPositions::reorder()
+{
+    _out_of_step = true;
+}
+
+void OutlineRowPositions::append(const QTreeWidgetItem *row)
+{
+    if (_out_of_step) {
+        return;
+    }
+    // The new slot's entry counts the slots of (slot + 1 - lowest bit, slot], and itself.
+    const int slot = int(_counts.size());
+    const int index = slot + 1;
+    _counts.push_back(1 + _taken_before(slot) - _taken_before(index - (index & -index)));
+    _slots.insert(row, slot);
+}
+
+void OutlineRowPositions::remove(const QTreeWidgetItem *row)
+{
+    if (_out_of_step) {
+        return;
+    }
+    const auto entry = _slots.constFind(row);
+    if (entry == _slots.cend()) {
+        _out_of_step = true;
+        return;
+    }
+    _add(entry.value(), -1);
+    _slots.erase(entry);
+    // The slots start again when the last row leaves, and are numbered afresh once most
+    // of them are free, so that there are at most four slots for each row.
+    if (_slots.isEmpty()) {
+        _counts.clear();
+    } else if (_counts.size() > 64 && 4 * std::size_t(_slots.size()) < _counts.size()) {
+        _out_of_step = true;
+    }
+}
+
+void OutlineRowPositions::_add(int slot, int delta)
+{
+    for (std::size_t index = std::size_t(slot) + 1; index <= _counts.size(); index += index & -index) {
+        _counts[index - 1] += delta;
+    }
+}
+
+int OutlineRowPositions::_taken_before(int slot) const
+{
+    int taken = 0;
+    for (int index = slot; index > 0; index -= index & -index) {
+        taken += _counts[std::size_t(index - 1)];
+    }
+    return taken;
+}
+
+void OutlineRowPositions::_renumber()
+{
+    const int count = _tree->topLevelItemCount();
+    _slots.clear();
+    _slots.reserve(count);
+    _counts.assign(std::size_t(count), 1);
+    for (int i = 0; i < count; ++i) {
+        _slots.insert(_tree->topLevelItem(i), i);
+        const std::size_t index = std::size_t(i) + 1;
+        const std::size_t above = index + (index & -index);
+        if (above <= _counts.size()) {
+            _counts[above - 1] += _counts[index - 1];
+        }
+    }
+    _out_of_step = false;
+}
+
 OutlineTree::OutlineTree(QWidget *parent)
     : QTreeWidget(parent)
 {
@@ -92,6 +184,7 @@ OutlineTree::OutlineTree(QWidget *parent)
 void OutlineTree::add_top_level_row(QTreeWidgetItem *row)
 {
     addTopLevelItem(row);
+    _positions.append(row);
     // The model index of a row comes from the place it last had, checked, and from a
     // search from the last row when that is wrong; found now, at the end, it is kept.
     indexFromItem(row);
@@ -102,11 +195,8 @@ QTreeWidgetItem *OutlineTree::take_top_level_row(QTreeWidgetItem *row)
     if (!row || row->treeWidget() != this || row->parent()) {
         return nullptr;
     }
-    const int last = topLevelItemCount() - 1;
-    int index = last;
-    if (topLevelItem(last) != row) {
-        index = topLevelItem(0) == row ? 0 : indexFromItem(row).row();
-    }
+    const int index = _positions.row_of(row);
+    _positions.remove(row);
     return takeTopLevelItem(index);
 }
 
@@ -146,6 +236,7 @@ void OutlineTree::dropEvent(QDropEvent *event)
         }
     }
     QTreeWidget::dropEvent(event);
+    _positions.reorder();
     for (QTreeWidgetItem *item : selected) {
         item->setSelected(true);
     }

@@ -17,6 +17,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QDropEvent;
 class QPoint;
@@ -51,6 +52,45 @@ QString _row_shape_id(const QTreeWidgetItem *item);
 QStringList _row_ids(const QList<QTreeWidgetItem *> &items, bool top_level_only = false);
 
 /**
+ * The places of a tree's top-level rows, found in logarithmic time: each row takes the
+ * next slot when it is appended, and a Fenwick tree counts the slots still taken, so
+ * that a row's place is the number of taken slots before its own. When the rows change
+ * other than through append() and remove() (a move, a clear(), rows added or taken
+ * directly), a place found is not the row's: the positions then number the rows afresh
+ * from the tree.
+ */
+class OutlineRowPositions : public QObject
+{
+public:
+    /// Follows the top-level rows of @p tree, which outlives the positions.
+    explicit OutlineRowPositions(QTreeWidget *tree);
+
+    /// Notes @p row, just appended to the tree as its last top-level row.
+    void append(const QTreeWidgetItem *row);
+
+    /// Forgets @p row, a top-level row about to leave the tree.
+    void remove(const QTreeWidgetItem *row);
+
+    /// Notes that the top-level rows changed their order.
+    void reorder();
+
+    /// The place of the top-level row @p row; -1 when it is none of the tree.
+    int row_of(const QTreeWidgetItem *row);
+
+private:
+    void _add(int slot, int delta);
+    int _taken_before(int slot) const;
+    void _renumber();
+
+    QTreeWidget *_tree;
+    QHash<const QTreeWidgetItem *, int> _slots;
+    // Fenwick tree over the slots: _counts[i - 1] counts the taken slots of
+    // (i - lowest bit of i, i].
+    std::vector<int> _counts;
+    bool _out_of_step = false;
+};
+
+/**
  * The inner tree of an outline: one column under a hidden header labelled "Shape",
  * alternating row colours, extended selection, 20 px indentation, internal moves and a
  * custom context menu.
@@ -76,21 +116,24 @@ public:
     void select_rows(const QList<QTreeWidgetItem *> &rows);
 
     /**
-     * Appends @p row as the last top-level row, as addTopLevelItem() does, and has the
-     * tree note its place: a later change of the row finds it at once while no row above
-     * it has left or moved, rather than searching the rows from the last.
+     * Appends @p row as the last top-level row, as addTopLevelItem() does, and has Qt
+     * note its place: a later change of the row finds it at once while no row above it
+     * has left or moved, rather than searching the rows from the last.
      */
     void add_top_level_row(QTreeWidgetItem *row);
 
     /**
      * Takes the top-level row @p row out of the tree and returns it; null when @p row is
-     * not a top-level row of this tree. The first and the last row, and a row whose place
-     * the tree noted and that has not moved since, are found without a search.
+     * not a top-level row of this tree. The row is found without a search, in any order
+     * of removal.
      */
     QTreeWidgetItem *take_top_level_row(QTreeWidgetItem *row);
 
 protected:
     void dropEvent(QDropEvent *event) override;
+
+private:
+    OutlineRowPositions _positions{this};
 };
 
 /**

@@ -8,6 +8,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <random>
+
 using ormund::ShapeType;
 using outline_test::above;
 using outline_test::child_ids;
@@ -35,6 +38,7 @@ private Q_SLOTS:
     void drop_below_the_last_row_appends();
     void selected_component_rows_keep_their_place();
     void drop_next_to_a_component_row_is_ignored();
+    void rows_removed_in_any_order_after_a_move_leave_the_rest();
 
 private:
     QTreeWidgetItem *row(const QString &shape_id) const;
@@ -117,6 +121,37 @@ void TestModelOutlineDrag::drop_next_to_a_component_row_is_ignored()
     QCOMPARE(_outline->get_shape_ids(), (QStringList{"a", "u", "b", "d"}));
     QCOMPARE(child_ids(row(QStringLiteral("u"))), (QStringList{"c1", "c2"}));
     QCOMPARE(spies.total(), 0);
+}
+
+void TestModelOutlineDrag::rows_removed_in_any_order_after_a_move_leave_the_rest()
+{
+    // Enough rows that most places are freed on the way, and a row added after the move.
+    QStringList expected{"a", "u", "b", "d"};
+    for (int i = 0; i < 100; ++i) {
+        const QString shape_id = QStringLiteral("s%1").arg(i);
+        _outline->add_shape(shape_id, QStringLiteral("Box"));
+        expected.append(shape_id);
+    }
+    row(QStringLiteral("d"))->setSelected(true);
+    drag_and_drop(_tree, _tree->visualItemRect(row(QStringLiteral("d"))).center(),
+                  above(_tree, row(QStringLiteral("a"))));
+    expected.move(3, 0);
+    QTRY_COMPARE(_outline->get_shape_ids(), expected);
+    for (const QString &shape_id : {"s50", "s3", "a", "s99"}) {
+        _outline->remove_shape(shape_id);
+        expected.removeOne(shape_id);
+    }
+    _outline->add_shape(QStringLiteral("e"), QStringLiteral("Box"));
+    expected.append(QStringLiteral("e"));
+    QCOMPARE(_outline->get_shape_ids(), expected);
+
+    QStringList order = expected;
+    std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    for (const QString &shape_id : order) {
+        _outline->remove_shape(shape_id);
+        expected.removeOne(shape_id);
+        QCOMPARE(_outline->get_shape_ids(), expected);
+    }
 }
 
 } // namespace
