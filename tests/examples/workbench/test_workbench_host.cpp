@@ -142,11 +142,7 @@ void TestWorkbenchHost::cleanup()
 
 QString TestWorkbenchHost::id_named(const QString &name) const
 {
-    for (const ormund::ManagedShapePtr &shape : _window->registry()->get_all_shapes()) {
-        if (shape->name == name)
-            return shape->shape_id;
-    }
-    return {};
+    return workbench_test::id_named(*_window->registry(), name);
 }
 
 void TestWorkbenchHost::click_row(const QString &shape_id)

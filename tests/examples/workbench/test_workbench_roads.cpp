@@ -312,15 +312,8 @@ void TestWorkbenchRoads::failed_fillet_says_why()
 {
     tessaly::ShapeRegistry *registry = _window->registry();
     tessaly::SolidViewport *viewport = _window->viewport();
-    const auto id_named = [registry](const QString &name) {
-        for (const ormund::ManagedShapePtr &shape : registry->get_all_shapes()) {
-            if (shape->name == name)
-                return shape->shape_id;
-        }
-        return QString();
-    };
-    const QString ball = id_named(QStringLiteral("Ball"));
-    const QString post = id_named(QStringLiteral("Post"));
+    const QString ball = workbench_test::id_named(*registry, QStringLiteral("Ball"));
+    const QString post = workbench_test::id_named(*registry, QStringLiteral("Post"));
     QVERIFY(!ball.isEmpty() && !post.isEmpty());
     viewport->fit_all();
     const auto click_on = [viewport](const gp_Pnt &point) {

@@ -191,14 +191,7 @@ void TestWorkbenchSketch::drawn_or_moved_figure_becomes_the_selection()
     tessaly::FigureRegistry *figures = _window->figure_registry();
     tessaly::FigureInspectorWidget *inspector = _window->figure_inspector();
     QTreeWidget *tree = _window->figure_outline()->tree();
-    const auto id_named = [figures](const QString &figure_name) {
-        for (const ormund::ManagedShapePtr &figure : figures->get_all_shapes()) {
-            if (figure->name == figure_name)
-                return figure->shape_id;
-        }
-        return QString();
-    };
-    const QString circle = id_named(QStringLiteral("Circle 1"));
+    const QString circle = workbench_test::id_named(*figures, QStringLiteral("Circle 1"));
     QVERIFY(!circle.isEmpty());
     _canvas->fit_all();
 
@@ -241,7 +234,7 @@ void TestWorkbenchSketch::drawn_or_moved_figure_becomes_the_selection()
         QCOMPARE(group->findChild<QListWidget *>()->count(), int(clicks.size()));
         QTest::mouseClick(prompt->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
     }
-    const QString figure = id_named(name);
+    const QString figure = workbench_test::id_named(*figures, name);
     QVERIFY2(!figure.isEmpty(), qPrintable(name));
     QCOMPARE(figures->shape_ids().size(), before.size() + (tool == QLatin1String("move") ? 0 : 1));
     if (tool == QLatin1String("move"))

@@ -98,11 +98,7 @@ private:
 
 QString StateReacher::id_named(const QString &name) const
 {
-    for (const ormund::ManagedShapePtr &shape : _window->registry()->get_all_shapes()) {
-        if (shape->name == name)
-            return shape->shape_id;
-    }
-    return {};
+    return workbench_test::id_named(*_window->registry(), name);
 }
 
 void StateReacher::select_row(const QString &name)

@@ -193,6 +193,16 @@ inline QString status_text(const QMainWindow &window)
     return texts.join(QLatin1Char(' '));
 }
 
+/// The id of the first top-level record of @p registry named @p name, else an empty text.
+inline QString id_named(const ormund::RegistryCore &registry, const QString &name)
+{
+    for (const ormund::ManagedShapePtr &shape : registry.get_all_shapes()) {
+        if (shape->name == name)
+            return shape->shape_id;
+    }
+    return {};
+}
+
 /// Every record of @p registry (id, kind, name, properties, components), in order.
 inline QVariantList snapshot(const ormund::RegistryCore &registry)
 {
