@@ -64,6 +64,12 @@ using workbench_test::choose_from_menu_bar;
 using workbench_test::drag_arrow;
 using workbench_test::snapshot;
 
+/// @p r as "x,y wxh", for failure messages.
+QString rect_text(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
 class TestWorkbenchHost : public QObject
 {
     Q_OBJECT
@@ -262,12 +268,10 @@ void TestWorkbenchHost::check_beside(const QDialog *prompt, const QWidget *viewe
     const QRect screen = _window->screen()->geometry();
     const QRect view(viewer->mapToGlobal(QPoint(0, 0)), viewer->size());
     const QRect middle = view.adjusted(view.width() / 4, view.height() / 4, -view.width() / 4, -view.height() / 4);
-    const auto text = [](const QRect &r) {
-        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-    };
-    QString where = QStringLiteral("prompt %1, screen %2, view %3").arg(text(frame), text(screen), text(view));
+    QString where =
+        QStringLiteral("prompt %1, screen %2, view %3").arg(rect_text(frame), rect_text(screen), rect_text(view));
     for (const auto &[name, area] : clear_of)
-        where += QStringLiteral(", %1 %2").arg(name, text(area));
+        where += QStringLiteral(", %1 %2").arg(name, rect_text(area));
     QVERIFY2(screen.contains(frame), qPrintable(where));
     QVERIFY2(!frame.intersects(middle), qPrintable(where));
     for (const auto &[name, area] : clear_of)
@@ -945,13 +949,10 @@ void TestWorkbenchHost::opens_within_the_screen()
     // all of it on the screen, the status bar's messages included.
     const QRect screen = _window->screen()->availableGeometry();
     const QRect frame = _window->frameGeometry();
-    const auto text = [](const QRect &r) {
-        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-    };
-    QVERIFY2(screen.contains(frame), qPrintable(text(frame) + QStringLiteral(" on ") + text(screen)));
+    QVERIFY2(screen.contains(frame), qPrintable(rect_text(frame) + QStringLiteral(" on ") + rect_text(screen)));
     const QStatusBar *status = _window->statusBar();
     const QRect bar(status->mapToGlobal(QPoint(0, 0)), status->size());
-    QVERIFY2(screen.contains(bar), qPrintable(text(bar) + QStringLiteral(" on ") + text(screen)));
+    QVERIFY2(screen.contains(bar), qPrintable(rect_text(bar) + QStringLiteral(" on ") + rect_text(screen)));
 }
 
 void TestWorkbenchHost::every_entry_answered_or_disabled()
