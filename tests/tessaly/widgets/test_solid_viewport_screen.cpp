@@ -301,6 +301,14 @@ private:
     QString _first;
 };
 
+/// Rows of a column "canvas": the host docks the 3D viewport, or the sketch canvas.
+void add_viewer_rows()
+{
+    QTest::addColumn<bool>("canvas");
+    QTest::newRow("viewport") << false;
+    QTest::newRow("canvas") << true;
+}
+
 } // namespace
 
 class TestSolidViewportScreen : public QObject
@@ -322,9 +330,7 @@ private Q_SLOTS:
 
 void TestSolidViewportScreen::closedBeforeSetUpMakesNoWindowsAndSetsUpWhenShownAgain_data()
 {
-    QTest::addColumn<bool>("canvas");
-    QTest::newRow("viewport") << false;
-    QTest::newRow("canvas") << true;
+    add_viewer_rows();
 }
 
 void TestSolidViewportScreen::closedBeforeSetUpMakesNoWindowsAndSetsUpWhenShownAgain()
@@ -483,9 +489,7 @@ void TestSolidViewportScreen::drawsOnlyWhenShown()
 
 void TestSolidViewportScreen::closedWindowIsNeverAsked_data()
 {
-    QTest::addColumn<bool>("canvas");
-    QTest::newRow("viewport") << false;
-    QTest::newRow("canvas") << true;
+    add_viewer_rows();
 }
 
 void TestSolidViewportScreen::closedWindowIsNeverAsked()
