@@ -9,6 +9,12 @@
 
 namespace tessaly::viewer_core {
 
+bool renders_offscreen(const V3d_View &view)
+{
+    // ToPixMap (and Dump) binds a frame buffer of its own and redraws into it at once.
+    return !view.View().IsNull() && !view.View()->FBO().IsNull();
+}
+
 DeferredView::Gathering::Gathering(const DeferredView &view)
     : _view(view)
     , _was_gathering(std::exchange(view._frames.gathering, true))
@@ -25,12 +31,6 @@ DeferredView::DeferredView(const Handle(V3d_Viewer) & viewer, std::function<void
     , _post(std::move(post))
 {
     SetImmediateUpdate(false);
-}
-
-bool DeferredView::offscreen() const
-{
-    // ToPixMap (and Dump) binds a frame buffer of its own and redraws into it at once.
-    return !View().IsNull() && !View()->FBO().IsNull();
 }
 
 void DeferredView::Redraw() const

@@ -10,6 +10,10 @@
 
 namespace tessaly::viewer_core {
 
+/// Whether @p view draws into a frame buffer of its own now (an off-screen dump such as
+/// `ToPixMap` or `Dump`), which needs its frame at once and never reaches the window.
+bool renders_offscreen(const V3d_View &view);
+
 /**
  * A view that draws only when its owner says so, and the one holder of its frame state.
  *
@@ -56,9 +60,8 @@ public:
     Pending pending() const { return _frames.pending; }
     /// Whether draw_pending() is drawing a frame now.
     bool drawing() const { return _frames.drawing; }
-    /// Whether the view draws into a frame buffer of its own now (an off-screen dump),
-    /// which needs its frame at once and never reaches the window.
-    bool offscreen() const;
+    /// Whether the view draws into a frame buffer of its own now: renders_offscreen().
+    bool offscreen() const { return renders_offscreen(*this); }
     /// The posted call has come: a later request posts another.
     void posted_arrived() { _frames.posted = false; }
     /// Posts a call for what is pending, if any and none is posted.

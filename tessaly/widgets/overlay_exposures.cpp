@@ -1,4 +1,5 @@
 #include <tessaly/widgets/overlay_exposures_p.h>
+#include <tessaly/widgets/deferred_view_p.h>
 #include <tessaly/widgets/viewer_frames_p.h>
 
 #include <Graphic3d_CView.hxx>
@@ -174,8 +175,8 @@ void OverlayExposures::resized(const QSize &old_size)
     if (!_viewer || _hook.IsNull() || !_viewer->isVisible()) {
         return;
     }
-    // The resize of the viewer's window is sent, not yet carried out: OCCT asks the window's
-    // size over a connection of its own, and its frame must reach the server after the resize.
+    // The resize of the viewer's window is sent, not yet carried out: the frame, drawn over
+    // OCCT's own connection, must reach the server after the resize.
     _ask_round_trip();
     _finish_round_trip();
     const QRect now = _viewer->rect();
@@ -239,7 +240,7 @@ void OverlayExposures::follow_frames()
 bool OverlayExposures::_dumping() const
 {
     // A dump (ToPixMap) renders into a frame buffer of its own: nothing reaches the window.
-    return _view.IsNull() || _view->View().IsNull() || !_view->View()->FBO().IsNull();
+    return _view.IsNull() || _view->View().IsNull() || viewer_core::renders_offscreen(*_view);
 }
 
 void OverlayExposures::frame_starting()

@@ -54,9 +54,9 @@ public:
     void follow_new_window();
 
     /// The viewer was resized from @p old_size (invalid for the first size): waits until the
-    /// X server has carried out the window requests made so far, so that the size OCCT reads
-    /// from the window and the frame drawn next are the new ones; the repaint of the whole
-    /// viewer and the expose of the area it gained are then filled by that frame.
+    /// X server has carried out the window requests made so far, so that the frame drawn
+    /// next reaches a window of the new size; the repaint of the whole viewer and the expose
+    /// of the area it gained are then filled by that frame.
     void resized(const QSize &old_size);
 
     /// Whether the view's last frame already shows @p exposed (viewer pixels): the view

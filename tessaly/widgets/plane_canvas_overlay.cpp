@@ -49,11 +49,7 @@ SketchOverlayWidget::~SketchOverlayWidget() = default;
 
 void SketchOverlayWidget::update_info(const QStringList &lines, int cx, int cy)
 {
-    if (lines.isEmpty()) {
-        clear();
-        return;
-    }
-    if (!overlay_label::may_show(*this)) {
+    if (lines.isEmpty() || !overlay_label::may_show(*this)) {
         clear();
         return;
     }

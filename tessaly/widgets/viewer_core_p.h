@@ -23,7 +23,6 @@
 #include <utility>
 
 class QRegion;
-class QSize;
 class QWidget;
 
 namespace ormund {

@@ -87,7 +87,7 @@ Handle(Standard_Transient) hook_frames(const Handle(V3d_View) & view, FrameCallb
     }
     const Handle(OpenGl_Context) &context = window->GetGlContext();
     const Handle(FrameHook) hook = new FrameHook(std::move(starting), std::move(presented), context->FrameStats());
-    window->GetGlContext()->SetFrameStats(hook);
+    context->SetFrameStats(hook);
     return Handle(Standard_Transient)(hook);
 }
 
