@@ -31,8 +31,23 @@ endfunction()
 # as a system include of the public interface. OBJECTS compiles the sources once into
 # the OBJECT library <name>_objects, which the shared library is made of and which a
 # test links in place of the shared library to reach internal code that is not exported.
+# HEADERS and the export header are the library's public headers, all it installs: they
+# are recorded for the package's header list (TessalyInstall.cmake). An internal header
+# (*_p.h) belongs to SOURCES.
 function(tessaly_add_library name)
   cmake_parse_arguments(ARG "OCCT;OBJECTS" "HEADER_DIR" "SOURCES;HEADERS;PUBLIC_LINKS;PRIVATE_LINKS;RESOURCES" ${ARGN})
+  set(public_headers "")
+  foreach(header IN LISTS ARG_HEADERS)
+    if(header MATCHES "_p\\.h$")
+      message(FATAL_ERROR "${name}: the internal header ${header} is listed in HEADERS")
+    endif()
+    get_filename_component(header "${header}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    file(RELATIVE_PATH header "${PROJECT_SOURCE_DIR}" "${header}")
+    list(APPEND public_headers "${header}")
+  endforeach()
+  list(APPEND public_headers "${ARG_HEADER_DIR}/${name}_export.h")
+  set_property(GLOBAL APPEND PROPERTY TESSALY_LIBRARIES ${name})
+  set_property(GLOBAL PROPERTY TESSALY_HEADERS_${name} "${public_headers}")
   set(include_dirs
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
     $<BUILD_INTERFACE:${CMAKE_BINARY_DIR}/include>

@@ -1,46 +1,46 @@
-# check_exports(<prefix> [SKIP <library>...]), included by run_consumer.cmake: the package
-# installed into <prefix> holds only API; the libraries named after SKIP are not checked.
-# - No internal header is installed: none named *_p.h, none whose text calls itself
-#   internal to the library.
+# check_exports(<prefix> <cmakedir> [SKIP <library>...]), included by run_consumer.cmake: the
+# package installed into <prefix> holds only API; the libraries named after SKIP are not
+# checked for their symbols.
+# - The installed headers are the public headers that the libraries declare, as the list
+#   <cmakedir>/TessalyHeaders.cmake of the package gives them: every file installed under
+#   include/ is on a library's list, and every listed header is installed.
 # - Every symbol that an installed library exports under the namespaces tessaly:: and
 #   ormund:: names only what the installed headers declare: each part of its qualified
 #   name is a word of those headers.
 # - No library exports a private name of a namespace (one beginning with an underscore).
-# - Every installed header (export headers aside) declares API: outside its comments it
-#   names a public entity that an installed library exports, or defines a public type (one
-#   whose name does not begin with an underscore) of its own.
 
-function(check_exports prefix)
+function(check_exports prefix cmakedir)
 cmake_parse_arguments(ARG "" "" "SKIP" ${ARGN})
-execute_process(COMMAND find "${prefix}/include" -name "*.h" -type f
-  OUTPUT_VARIABLE header_list OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0 OR header_list STREQUAL "")
+set(header_lists "${prefix}/${cmakedir}/TessalyHeaders.cmake")
+if(NOT EXISTS "${header_lists}")
+  message(FATAL_ERROR "no list of public headers at ${header_lists}")
+endif()
+include("${header_lists}")
+execute_process(COMMAND find "${prefix}/include" ! -type d
+  OUTPUT_VARIABLE installed_list OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR installed_list STREQUAL "")
   message(FATAL_ERROR "no installed headers under ${prefix}/include")
 endif()
-string(REPLACE "\n" ";" header_list "${header_list}")
+string(REPLACE "\n" ";" installed_list "${installed_list}")
 set(headers "")
 set(problems "")
-# Comments end at this byte, which no header holds, so that one regex takes each away.
-string(ASCII 1 comment_end)
-foreach(header IN LISTS header_list)
-  if(header MATCHES "_p\\.h$")
-    string(APPEND problems "internal header installed: ${header}\n")
-  endif()
-  file(READ "${header}" text)
-  string(APPEND headers " ${text} ")
-  if(text MATCHES "[Ii]nternal to the library|@internal")
-    string(APPEND problems "installed header marked internal: ${header}\n")
-  endif()
-  if(NOT header MATCHES "_export\\.h$")
-    string(REPLACE "*/" "${comment_end}" code "${text}")
-    string(REGEX REPLACE "/\\*[^${comment_end}]*${comment_end}" " " code "${code}")
-    string(REGEX REPLACE "//[^\n]*" " " code "${code}")
-    list(APPEND api_headers "${header}")
-    set(code_of_${header} "${code}")
-  endif()
+set(listed "")
+foreach(library IN LISTS Tessaly_LIBRARIES)
+  foreach(header IN LISTS Tessaly_${library}_HEADERS)
+    list(APPEND listed "${header}")
+    if(NOT EXISTS "${prefix}/include/${header}")
+      string(APPEND problems "listed header of ${library} not installed: ${header}\n")
+    endif()
+  endforeach()
 endforeach()
-# The public entities of the namespaces (the first part after it) that some library exports.
-set(exported_entities "")
+foreach(file IN LISTS installed_list)
+  file(RELATIVE_PATH header "${prefix}/include" "${file}")
+  if(NOT header IN_LIST listed)
+    string(APPEND problems "installed header on no library's list: ${header}\n")
+  endif()
+  file(READ "${file}" text)
+  string(APPEND headers " ${text} ")
+endforeach()
 
 execute_process(COMMAND find "${prefix}" -name "lib*.so*" -type f
   OUTPUT_VARIABLE library_list OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -92,8 +92,6 @@ foreach(library IN LISTS library_list)
     list(GET parts 0 entity)
     if(entity MATCHES "^_")
       string(APPEND problems "${library_name} exports the private name ${entity}: ${symbol}\n")
-    elseif(NOT entity STREQUAL "staticMetaObject")
-      list(APPEND exported_entities "${entity}")
     endif()
     foreach(part IN LISTS parts)
       string(REGEX REPLACE "^~" "" part "${part}")
@@ -117,23 +115,6 @@ foreach(library IN LISTS library_list)
       endif()
     endforeach()
   endforeach()
-endforeach()
-
-list(REMOVE_DUPLICATES exported_entities)
-foreach(header IN LISTS api_headers)
-  set(declares_api FALSE)
-  if(code_of_${header} MATCHES "(class|struct|enum|union)( [A-Z_]+_EXPORT)? [A-Za-z][A-Za-z0-9_]*[^;{]*{")
-    set(declares_api TRUE)
-  endif()
-  foreach(entity IN LISTS exported_entities)
-    if(code_of_${header} MATCHES "[^A-Za-z0-9_]${entity}[^A-Za-z0-9_]")
-      set(declares_api TRUE)
-      break()
-    endif()
-  endforeach()
-  if(NOT declares_api)
-    string(APPEND problems "installed header declares nothing that a library exports: ${header}\n")
-  endif()
 endforeach()
 
 if(NOT problems STREQUAL "")

@@ -13,7 +13,7 @@ endfunction()
 
 run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${WORK_DIR}/installed")
 include("${CMAKE_CURRENT_LIST_DIR}/check_exports.cmake")
-check_exports("${WORK_DIR}/installed")
+check_exports("${WORK_DIR}/installed" "${CMAKEDIR}")
 # The exported targets name no folder of this machine (OCCT's headers come from the
 # OpenCASCADE package that the package config finds).
 file(READ "${WORK_DIR}/installed/${CMAKEDIR}/TessalyTargets.cmake" targets)
