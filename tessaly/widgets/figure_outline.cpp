@@ -50,6 +50,8 @@ void FigureOutlineWidgetPrivate::_setup_ui()
     QObject::connect(tree, &QTreeWidget::itemChanged, q,
                      [this](QTreeWidgetItem *item, int column) { _on_item_changed(item, column); });
     QObject::connect(tree, &QTreeWidget::itemSelectionChanged, q, [this] { _on_selection_changed(); });
+    // Rows leave through the outline or through whoever holds its tree: forget their ids.
+    tree->follow_leaving_rows([this](QTreeWidgetItem *row) { _forget_row(_shapes, row); }, [this] { _shapes.clear(); });
     _lay_out_outline(q, QStringLiteral("Sketch Shapes"), tree);
 }
 
@@ -71,19 +73,6 @@ void FigureOutlineWidgetPrivate::_on_selection_changed()
     Q_EMIT q->shapes_selected(_row_ids(tree->selectedItems()));
 }
 
-void FigureOutlineWidgetPrivate::_unregister_nested_rows(QTreeWidgetItem *item)
-{
-    for (int i = 0; i < item->childCount(); ++i) {
-        QTreeWidgetItem *child = item->child(i);
-        const QString shape_id = _row_shape_id(child);
-        // An id given to a later row elsewhere names that row: its entry stays.
-        if (!shape_id.isEmpty() && _shapes.value(shape_id) == child) {
-            _shapes.remove(shape_id);
-        }
-        _unregister_nested_rows(child);
-    }
-}
-
 FigureOutlineWidget::FigureOutlineWidget(QWidget *parent)
     : QWidget(parent)
     , d(std::make_unique<FigureOutlineWidgetPrivate>(this))
@@ -95,6 +84,7 @@ FigureOutlineWidget::~FigureOutlineWidget()
 {
     // The tree outlives d while QWidget deletes its children: cut its reports first.
     QObject::disconnect(d->tree, nullptr, this, nullptr);
+    d->tree->follow_leaving_rows({}, {});
 }
 
 QTreeWidget *FigureOutlineWidget::tree() const
@@ -127,11 +117,12 @@ void FigureOutlineWidget::add_shape(const QString &shape_id, std::optional<ormun
 
 void FigureOutlineWidget::remove_shape(const QString &shape_id)
 {
-    QTreeWidgetItem *row = d->_shapes.take(shape_id);
+    QTreeWidgetItem *row = d->_shapes.value(shape_id);
     if (!row) {
         return;
     }
-    d->_unregister_nested_rows(row);
+    // The tree reports the rows leaving, which forgets their ids; an id given to a later
+    // row elsewhere names that row and stays.
     QTreeWidgetItem *taken = nullptr;
     if (QTreeWidgetItem *parent = row->parent()) {
         parent->removeChild(row);
@@ -158,7 +149,6 @@ void FigureOutlineWidget::select_shapes(const QStringList &shape_ids)
 void FigureOutlineWidget::clear()
 {
     d->tree->clear();
-    d->_shapes.clear();
 }
 
 void FigureOutlineWidget::set_shape_visible(const QString &shape_id, bool visible)

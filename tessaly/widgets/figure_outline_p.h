@@ -37,10 +37,10 @@ public:
     void _on_item_changed(QTreeWidgetItem *item, int column);
     void _on_selection_changed();
     void _on_context_menu(const QPoint &position);
-    void _unregister_nested_rows(QTreeWidgetItem *item);
 
     FigureOutlineWidget *const q;
-    /// Shape id to the row that shows it, top-level and child rows alike.
+    /// Shape id to the row that shows it, top-level and child rows alike; an id leaves
+    /// with its row.
     QHash<QString, QTreeWidgetItem *> _shapes;
     FigureOutlineTree *tree = nullptr;
 };

@@ -45,6 +45,18 @@ void ModelOutlineWidgetPrivate::_setup_ui()
     QObject::connect(tree, &QTreeWidget::itemChanged, q,
                      [this](QTreeWidgetItem *item, int column) { _on_item_changed(item, column); });
     QObject::connect(tree, &QTreeWidget::itemSelectionChanged, q, [this] { _on_item_selection_changed(); });
+    // Rows leave through the outline or through whoever holds its tree: forget their ids.
+    tree->follow_leaving_rows(
+        [this](QTreeWidgetItem *row) {
+            const QString shape_id = _forget_row(_shapes, row);
+            if (!shape_id.isEmpty()) {
+                _item_names.remove(shape_id);
+            }
+        },
+        [this] {
+            _shapes.clear();
+            _item_names.clear();
+        });
     _lay_out_outline(q, QStringLiteral("Model Outline"), tree);
 }
 
@@ -66,6 +78,7 @@ ModelOutlineWidget::~ModelOutlineWidget()
 {
     // The tree outlives d while QWidget deletes its children: cut its reports first.
     QObject::disconnect(d->tree, nullptr, this, nullptr);
+    d->tree->follow_leaving_rows({}, {});
 }
 
 QTreeWidget *ModelOutlineWidget::tree() const

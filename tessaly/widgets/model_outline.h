@@ -45,7 +45,11 @@ public:
     explicit ModelOutlineWidget(QWidget *parent = nullptr);
     ~ModelOutlineWidget() override;
 
-    /// The inner tree that shows the rows.
+    /**
+     * The inner tree that shows the rows. A row that leaves it by other hands (a clear(),
+     * a row taken or deleted) takes its id along, with the ids of the rows under it: the
+     * outline treats them as unknown from then on.
+     */
     QTreeWidget *tree() const;
 
     /**

@@ -99,23 +99,8 @@ QTreeWidgetItem *ModelOutlineWidgetPrivate::_create_tree_item(const QString &sha
     return item;
 }
 
-void ModelOutlineWidgetPrivate::_unregister_subtree(QTreeWidgetItem *item)
-{
-    const int count = item->childCount();
-    for (int i = 0; i < count; ++i) {
-        QTreeWidgetItem *child = item->child(i);
-        const QString shape_id = _row_shape_id(child);
-        if (!shape_id.isEmpty()) {
-            _item_names.remove(shape_id);
-            _shapes.remove(shape_id);
-        }
-        _unregister_subtree(child);
-    }
-}
-
 void ModelOutlineWidgetPrivate::_clear_component_items(QTreeWidgetItem *parent)
 {
-    _unregister_subtree(parent);
     qDeleteAll(parent->takeChildren());
 }
 
@@ -244,24 +229,18 @@ QString ModelOutlineWidget::add_shape(const QString &shape_id, const QString &sh
 
 void ModelOutlineWidget::remove_shape(const QString &shape_id)
 {
-    const auto entry = d->_shapes.constFind(shape_id);
-    if (entry == d->_shapes.cend() || entry.value()->parent()) {
+    QTreeWidgetItem *row = d->_shapes.value(shape_id);
+    if (!row || row->parent()) {
         // A component row leaves with its shape's next update or removal.
         return;
     }
-    QTreeWidgetItem *row = entry.value();
-    d->_shapes.erase(entry);
-    d->_unregister_subtree(row);
-    QTreeWidgetItem *taken = d->tree->take_top_level_row(row);
-    d->_item_names.remove(shape_id);
-    delete taken;
+    // The tree reports the rows leaving, which forgets their ids.
+    delete d->tree->take_top_level_row(row);
 }
 
 void ModelOutlineWidget::clear_all()
 {
     d->tree->clear();
-    d->_shapes.clear();
-    d->_item_names.clear();
     d->_shape_counter = 0;
 }
 

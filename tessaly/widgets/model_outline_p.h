@@ -44,7 +44,6 @@ public:
     // Rows and registry bookkeeping (model_outline_items.cpp)
     QTreeWidgetItem *_create_tree_item(const QString &shape_id, std::optional<ormund::ShapeType> shape_type,
                                        const QString &name, bool is_component = false) const;
-    void _unregister_subtree(QTreeWidgetItem *item);
     void _clear_component_items(QTreeWidgetItem *parent);
     bool _add_component_items(QTreeWidgetItem *parent_item, const QList<ormund::ManagedShapePtr> &components);
     std::optional<ormund::ShapeType> _get_shape_type_for_id(const QString &shape_id) const;
@@ -64,9 +63,9 @@ public:
     void _fill_many_shapes_menu(QMenu *menu, const QStringList &shape_ids);
 
     ModelOutlineWidget *const q;
-    /// Shape id to its row, top-level and component rows alike.
+    /// Shape id to its row, top-level and component rows alike; an id leaves with its row.
     QHash<QString, QTreeWidgetItem *> _shapes;
-    /// Shape id to the name the outline was last given for it.
+    /// Shape id to the name the outline was last given for it, for the ids of _shapes.
     QHash<QString, QString> _item_names;
     /// Automatic names handed out since construction or the last clear_all().
     int _shape_counter = 0;

@@ -6,6 +6,7 @@
 #include <QItemSelection>
 #include <QLabel>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -179,6 +180,56 @@ OutlineTree::OutlineTree(QWidget *parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
     setItemDelegate(new OutlineRowDelegate(this));
     setUniformRowHeights(true);
+    _removal_connection =
+        connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, &OutlineTree::_rows_about_to_be_removed);
+    _reset_connection = connect(model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        if (_all_leaving) {
+            _all_leaving();
+        }
+    });
+}
+
+OutlineTree::~OutlineTree()
+{
+    // The model outlives this part of the tree, and resets as it goes.
+    disconnect(_removal_connection);
+    disconnect(_reset_connection);
+}
+
+void OutlineTree::follow_leaving_rows(std::function<void(QTreeWidgetItem *)> row_leaving,
+                                      std::function<void()> all_leaving)
+{
+    _row_leaving = std::move(row_leaving);
+    _all_leaving = std::move(all_leaving);
+}
+
+void OutlineTree::_rows_about_to_be_removed(const QModelIndex &parent, int first, int last)
+{
+    if (_dropping) {
+        return;
+    }
+    QTreeWidgetItem *parent_row = parent.isValid() ? itemFromIndex(parent) : nullptr;
+    for (int i = first; i <= last; ++i) {
+        QTreeWidgetItem *row = parent_row ? parent_row->child(i) : topLevelItem(i);
+        if (!row) {
+            continue;
+        }
+        if (!parent_row) {
+            _positions.remove(row);
+        }
+        if (_row_leaving) {
+            _announce_leaving(row);
+        }
+    }
+}
+
+void OutlineTree::_announce_leaving(QTreeWidgetItem *row)
+{
+    _row_leaving(row);
+    const int count = row->childCount();
+    for (int i = 0; i < count; ++i) {
+        _announce_leaving(row->child(i));
+    }
 }
 
 void OutlineTree::add_top_level_row(QTreeWidgetItem *row)
@@ -195,9 +246,8 @@ QTreeWidgetItem *OutlineTree::take_top_level_row(QTreeWidgetItem *row)
     if (!row || row->treeWidget() != this || row->parent()) {
         return nullptr;
     }
-    const int index = _positions.row_of(row);
-    _positions.remove(row);
-    return takeTopLevelItem(index);
+    // The removal forgets the row's place.
+    return takeTopLevelItem(_positions.row_of(row));
 }
 
 void OutlineTree::select_rows(const QList<QTreeWidgetItem *> &rows)
@@ -235,7 +285,10 @@ void OutlineTree::dropEvent(QDropEvent *event)
             item->setSelected(false);
         }
     }
-    QTreeWidget::dropEvent(event);
+    {
+        const QScopedValueRollback<bool> dropping(_dropping, true);
+        QTreeWidget::dropEvent(event);
+    }
     _positions.reorder();
     for (QTreeWidgetItem *item : selected) {
         item->setSelected(true);
@@ -273,6 +326,17 @@ void _select_rows_by_id(OutlineTree *tree, const QHash<QString, QTreeWidgetItem 
     const QSignalBlocker blocker(tree);
     tree->clearSelection();
     tree->select_rows(rows);
+}
+
+QString _forget_row(QHash<QString, QTreeWidgetItem *> &rows_by_id, const QTreeWidgetItem *row)
+{
+    QString shape_id = _row_shape_id(row);
+    const auto entry = rows_by_id.constFind(shape_id);
+    if (entry == rows_by_id.cend() || entry.value() != row) {
+        return QString();
+    }
+    rows_by_id.erase(entry);
+    return shape_id;
 }
 
 void _lay_out_outline(QWidget *outline, const QString &title, OutlineTree *tree)

@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -55,9 +56,9 @@ QStringList _row_ids(const QList<QTreeWidgetItem *> &items, bool top_level_only 
  * The places of a tree's top-level rows, found in logarithmic time: each row takes the
  * next slot when it is appended, and a Fenwick tree counts the slots still taken, so
  * that a row's place is the number of taken slots before its own. When the rows change
- * other than through append() and remove() (a move, a clear(), rows added or taken
- * directly), a place found is not the row's: the positions then number the rows afresh
- * from the tree.
+ * other than through append() and remove() (a move, a clear(), rows inserted directly),
+ * a place found is not the row's: the positions then number the rows afresh from the
+ * tree.
  */
 class OutlineRowPositions : public QObject
 {
@@ -110,6 +111,7 @@ class OutlineTree : public QTreeWidget
 
 public:
     explicit OutlineTree(QWidget *parent = nullptr);
+    ~OutlineTree() override;
 
     /// Adds @p rows (rows of this tree; a repeated row counts once) to the selection in
     /// one step, as setSelected(true) on each would; the current row does not change.
@@ -125,15 +127,33 @@ public:
     /**
      * Takes the top-level row @p row out of the tree and returns it; null when @p row is
      * not a top-level row of this tree. The row is found without a search, in any order
-     * of removal.
+     * of removal, also after rows were taken or deleted directly.
      */
     QTreeWidgetItem *take_top_level_row(QTreeWidgetItem *row);
+
+    /**
+     * Has @p row_leaving called for each row about to leave the tree, taken or deleted by
+     * whoever holds the tree, alone or with a row it is nested under: a row before the
+     * rows nested under it, while they are still in the tree, also while the tree's
+     * signals are blocked. The rows that a drop moves stay. A clear() calls
+     * @p all_leaving instead. Empty functions end the calls.
+     */
+    void follow_leaving_rows(std::function<void(QTreeWidgetItem *)> row_leaving, std::function<void()> all_leaving);
 
 protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    void _rows_about_to_be_removed(const QModelIndex &parent, int first, int last);
+    void _announce_leaving(QTreeWidgetItem *row);
+
     OutlineRowPositions _positions{this};
+    std::function<void(QTreeWidgetItem *)> _row_leaving;
+    std::function<void()> _all_leaving;
+    // Set while a drop moves rows: they leave the tree only to come back.
+    bool _dropping = false;
+    QMetaObject::Connection _removal_connection;
+    QMetaObject::Connection _reset_connection;
 };
 
 /**
@@ -142,6 +162,13 @@ private:
  */
 void _select_rows_by_id(OutlineTree *tree, const QHash<QString, QTreeWidgetItem *> &rows_by_id,
                         const QStringList &shape_ids);
+
+/**
+ * Forgets the entry of @p rows_by_id that names @p row, under the shape id that @p row
+ * keeps; an entry of that id naming another row stays. Returns the id forgotten, empty
+ * when there was none.
+ */
+QString _forget_row(QHash<QString, QTreeWidgetItem *> &rows_by_id, const QTreeWidgetItem *row);
 
 /**
  * Lays out @p outline: 5 px margins, @p title in bold 14 px, and below it @p tree, which

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QHash>
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
@@ -284,6 +285,154 @@ inline void verify_rows_of_one_height(QTreeWidget *tree)
     QVERIFY2(own.first() > 0, "rows laid out");
     QCOMPARE(QList<int>(own.size(), own.first()), own);
     QCOMPARE(row_heights(tree, false), own);
+}
+
+/// @p row and the rows under it, one line each in tree order: the id and the text,
+/// indented by two blanks per level, and "[x]" or "[ ]" after a ticked or cleared check box.
+inline QStringList row_lines(const QTreeWidgetItem *row, const QString &indent = QString())
+{
+    QString line = indent + tessaly::_row_shape_id(row) + QLatin1Char(' ') + row->text(0);
+    if (row->data(0, Qt::CheckStateRole).isValid()) {
+        line += row->checkState(0) == Qt::Checked ? QLatin1String(" [x]") : QLatin1String(" [ ]");
+    }
+    QStringList lines{line};
+    for (int i = 0; i < row->childCount(); ++i) {
+        lines += row_lines(row->child(i), indent + QLatin1String("  "));
+    }
+    return lines;
+}
+
+/// Every row of @p tree as row_lines() gives them.
+inline QStringList tree_lines(const QTreeWidget *tree)
+{
+    QStringList lines;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        lines += row_lines(tree->topLevelItem(i));
+    }
+    return lines;
+}
+
+/**
+ * Rows of the columns "edit" and "call" for check_host_edit(): each change that a host
+ * makes to the tree it is handed, against each call of an outline that takes ids.
+ */
+inline void add_host_edit_rows()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("call");
+    for (const char *edit : {"clear", "delete row", "take row", "delete component row", "take component row"}) {
+        for (const char *call : {"select", "remove", "set visible", "update", "menu", "create again"}) {
+            QTest::addRow("%s, %s", edit, call) << QString::fromLatin1(edit) << QString::fromLatin1(call);
+        }
+    }
+}
+
+/**
+ * Gives @p outline a union "a" with the component "c" and a box "b", makes the host's
+ * @p edit to its tree, then @p call with the ids whose rows went: each must do what it
+ * does for an id the outline never knew, while the other ids keep working. A row that the
+ * host took stays as the host left it. @p Spies watches every signal of the outline.
+ */
+template<typename Spies, typename Outline>
+void check_host_edit(Outline &outline, const QString &edit, const QString &call)
+{
+    using ormund::ShapeType;
+    QTreeWidget *tree = outline.tree();
+    const auto component = record(QStringLiteral("c"), ShapeType::BOX, QStringLiteral("C"));
+    const QHash<QString, ormund::ManagedShapePtr> records{
+        {QStringLiteral("a"), record(QStringLiteral("a"), ShapeType::UNION, QStringLiteral("A"), {component})},
+        {QStringLiteral("b"), record(QStringLiteral("b"), ShapeType::BOX, QStringLiteral("B"))},
+        {QStringLiteral("c"), component},
+    };
+    outline.on_shape_created(QStringLiteral("a"), records.value(QStringLiteral("a")));
+    outline.on_shape_created(QStringLiteral("b"), records.value(QStringLiteral("b")));
+    QTreeWidgetItem *union_row = find_row(tree, QStringLiteral("a"));
+    QCOMPARE(tree_lines(tree), (QStringList{"a A [x]", "  c C", "b B [x]"}));
+
+    std::unique_ptr<QTreeWidgetItem> held;
+    QStringList gone{QStringLiteral("a"), QStringLiteral("c")};
+    QStringList kept{QStringLiteral("b")};
+    if (edit == QLatin1String("clear")) {
+        tree->clear();
+        gone.append(QStringLiteral("b"));
+        kept.clear();
+    } else if (edit == QLatin1String("delete row")) {
+        delete union_row;
+    } else if (edit == QLatin1String("take row")) {
+        held.reset(tree->takeTopLevelItem(0));
+    } else {
+        gone = QStringList{QStringLiteral("c")};
+        kept = QStringList{QStringLiteral("a"), QStringLiteral("b")};
+        if (edit == QLatin1String("delete component row")) {
+            delete union_row->child(0);
+        } else {
+            held.reset(union_row->takeChild(0));
+        }
+    }
+    QStringList lines = tree_lines(tree);
+    const QStringList held_lines = held ? row_lines(held.get()) : QStringList();
+    Spies spies(&outline);
+
+    if (call == QLatin1String("select")) {
+        outline.select_shapes(gone + kept);
+        QStringList selected = ids_of(tree->selectedItems());
+        selected.sort();
+        QCOMPARE(selected, kept);
+    } else if (call == QLatin1String("remove")) {
+        for (const QString &shape_id : gone) {
+            outline.remove_shape(shape_id);
+            outline.on_shape_removed(shape_id);
+        }
+    } else if (call == QLatin1String("set visible")) {
+        for (const QString &shape_id : gone) {
+            outline.set_shape_visible(shape_id, false);
+        }
+    } else if (call == QLatin1String("update")) {
+        for (const QString &shape_id : gone) {
+            outline.on_shape_updated(shape_id,
+                                     record(shape_id, ShapeType::UNION, QStringLiteral("Renamed"),
+                                            {record(QStringLiteral("n"), ShapeType::BOX, QStringLiteral("N"))}));
+        }
+    } else if (call == QLatin1String("menu")) {
+        const QPoint position(40, 30);
+        QStringList never;
+        for (const QString &shape_id : gone) {
+            QCOMPARE(menu_lines([&] { outline.show_context_for_shape_ids({shape_id}, position); }),
+                     menu_lines([&] { outline.show_context_for_shape_ids({QStringLiteral("never")}, position); }));
+            never.append(QStringLiteral("never %1").arg(never.size()));
+        }
+        QCOMPARE(menu_lines([&] { outline.show_context_for_shape_ids(gone, position); }),
+                 menu_lines([&] { outline.show_context_for_shape_ids(never, position); }));
+    } else {
+        // Each comes back as created first, the component with its union when both went.
+        const QHash<QString, QStringList> created_lines{
+            {QStringLiteral("a"), {"a A [x]", "  c C"}},
+            {QStringLiteral("b"), {"b B [x]"}},
+            {QStringLiteral("c"), {"c C [x]"}},
+        };
+        for (const QString &shape_id : gone) {
+            if (shape_id == QLatin1String("c") && gone.contains(QStringLiteral("a"))) {
+                continue;
+            }
+            outline.on_shape_created(shape_id, records.value(shape_id));
+            lines += created_lines.value(shape_id);
+        }
+        outline.select_shapes(gone);
+        QStringList selected = ids_of(tree->selectedItems());
+        selected.sort();
+        gone.sort();
+        QCOMPARE(selected, gone);
+        kept += gone;
+    }
+    QCOMPARE(tree_lines(tree), lines);
+    QCOMPARE(held ? row_lines(held.get()) : QStringList(), held_lines);
+    QCOMPARE(spies.total(), 0);
+
+    // The ids the outline knows still reach their rows, which then leave.
+    for (const QString &shape_id : kept) {
+        outline.remove_shape(shape_id);
+    }
+    QCOMPARE(tree_lines(tree), QStringList());
 }
 
 } // namespace outline_test

@@ -55,6 +55,8 @@ private Q_SLOTS:
     void menu_entries_emit();
     void menu_from_the_tree();
     void menus_are_deleted_after_use();
+    void host_edits_of_the_tree_data();
+    void host_edits_of_the_tree();
 
 private:
     QTreeWidgetItem *row(const QString &shape_id) const;
@@ -529,6 +531,18 @@ void TestFigureOutline::menus_are_deleted_after_use()
     QVERIFY(choose([this] { open({QStringLiteral("p")}); }, QStringLiteral("Decompose / Unbox")));
     QCOMPARE(_outline->findChildren<QMenu *>(), QList<QMenu *>());
     QCOMPARE(_outline->findChildren<QAction *>(), QList<QAction *>());
+}
+
+void TestFigureOutline::host_edits_of_the_tree_data()
+{
+    outline_test::add_host_edit_rows();
+}
+
+void TestFigureOutline::host_edits_of_the_tree()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, call);
+    outline_test::check_host_edit<FigureSpies>(*_outline, edit, call);
 }
 
 } // namespace

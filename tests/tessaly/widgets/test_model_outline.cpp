@@ -82,6 +82,8 @@ private Q_SLOTS:
     void select_shapes_is_silent();
     void select_shape_emits();
     void set_shape_visible_is_silent();
+    void host_edits_of_the_tree_data();
+    void host_edits_of_the_tree();
 };
 
 void TestModelOutline::frame()
@@ -785,6 +787,19 @@ void TestModelOutline::set_shape_visible_is_silent()
     top(outline, 0)->setCheckState(0, Qt::Checked);
     QCOMPARE(spies.visibility.count(), 1);
     QCOMPARE(spies.visibility.first(), (QVariantList{"u", true}));
+}
+
+void TestModelOutline::host_edits_of_the_tree_data()
+{
+    outline_test::add_host_edit_rows();
+}
+
+void TestModelOutline::host_edits_of_the_tree()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, call);
+    ModelOutlineWidget outline;
+    outline_test::check_host_edit<OutlineSpies>(outline, edit, call);
 }
 
 } // namespace
