@@ -71,8 +71,13 @@ ManagedShapePtr RegistryState::require(const QString &shape_id) const
     ManagedShapePtr record = history.find(shape_id);
     if (record)
         return record;
-    if (history.find_any(shape_id))
-        throw OperationError(QStringLiteral("Shape %1 is part of another shape.").arg(shape_id));
+    if (const ManagedShapePtr component = history.find_any(shape_id)) {
+        // People know shapes by their names: say which shape holds this one.
+        const ManagedShapePtr user = component->parent_id ? history.find_any(*component->parent_id) : nullptr;
+        if (user)
+            throw OperationError(QStringLiteral("%1 is used by %2.").arg(component->name, user->name));
+        throw OperationError(QStringLiteral("%1 is part of another shape.").arg(component->name));
+    }
     throw OperationError(QStringLiteral("There is no shape %1.").arg(shape_id));
 }
 

@@ -32,7 +32,8 @@ public:
     void undo();
     void redo();
 
-    /// The top-level record @p shape_id; throws OperationError when there is none.
+    /// The top-level record @p shape_id; throws OperationError when there is none, naming
+    /// a component and the shape that uses it by their names.
     ManagedShapePtr require(const QString &shape_id) const;
     /// @p name when it is not blank, else the next default name of @p type.
     QString name_for(ShapeType type, const std::optional<QString> &name);

@@ -70,20 +70,25 @@ public:
         return shape_id;
     }
 
+    // Makes a blend of `type` from the top-level shape `source_id`: the operation is
+    // named after the type ("Fillet", "Corner round", "Polyline round"), its scope
+    // after what it does to the source.
     template<typename Record>
-    std::optional<QString> create_blend(const QString &operation, const QString &message, const QString &source_id,
-                                        ShapeType type, const Record &props, const std::optional<QString> &name)
+    std::optional<QString> create_blend(ShapeType type, const QString &source_id, const Record &props,
+                                        const std::optional<QString> &name)
     {
+        const bool fillet = type == ShapeType::FILLET;
+        const QString message = fillet ? QStringLiteral("Filleting %1") : QStringLiteral("Rounding corners of %1");
         std::optional<QString> shape_id;
-        run(operation, message,
+        run(detail::type_label(type), message.arg(label_of(source_id)),
             [&] { shape_id = blend(source_id, type, std::make_shared<const Record>(props), name); });
         return shape_id;
     }
 
-    // The name of a shape for scope messages; its id when it is unknown.
+    // The name of a shape, at any depth, for scope messages; its id when it is unknown.
     QString label_of(const QString &shape_id) const
     {
-        const ManagedShapePtr record = core.history.find(shape_id);
+        const ManagedShapePtr record = core.history.find_any(shape_id);
         return record ? record->name : shape_id;
     }
 
@@ -148,26 +153,21 @@ std::optional<QString> CoreShapeRegistry::create_polyline(const QList<Vec3> &poi
 std::optional<QString> CoreShapeRegistry::fillet_shape(const QString &shape_id, const FilletProperties &props,
                                                        const std::optional<QString> &name)
 {
-    return _d->create_blend(QStringLiteral("Fillet"), QStringLiteral("Filleting %1").arg(_d->label_of(shape_id)),
-                            shape_id, ShapeType::FILLET, props, name);
+    return _d->create_blend(ShapeType::FILLET, shape_id, props, name);
 }
 
 std::optional<QString> CoreShapeRegistry::corner_round_shape(const QString &shape_id,
                                                              const CornerRoundProperties &props,
                                                              const std::optional<QString> &name)
 {
-    return _d->create_blend(QStringLiteral("Corner round"),
-                            QStringLiteral("Rounding corners of %1").arg(_d->label_of(shape_id)), shape_id,
-                            ShapeType::CORNER_ROUND, props, name);
+    return _d->create_blend(ShapeType::CORNER_ROUND, shape_id, props, name);
 }
 
 std::optional<QString> CoreShapeRegistry::polyline_round_shape(const QString &shape_id,
                                                                const CornerRoundProperties &props,
                                                                const std::optional<QString> &name)
 {
-    return _d->create_blend(QStringLiteral("Polyline round"),
-                            QStringLiteral("Rounding corners of %1").arg(_d->label_of(shape_id)), shape_id,
-                            ShapeType::POLYLINE_ROUND, props, name);
+    return _d->create_blend(ShapeType::POLYLINE_ROUND, shape_id, props, name);
 }
 
 bool CoreShapeRegistry::set_shape_color(const QString &shape_id, const std::optional<Color> &color)
@@ -198,7 +198,7 @@ bool CoreShapeRegistry::update_properties(const QString &shape_id, const ShapePr
         if (!props)
             throw OperationError(QStringLiteral("No properties were given."));
         if (!record->shape_type)
-            throw OperationError(QStringLiteral("Shape %1 has no type.").arg(shape_id));
+            throw OperationError(QStringLiteral("%1 has no type.").arg(record->name));
         TopoDS_Shape shape = detail::build_shape(*record->shape_type, *props, record->components);
         auto updated = std::make_shared<ManagedShape>(*record);
         updated->properties = props;

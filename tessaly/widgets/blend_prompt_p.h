@@ -9,6 +9,8 @@
 #include <ormund/services/selection_service.h>
 #include <ormund/support/error_guard.h>
 
+#include <tessaly/widgets/number_field_p.h>
+
 #include <TopoDS_Shape.hxx>
 
 #include <QDialog>
@@ -140,7 +142,7 @@ private:
 
         auto *form = new QFormLayout;
         form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
-        radius_spin = new QDoubleSpinBox;
+        radius_spin = new number_field::DoubleSpinBox;
         radius_spin->setRange(0.01, 10000.0);
         radius_spin->setDecimals(2);
         radius_spin->setValue(1.0);

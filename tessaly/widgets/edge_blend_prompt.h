@@ -61,7 +61,8 @@ public:
     /// The record built by the last OK, or null while the prompt has not been accepted.
     std::shared_ptr<const ormund::FilletProperties> get_properties() const;
 
-    /// The fillet radius, 0.01 to 10000.0 with two decimals, 1.0 at first.
+    /// The fillet radius, 0.01 to 10000.0 with two decimals, 1.0 at first; a radius typed
+    /// with a group separator ("1,5" in the C locale) is refused.
     QDoubleSpinBox *radius_spin() const;
 
     /// The label that shows how many sub-shapes are selected.

@@ -6,6 +6,7 @@ tessaly_add_library(figure_inspector OBJECTS
     figure_inspector.cpp
     figure_inspector_p.h
     property_form_p.h
+    number_field_p.h
     figure_inspector_pages.cpp
     figure_inspector_properties.cpp
     figure_inspector_values.cpp

@@ -47,7 +47,9 @@ class FigureInspectorWidgetPrivate;
  * emitted.
  *
  * Programmatic calls emit nothing; only a finished edit of a field (Return, Enter or
- * leaving it), a check box change or a point-table edit does.
+ * leaving it), a check box change or a point-table edit does. A number typed with a
+ * group separator ("1,5" in the C locale) is refused: the edit ends on the value the
+ * field held before it.
  */
 class FIGURE_INSPECTOR_EXPORT FigureInspectorWidget : public QWidget
 {

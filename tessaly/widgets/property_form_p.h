@@ -3,6 +3,8 @@
 // Internal to the library, not installed: the form pieces that the shape and the figure
 // inspectors build alike. Header-only, so that neither inspector's library links the other.
 
+#include <tessaly/widgets/number_field_p.h>
+
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,7 +42,7 @@ inline QLineEdit *add_header_and_name_row(QVBoxLayout *layout, const QString &ti
 /// is the one Qt clamps into the range.
 inline QDoubleSpinBox *make_spin(double minimum, double maximum, int decimals, double step, int minimum_width)
 {
-    auto *spin = new QDoubleSpinBox;
+    auto *spin = new number_field::DoubleSpinBox;
     spin->setRange(minimum, maximum);
     spin->setDecimals(decimals);
     spin->setSingleStep(step);

@@ -1,5 +1,7 @@
 #include <tessaly/widgets/raster_bar.h>
 
+#include <tessaly/widgets/number_field_p.h>
+
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
@@ -33,7 +35,7 @@ void RasterBar::_setup_ui()
 
     layout->addWidget(new QLabel(QStringLiteral("Spacing:"), this));
 
-    _spacing_spin = new QDoubleSpinBox(this);
+    _spacing_spin = new number_field::DoubleSpinBox(this);
     _spacing_spin->setMinimum(MIN_SPACING);
     _spacing_spin->setMaximum(MAX_SPACING);
     _spacing_spin->setSingleStep(STEP_SPACING);

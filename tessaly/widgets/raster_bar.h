@@ -15,7 +15,8 @@ namespace tessaly {
  *
  * Starts with the grid hidden, snap off and a spacing of 10.0, without announcing it.
  * Every change of a control, by the user or by a setter, emits the matching signal once;
- * a setter that leaves its control unchanged emits nothing.
+ * a setter that leaves its control unchanged emits nothing. A spacing typed with a group
+ * separator ("1,5" in the C locale) is refused: the edit ends on the spacing held before it.
  */
 class RASTER_BAR_EXPORT RasterBar : public QWidget
 {

@@ -5,6 +5,7 @@ tessaly_add_library(shape_inspector OBJECTS
   SOURCES
     shape_inspector_p.h
     property_form_p.h
+    number_field_p.h
     shape_inspector.cpp
     shape_inspector_layout.cpp
     shape_inspector_load.cpp

@@ -33,7 +33,8 @@ class ShapeInspectorWidgetPrivate;
  * Controls report committed edits only (Return, Enter or focus loss). Every emitted
  * property dictionary holds the keys of the shape's type; a value the user has not
  * changed since the last load is emitted exactly as it was loaded, even where the control
- * shows it bounded or rounded.
+ * shows it bounded or rounded. A number typed with a group separator ("1,5" in the C
+ * locale) is refused: the edit ends on the value the field held before it.
  */
 class SHAPE_INSPECTOR_EXPORT ShapeInspectorWidget : public QWidget
 {

@@ -1,5 +1,6 @@
 // The inspector's form: building it, showing the sections of a shape type, enabling,
 // and the polyline's point rows.
+#include <tessaly/widgets/number_field_p.h>
 #include <tessaly/widgets/property_form_p.h>
 #include <tessaly/widgets/shape_inspector_p.h>
 
@@ -127,7 +128,7 @@ void ShapeInspectorWidgetPrivate::_setup_ui()
     array_layout->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
     for (const char *axis : AXES) {
         const QString letter = QString::fromLatin1(axis);
-        auto *count = new QSpinBox;
+        auto *count = new number_field::SpinBox;
         count->setRange(1, 1000);
         count->setValue(1);
         count->setMinimumWidth(80);
@@ -136,7 +137,7 @@ void ShapeInspectorWidgetPrivate::_setup_ui()
         array_count_spinboxes.append({QStringLiteral("count_") + letter, count});
         array_layout->addRow(QStringLiteral("Count ") + letter.toUpper() + QLatin1Char(':'), count);
 
-        auto *spacing = new QDoubleSpinBox;
+        auto *spacing = new number_field::DoubleSpinBox;
         spacing->setRange(0.01, 100000.0);
         spacing->setDecimals(2);
         spacing->setSingleStep(1.0);

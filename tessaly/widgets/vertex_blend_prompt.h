@@ -52,7 +52,8 @@ public:
 
     /// The corner round record of the last OK; null until then.
     std::shared_ptr<const ormund::CornerRoundProperties> get_properties() const;
-    /// The corner radius field (0.01 to 10000.0, two decimals, 1.0 at first).
+    /// The corner radius field (0.01 to 10000.0, two decimals, 1.0 at first); a radius
+    /// typed with a group separator ("1,5" in the C locale) is refused.
     QDoubleSpinBox *radius_spin() const;
     /// The selection count label.
     QLabel *vertex_status_label() const;

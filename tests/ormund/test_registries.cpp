@@ -77,6 +77,8 @@ private Q_SLOTS:
     void failed_operations_change_nothing();
     void update_properties_rebuilds();
     void rebuild_of_a_blend_keeps_its_source();
+    void refusals_name_a_component_and_its_user_data();
+    void refusals_name_a_component_and_its_user();
     void rename_and_recolour();
     void undo_and_redo_restore_records();
     void undo_steps_are_limited();
@@ -485,6 +487,66 @@ void TestRegistries::rebuild_of_a_blend_keeps_its_source()
     // A component is not a top-level shape: it cannot be changed on its own.
     QVERIFY(!registry.update_properties(box, std::make_shared<BoxProperties>()));
     QVERIFY(!registry.remove_shape(box));
+}
+
+void TestRegistries::refusals_name_a_component_and_its_user_data()
+{
+    QTest::addColumn<ShapeScript>("operation");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("message");
+
+    const QString polyline = QStringLiteral("Polyline 1 is used by Polyline round 1.");
+    QTest::newRow("move a point of a rounded polyline") << ShapeScript([](CoreShapeRegistry &r) {
+        auto p = copy_of<PolylineProperties>(r.get_shape(QStringLiteral("polyline_1")));
+        p->points[1].x = 12;
+        QVERIFY(!r.update_properties(QStringLiteral("polyline_1"), p));
+    }) << "Update properties" << polyline;
+    QTest::newRow("round a rounded polyline again") << ShapeScript([](CoreShapeRegistry &r) {
+        QVERIFY(!r.polyline_round_shape(QStringLiteral("polyline_1"), {}));
+    }) << "Polyline round" << polyline;
+    QTest::newRow("rename a rounded polyline") << ShapeScript([](CoreShapeRegistry &r) {
+        QVERIFY(!r.rename_shape(QStringLiteral("polyline_1"), QStringLiteral("Outline")));
+    }) << "Rename" << polyline;
+    QTest::newRow("remove a filleted box")
+        << ShapeScript([](CoreShapeRegistry &r) { QVERIFY(!r.remove_shape(QStringLiteral("box_3"))); }) << "Remove"
+        << "Box 1 is used by Fillet 1.";
+    QTest::newRow("recolour a filleted box") << ShapeScript([](CoreShapeRegistry &r) {
+        QVERIFY(!r.set_shape_color(QStringLiteral("box_3"), Color{1, 0, 0}));
+    }) << "Set color" << "Box 1 is used by Fillet 1.";
+    // The shape that holds the component names it, also where that one is held in turn.
+    QTest::newRow("fillet a fillet that is filleted again") << ShapeScript([](CoreShapeRegistry &r) {
+        QVERIFY(!r.fillet_shape(QStringLiteral("fillet_4"), {}));
+    }) << "Fillet" << "Fillet 1 is used by Fillet 2.";
+    QTest::newRow("an unknown id") << ShapeScript([](CoreShapeRegistry &r) {
+        QVERIFY(!r.remove_shape(QStringLiteral("box_9")));
+    }) << "Remove" << "There is no shape box_9.";
+}
+
+void TestRegistries::refusals_name_a_component_and_its_user()
+{
+    QFETCH(ShapeScript, operation);
+    QFETCH(QString, failure);
+    QFETCH(QString, message);
+
+    RecordingShapeRegistry registry;
+    const QString polyline = *registry.create_polyline(square_3d(), true);
+    QVERIFY(registry.polyline_round_shape(polyline, {}));
+    const QString box = *registry.create_box();
+    FilletProperties first;
+    first.fillet_radius = 1;
+    first.edge_indices = {0};
+    const QString fillet = *registry.fillet_shape(box, first);
+    FilletProperties second = first;
+    second.edge_indices = {2};
+    QVERIFY(registry.fillet_shape(fillet, second));
+    QCOMPARE(registry.shape_ids(), (QStringList{"polyline_round_2", "fillet_5"}));
+    const QList<ManagedShapePtr> before = registry.get_all_shapes();
+    registry.log.clear();
+
+    operation(registry);
+    QCOMPARE(registry.log, QStringList{"failed " + failure});
+    QCOMPARE(registry.failures, QStringList{message});
+    QCOMPARE(registry.get_all_shapes(), before);
 }
 
 void TestRegistries::rename_and_recolour()

@@ -25,6 +25,7 @@
 #include <support/settle.h>
 
 #include <QDialogButtonBox>
+#include <QGroupBox>
 #include <QDoubleSpinBox>
 #include <QGuiApplication>
 #include <QScreen>
@@ -57,6 +58,7 @@ private Q_SLOTS:
     void figures_from_drawing_to_deletion_and_back();
     void failed_fillet_says_why();
     void polyline_from_drawing_to_round_and_back();
+    void refused_edit_of_a_rounded_polyline_names_both();
 
 private:
     /// Replaces the text of @p spin with @p text by keys and finishes the edit with Return.
@@ -536,6 +538,43 @@ void TestWorkbenchRoads::polyline_from_drawing_to_round_and_back()
 }
 
 } // namespace
+
+void TestWorkbenchRoads::refused_edit_of_a_rounded_polyline_names_both()
+{
+    tessaly::ShapeRegistry *registry = _window->registry();
+    empty_model();
+    const std::optional<QString> polyline =
+        registry->create_polyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, true);
+    QVERIFY(polyline);
+    const std::optional<QString> round = registry->polyline_round_shape(*polyline, {});
+    QVERIFY(round);
+
+    // The polyline's row under the round's, clicked on its name: the inspector shows it.
+    QTreeWidget *tree = _window->outline()->tree();
+    QTreeWidgetItem *round_row = tree->topLevelItem(0);
+    QVERIFY(round_row && round_row->childCount() == 1);
+    tree->expandItem(round_row);
+    const QRect rect = tree->visualItemRect(round_row->child(0));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(rect.left() + 60, rect.center().y()));
+    QTRY_COMPARE(_window->inspector()->current_shape_id(), polyline);
+
+    // A point moved in the form: the model refuses, and the status bar names both shapes
+    // as the outline does.
+    QGroupBox *points = nullptr;
+    for (QGroupBox *group : _window->inspector()->findChildren<QGroupBox *>()) {
+        if (group->title() == QLatin1String("Polyline Points"))
+            points = group;
+    }
+    QVERIFY(points && points->isVisible());
+    QDoubleSpinBox *first_x = points->findChild<QDoubleSpinBox *>();
+    QVERIFY(first_x && first_x->isEnabled());
+    const QVariantList before = snapshot(*registry);
+    type_into(first_x, QStringLiteral("3"));
+    QCOMPARE(snapshot(*registry), before);
+    QTRY_COMPARE(workbench_test::status_text(*_window),
+                 QStringLiteral("Update properties failed: %1 is used by %2.")
+                     .arg(registry->get_shape(*polyline)->name, registry->get_shape(*round)->name));
+}
 
 QTEST_MAIN(TestWorkbenchRoads)
 #include "test_workbench_roads.moc"

@@ -135,6 +135,13 @@ void TestShapeRegistry::operations_data()
         << BOX
         << Script([](OpenShapeRegistry &r) { r.update_properties("box_1", std::make_shared<TorusProperties>()); })
         << QStringList{"started Updating Box 1", "finished", "failed Update properties"} << false;
+    QTest::newRow("update of a filleted box") << Script([](OpenShapeRegistry &r) {
+        r.create_box();
+        r.fillet_shape("box_1", fillet_of(1));
+    }) << Script([](OpenShapeRegistry &r) { r.update_properties("box_1", std::make_shared<BoxProperties>()); })
+                                              << QStringList{"started Updating Box 1", "finished",
+                                                             "failed Update properties"}
+                                              << false;
     QTest::newRow("fillet") << BOX << Script([](OpenShapeRegistry &r) { r.fillet_shape("box_1", fillet_of(1)); })
                             << QStringList{"started Filleting Box 1", "removed box_1", "created fillet_2", "finished"}
                             << true;
