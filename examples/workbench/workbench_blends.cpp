@@ -4,14 +4,15 @@
 // the matching prompt on the blend's source, shown for picking in place of the blend and
 // starting from the blend's radius and picks, and gives the blend the changed record (one
 // undoable step). Every prompt opens beside the viewer the user picks in for it (the
-// sketch canvas's path prompt too) and, once closed, leaves the viewport with the
-// selection the other widgets show.
+// sketch canvas's path prompt too), stays there while the window moves or is resized and,
+// once closed, leaves the viewport with the selection the other widgets show.
 #include "workbench_window.h"
 
 #include <ormund/models/shape_properties.h>
 #include <ormund/support/error_guard.h>
 #include <tessaly/managers/shape_registry.h>
 #include <tessaly/widgets/edge_blend_prompt.h>
+#include <tessaly/widgets/plane_canvas.h>
 #include <tessaly/widgets/shape_inspector.h>
 #include <tessaly/widgets/solid_viewport.h>
 #include <tessaly/widgets/vertex_blend_prompt.h>
@@ -32,10 +33,13 @@
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QLoggingCategory>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStatusBar>
 
 #include <algorithm>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcWorkbenchBlends, "workbench.blends")
 
@@ -139,18 +143,59 @@ void WorkbenchWindow::_show_prompt(QDialog *prompt)
 
 void WorkbenchWindow::_place_prompt(QDialog *prompt, const QWidget *viewer)
 {
+    // The dialog's frame is taken to be as thick as the window's.
+    prompt->adjustSize();
+    _move_prompt(prompt, viewer, prompt->size() + frameGeometry().size() - geometry().size());
+}
+
+void WorkbenchWindow::_move_prompt(QDialog *prompt, const QWidget *viewer, const QSize &frame)
+{
     // A viewer in a dock works with the dock's bars and lists: the prompt opens beside them all.
     const QWidget *area = viewer;
     for (const QWidget *outer = viewer; outer && outer != this; outer = outer->parentWidget()) {
         if (qobject_cast<const QDockWidget *>(outer->parentWidget()))
             area = outer;
     }
-    // The dialog's frame is taken to be as thick as the window's.
-    prompt->adjustSize();
-    const QSize frame = prompt->size() + frameGeometry().size() - geometry().size();
     const QRect view(area->mapToGlobal(QPoint(0, 0)), area->size());
     const QRect screen_area = screen() ? screen()->availableGeometry() : view;
     prompt->move(prompt_position(frame, view, screen_area));
+}
+
+void WorkbenchWindow::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    _keep_prompts_beside();
+}
+
+void WorkbenchWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    _keep_prompts_beside();
+}
+
+void WorkbenchWindow::_keep_prompts_beside()
+{
+    // Once for a move and a resize together, after the docks have been laid out anew.
+    if (_placing_prompts)
+        return;
+    _placing_prompts = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            _placing_prompts = false;
+            ormund::guarded(lcWorkbenchBlends(), "keep_prompts_beside", [this] {
+                if (!isVisible())
+                    return;
+                const std::pair<QDialog *, const QWidget *> prompts[] = {
+                    {_fillet_prompt, _viewport}, {_corner_prompt, _viewport}, {_path_prompt, _sketch_canvas}};
+                for (const auto &[prompt, viewer] : prompts) {
+                    // A shown prompt keeps the size the user sees.
+                    if (prompt && prompt->isVisible() && viewer)
+                        _move_prompt(prompt, viewer, prompt->frameGeometry().size());
+                }
+            });
+        },
+        Qt::QueuedConnection);
 }
 
 void WorkbenchWindow::closeEvent(QCloseEvent *event)

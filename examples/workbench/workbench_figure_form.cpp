@@ -12,12 +12,47 @@
 #include <tessaly/widgets/plane_canvas.h>
 
 #include <QDockWidget>
+#include <QEvent>
 #include <QLoggingCategory>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcWorkbenchFigures, "workbench.figure_inspector")
+
+namespace {
+
+/// A scroll area never narrower than its form with a vertical scroll bar beside it: the
+/// form scrolls up and down, and the splitter it is in gives it the width of every field.
+class FormScrollArea : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize minimumSizeHint() const override
+    {
+        QSize least = QScrollArea::minimumSizeHint();
+        if (const QWidget *form = widget()) {
+            const int bar = verticalScrollBar()->sizeHint().width();
+            least.setWidth(std::max(least.width(), form->minimumSizeHint().width() + bar + 2 * frameWidth()));
+        }
+        return least;
+    }
+
+protected:
+    bool viewportEvent(QEvent *event) override
+    {
+        // The form asks for a new layout: its least width may have changed.
+        if (event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::viewportEvent(event);
+    }
+};
+
+} // namespace
 
 void WorkbenchWindow::_build_figure_inspector()
 {
@@ -28,8 +63,8 @@ void WorkbenchWindow::_build_figure_inspector()
     auto *splitter = dock->findChild<QSplitter *>(QStringLiteral("sketch_splitter"));
     if (!splitter)
         return;
-    // Scrolled when the dock is lower than the form.
-    auto *scroll = new QScrollArea(splitter);
+    // Scrolled when the dock is lower than the form; never cut at the side.
+    auto *scroll = new FormScrollArea(splitter);
     scroll->setObjectName(QStringLiteral("figure_inspector_scroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -138,7 +138,10 @@ bool WorkbenchWindow::eventFilter(QObject *watched, QEvent *event)
                && watched->parent() == _sketch_canvas && qobject_cast<tessaly::PathPrompt *>(watched)) {
         // The canvas opens its path prompt itself: the prompt is placed as it is shown, not
         // again when the window system shows it anew.
-        guarded("place_path_prompt", [&] { _place_prompt(static_cast<QDialog *>(watched), _sketch_canvas); });
+        guarded("place_path_prompt", [&] {
+            _path_prompt = static_cast<QDialog *>(watched);
+            _place_prompt(_path_prompt, _sketch_canvas);
+        });
     } else if (event->type() == QEvent::KeyPress && watched == centralWidget()) {
         if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && !_moving_shape_id.isEmpty()) {
             guarded("leave_move_mode", [this] { _leave_move_mode(); });

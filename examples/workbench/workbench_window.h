@@ -16,6 +16,8 @@ class QCloseEvent;
 class QDialog;
 class QLabel;
 class QMouseEvent;
+class QMoveEvent;
+class QResizeEvent;
 class Bnd_Box;
 class QLineEdit;
 class QSplitter;
@@ -78,6 +80,10 @@ protected:
     /// Closes an open blend prompt first, while the viewport it gives the pick mode back to
     /// is still shown.
     void closeEvent(QCloseEvent *event) override;
+    /// An open prompt stays beside its viewer when the window moves or is resized
+    /// (_keep_prompts_beside()).
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void _build_viewport_area();
@@ -99,6 +105,10 @@ private:
     /// in for it, and beside the bars and lists of the dock it lies in: clear of them all,
     /// wholly on screen.
     void _place_prompt(QDialog *prompt, const QWidget *viewer);
+    /// Moves @p prompt, whose frame has the size @p frame, as _place_prompt() does.
+    void _move_prompt(QDialog *prompt, const QWidget *viewer, const QSize &frame);
+    /// Places every open prompt again beside its viewer, once the window's layout has settled.
+    void _keep_prompts_beside();
     /// Once a prompt has finished: selects @p made, the shape it made or changed, or else
     /// gives the viewport back the selection the other widgets show.
     void _select_after_prompt(const std::optional<QString> &made);
@@ -186,6 +196,10 @@ private:
     tessaly::TriadManipulator *_origin_manipulator = nullptr;
     QPointer<tessaly::EdgeBlendPrompt> _fillet_prompt;
     QPointer<tessaly::VertexBlendPrompt> _corner_prompt;
+    /// The sketch canvas's path prompt, once shown.
+    QPointer<QDialog> _path_prompt;
+    /// Whether the open prompts are to be placed again (_keep_prompts_beside()).
+    bool _placing_prompts = false;
     QStringList _selected_ids;
     /// The selection's text in the status bar; a message covers it while it is shown.
     QLabel *_selection_label = nullptr;

@@ -14,10 +14,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -54,6 +56,46 @@ void add_xy_pair(QHBoxLayout *layout, QDoubleSpinBox *spin_x, QDoubleSpinBox *sp
 {
     inspector_form::add_axis_fields(layout, {{QStringLiteral("X:"), spin_x}, {QStringLiteral("Y:"), spin_y}}, gap);
 }
+
+/// The point table, never narrower than its columns at their natural width beside the row
+/// numbers and a vertical scroll bar: the stretched last column does not shrink below its
+/// natural width, and a narrower table would scroll sideways to show it.
+class PointTable final : public QTableWidget
+{
+public:
+    using QTableWidget::QTableWidget;
+
+    QSize minimumSizeHint() const override
+    {
+        QSize least = QTableWidget::minimumSizeHint();
+        least.setWidth(std::max(least.width(), _columns_width()));
+        return least;
+    }
+
+protected:
+    void updateGeometries() override
+    {
+        QTableWidget::updateGeometries();
+        // The row numbers widen with the count of rows.
+        const int width = _columns_width();
+        if (width != _least_width) {
+            _least_width = width;
+            updateGeometry();
+        }
+    }
+
+private:
+    int _columns_width() const
+    {
+        int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width()
+            + columnCount() * horizontalHeader()->defaultSectionSize();
+        if (!verticalHeader()->isHidden())
+            width += verticalHeader()->sizeHint().width();
+        return width;
+    }
+
+    int _least_width = 0;
+};
 
 QGroupBox *make_position_group(const QString &title, QDoubleSpinBox *spin_x, QDoubleSpinBox *spin_y)
 {
@@ -206,7 +248,7 @@ QWidget *FigureInspectorWidgetPrivate::_make_page_polyline()
     auto *group = new QGroupBox(QStringLiteral("Polyline Points"));
     auto *group_layout = new QVBoxLayout;
 
-    _poly_table = new QTableWidget(0, 2);
+    _poly_table = new PointTable(0, 2);
     _poly_table->setHorizontalHeaderLabels({QStringLiteral("X (U)"), QStringLiteral("Y (V)")});
     _poly_table->horizontalHeader()->setStretchLastSection(true);
     _poly_table->setMinimumHeight(120);

@@ -1,7 +1,7 @@
 // The example host as a user meets it, with real input: one selection in every widget, a
-// manipulator that follows its shape, an undo history that starts empty and holds only
-// changes, undo and redo from any field, the sketch grid bar, the View menu and a small
-// screen.
+// manipulator that follows its shape, prompts beside their viewers while the window moves
+// and is resized, an undo history that starts empty and holds only changes, undo and redo
+// from any field, the sketch grid bar, the View menu and a small screen.
 #include "workbench_window.h"
 
 #include <ormund/enums.h>
@@ -86,6 +86,8 @@ private Q_SLOTS:
     void prompt_opens_beside_the_view();
     void path_prompt_opens_beside_the_canvas_data();
     void path_prompt_opens_beside_the_canvas();
+    void prompt_stays_beside_its_viewer_data();
+    void prompt_stays_beside_its_viewer();
     void closing_window_closes_prompt_data();
     void closing_window_closes_prompt();
     void finished_polyline_is_the_selection();
@@ -121,6 +123,10 @@ private:
     /// Fails unless the shown @p prompt lies wholly on the screen, clear of the middle of
     /// @p viewer and of each named area of @p clear_of (in global coordinates).
     void check_beside(const QDialog *prompt, const QWidget *viewer, const QList<QPair<QString, QRect>> &clear_of);
+    /// What is amiss with where @p prompt lies, or an empty text: it lies wholly on the screen
+    /// and clear of @p area, touching its left or right edge, level with its top or raised
+    /// as far as the screen needs.
+    QString placement_problem(const QDialog *prompt, const QWidget *area) const;
     /// Clicks the button @p which of @p prompt.
     static void click_button(QDialog *prompt, QDialogButtonBox::StandardButton which);
     /// Replaces the text of @p spin with @p text by keys and finishes the edit with Return.
@@ -276,6 +282,24 @@ void TestWorkbenchHost::check_beside(const QDialog *prompt, const QWidget *viewe
     QVERIFY2(!frame.intersects(middle), qPrintable(where));
     for (const auto &[name, area] : clear_of)
         QVERIFY2(!frame.intersects(area), qPrintable(name + QStringLiteral(": ") + where));
+}
+
+QString TestWorkbenchHost::placement_problem(const QDialog *prompt, const QWidget *area) const
+{
+    const QRect frame = prompt->frameGeometry();
+    const QRect screen = _window->screen()->availableGeometry();
+    const QRect beside(area->mapToGlobal(QPoint(0, 0)), area->size());
+    const QString where =
+        QStringLiteral("prompt %1, screen %2, area %3").arg(rect_text(frame), rect_text(screen), rect_text(beside));
+    if (!screen.contains(frame))
+        return QStringLiteral("off the screen: ") + where;
+    if (frame.intersects(beside))
+        return QStringLiteral("over the area: ") + where;
+    if (frame.right() + 1 != beside.left() && frame.left() != beside.right() + 1)
+        return QStringLiteral("not at the area's side: ") + where;
+    if (frame.top() != beside.top() && frame.bottom() != screen.bottom())
+        return QStringLiteral("not level with the area: ") + where;
+    return {};
 }
 
 void TestWorkbenchHost::click_button(QDialog *prompt, QDialogButtonBox::StandardButton which)
@@ -555,6 +579,59 @@ void TestWorkbenchHost::path_prompt_opens_beside_the_canvas()
                   {QStringLiteral("3D view"), global(_window->viewport())}});
     click_button(prompt, QDialogButtonBox::Cancel);
     QTRY_VERIFY(!canvas->findChild<tessaly::PathPrompt *>());
+}
+
+void TestWorkbenchHost::prompt_stays_beside_its_viewer_data()
+{
+    // The prompt, the window's size when it opens and the size it is given then.
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("resized");
+    for (const char *kind : {"path", "fillet", "corner round"}) {
+        QTest::addRow("%s, 1600x1000", kind) << QString::fromLatin1(kind) << QSize(1600, 1000) << QSize(1024, 700);
+        QTest::addRow("%s, 1024x700", kind) << QString::fromLatin1(kind) << QSize(1024, 700) << QSize(1600, 1000);
+    }
+}
+
+void TestWorkbenchHost::prompt_stays_beside_its_viewer()
+{
+    QFETCH(QString, kind);
+    QFETCH(QSize, size);
+    QFETCH(QSize, resized);
+    _window->move(0, 0);
+    _window->resize(size);
+    QTRY_COMPARE(_window->size(), size);
+    QTRY_VERIFY(workbench_test::viewers_bound(*_window));
+
+    // Opened as the user opens it; it lies beside the viewport, or beside the Sketch dock's
+    // tool bar, canvas and lists.
+    QDialog *prompt = nullptr;
+    const QWidget *area = _window->viewport();
+    if (kind == QLatin1String("path")) {
+        auto *dock = _window->findChild<QDockWidget *>(QStringLiteral("sketch_dock"));
+        area = dock->widget();
+        workbench_test::choose_sketch_tool(_window.get(), QStringLiteral("polyline"));
+        prompt = _window->sketch_canvas()->findChild<tessaly::PathPrompt *>();
+    } else if (kind == QLatin1String("fillet")) {
+        click_row(id_named(QStringLiteral("Base block")));
+        choose_from_menu_bar(_window.get(), QStringLiteral("Model"), QStringLiteral("Apply Fillet..."));
+        prompt = _window->findChild<tessaly::EdgeBlendPrompt *>();
+    } else {
+        prompt = open_blend_edit(make_blend(false));
+    }
+    QVERIFY(prompt && prompt->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(prompt));
+    QCOMPARE(placement_problem(prompt, area), QString());
+
+    // It follows the window through a resize and a move.
+    _window->resize(resized);
+    QTRY_COMPARE(_window->size(), resized);
+    QTRY_COMPARE(placement_problem(prompt, area), QString());
+    const QPoint moved = _window->pos() + QPoint(60, 40);
+    _window->move(moved);
+    QTRY_COMPARE(_window->pos(), moved);
+    QTRY_COMPARE(placement_problem(prompt, area), QString());
+    click_button(prompt, QDialogButtonBox::Cancel);
 }
 
 void TestWorkbenchHost::closing_window_closes_prompt_data()

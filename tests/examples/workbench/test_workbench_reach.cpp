@@ -1,5 +1,6 @@
 // What the user works with stays within reach in the example host, with real input: every
-// control of the Sketch dock on a small and a large window, the typed text of a field before
+// control of the Sketch dock on a small and a large window, every field of both inspectors
+// on a small window without scrolling sideways, the typed text of a field before
 // the model's history, new shapes where the inspector can show them and a fit that leaves a
 // margin, and the sketch canvas fitted back after zooming far out.
 #include "workbench_window.h"
@@ -20,13 +21,18 @@
 
 #include <support/pixels.h>
 #include <support/pointer_events.h>
+#include <support/settle.h>
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QTest>
@@ -59,6 +65,8 @@ private Q_SLOTS:
     void cleanup();
     void sketch_dock_controls_within_reach_data();
     void sketch_dock_controls_within_reach();
+    void inspector_fields_within_reach_data();
+    void inspector_fields_within_reach();
     void undo_puts_typed_text_back_first_data();
     void undo_puts_typed_text_back_first();
     void new_shapes_where_the_inspector_shows_them_data();
@@ -70,6 +78,11 @@ private:
     static void click_row(QTreeWidget *tree, const QString &shape_id);
     /// Whether @p bounds projects into the viewport at least @p margin pixels from its edges.
     bool in_viewport(const Bnd_Box &bounds, int margin) const;
+    /// Fails unless every field that @p form shows lies across the width of the scroll
+    /// area it is in, which shows no horizontal scroll bar and lies within the window, and
+    /// comes wholly into view at some position of its vertical scroll bar; a table's columns
+    /// likewise across the table.
+    void check_fields_reachable(QWidget *form) const;
 
     std::unique_ptr<WorkbenchWindow> _window;
 };
@@ -217,6 +230,172 @@ void TestWorkbenchReach::sketch_dock_controls_within_reach()
         QTest::mouseClick(bar->widgetForAction(action), Qt::LeftButton);
         QVERIFY2(action->isChecked(), qPrintable(action->text()));
     }
+}
+
+void TestWorkbenchReach::check_fields_reachable(QWidget *form) const
+{
+    const auto global = [](const QWidget *widget) { return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()); };
+    const auto text = [](const QRect &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    QList<QWidget *> fields;
+    for (QWidget *widget : form->findChildren<QWidget *>()) {
+        // A spin box's own line edit is part of the spin box.
+        const bool field = qobject_cast<QAbstractSpinBox *>(widget) || qobject_cast<QAbstractButton *>(widget)
+            || qobject_cast<QTableWidget *>(widget)
+            || (qobject_cast<QLineEdit *>(widget) && !qobject_cast<QAbstractSpinBox *>(widget->parentWidget()));
+        if (field && widget->isVisible() && !widget->objectName().startsWith(QLatin1String("qt_")))
+            fields.append(widget);
+    }
+    QVERIFY(!fields.isEmpty());
+    for (QWidget *field : fields) {
+        QString name = QString::fromLatin1(field->metaObject()->className());
+        if (const auto *button = qobject_cast<QAbstractButton *>(field))
+            name += QLatin1Char(' ') + (button->text().isEmpty() ? button->toolTip() : button->text());
+        if (!field->objectName().isEmpty())
+            name += QLatin1Char(' ') + field->objectName();
+        QScrollArea *scroll = nullptr;
+        for (QWidget *outer = field->parentWidget(); outer && !scroll; outer = outer->parentWidget())
+            scroll = qobject_cast<QScrollArea *>(outer);
+        if (!scroll) {
+            // Above the scroll area: within the form as it is shown.
+            QVERIFY2(global(form).contains(global(field)), qPrintable(name));
+            continue;
+        }
+        QVERIFY2(!scroll->horizontalScrollBar()->isVisible(),
+                 qPrintable(QStringLiteral("a horizontal scroll bar: the form needs %1 px, the view has %2")
+                                .arg(scroll->widget()->minimumSizeHint().width())
+                                .arg(scroll->viewport()->width())));
+        const QRect viewport = global(scroll->viewport());
+        QVERIFY2(global(_window.get()).contains(viewport),
+                 qPrintable(
+                     QStringLiteral("the view %1 in the window %2").arg(text(viewport), text(global(_window.get())))));
+        const QRect at = global(field);
+        QVERIFY2(at.left() >= viewport.left() && at.right() <= viewport.right(),
+                 qPrintable(name + QStringLiteral(" %1 across the view %2").arg(text(at), text(viewport))));
+        // Down the scroll bar's range, half a page at a time, until the field shows whole.
+        QScrollBar *bar = scroll->verticalScrollBar();
+        bool shown = false;
+        for (int value = bar->minimum(); !shown; value = std::min(value + bar->pageStep() / 2, bar->maximum())) {
+            bar->setValue(value);
+            shown = viewport.contains(global(field));
+            if (value == bar->maximum())
+                break;
+        }
+        QVERIFY2(shown,
+                 qPrintable(name
+                            + QStringLiteral(" %1 never wholly in the view %2, scroll bar %3..%4")
+                                  .arg(text(global(field)), text(viewport))
+                                  .arg(bar->minimum())
+                                  .arg(bar->maximum())));
+        if (auto *table = qobject_cast<QTableWidget *>(field)) {
+            const QHeaderView *header = table->horizontalHeader();
+            QString columns;
+            for (int column = 0; column < table->columnCount(); ++column)
+                columns += QStringLiteral(" %1..%2")
+                               .arg(header->sectionViewportPosition(column))
+                               .arg(header->sectionViewportPosition(column) + header->sectionSize(column));
+            const QString where =
+                QStringLiteral("columns at%1 in a table view %2 wide").arg(columns).arg(table->viewport()->width());
+            QVERIFY2(!table->horizontalScrollBar()->isVisible(),
+                     qPrintable(QStringLiteral("a horizontal scroll bar: ") + where));
+            for (int column = 0; column < table->columnCount(); ++column) {
+                const int left = header->sectionViewportPosition(column);
+                QVERIFY2(left >= 0 && left + header->sectionSize(column) <= table->viewport()->width(),
+                         qPrintable(where));
+            }
+        }
+        bar->setValue(bar->minimum());
+    }
+}
+
+void TestWorkbenchReach::inspector_fields_within_reach_data()
+{
+    // The form and the kind of record it shows.
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"rectangle", "circle", "line", "arc", "polyline", "union"})
+        QTest::newRow(qPrintable(QStringLiteral("figure ") + QLatin1String(kind))) << "figure" << kind;
+    for (const char *kind :
+         {"box", "cone", "plane", "fillet", "corner round", "polyline round", "polyline", "array", "union"})
+        QTest::newRow(qPrintable(QStringLiteral("shape ") + QLatin1String(kind))) << "shape" << kind;
+}
+
+void TestWorkbenchReach::inspector_fields_within_reach()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, kind);
+    const QSize small(1024, 700);
+    _window->resize(small);
+    QTRY_COMPARE(_window->size(), small);
+
+    // The record picked in its outline; the host makes no unions or arrays, whose forms are
+    // shown directly.
+    QWidget *shown = nullptr;
+    if (form == QLatin1String("figure")) {
+        tessaly::FigureRegistry *figures = _window->figure_registry();
+        tessaly::FigureInspectorWidget *inspector = _window->figure_inspector();
+        std::optional<QString> figure;
+        if (kind == QLatin1String("rectangle"))
+            figure = figures->create_rectangle(50.0, 0.0, 20.0, 10.0);
+        else if (kind == QLatin1String("circle"))
+            figure = figures->create_circle(60.0, 0.0, 5.0);
+        else if (kind == QLatin1String("line"))
+            figure = figures->create_line({50.0, 0.0}, {70.0, -12.5});
+        else if (kind == QLatin1String("arc"))
+            figure = figures->create_arc({50.0, 0.0}, {60.0, 10.0}, {70.0, 0.0});
+        else if (kind == QLatin1String("polyline"))
+            figure = figures->create_sketch_polyline({{50.0, 0.0}, {70.0, 0.0}, {70.0, -12.5}, {50.0, -12.5}}, true);
+        if (figure) {
+            click_row(_window->figure_outline()->tree(), *figure);
+            QCOMPARE(inspector->current_shape_id(), figure);
+        } else {
+            inspector->set_shape(QStringLiteral("union"), ormund::ShapeType::UNION, QStringLiteral("Union"), {});
+        }
+        shown = inspector;
+    } else {
+        tessaly::ShapeRegistry *registry = _window->registry();
+        tessaly::ShapeInspectorWidget *inspector = _window->inspector();
+        const QString block = workbench_test::id_named(*registry, QStringLiteral("Base block"));
+        std::optional<QString> shape;
+        const auto closed_outline = [registry] {
+            return registry->create_polyline({{0, -60, 5}, {30, -60, 5}, {30, -40, 5}, {0, -40, 5}}, true);
+        };
+        ormund::CornerRoundProperties round;
+        round.corner_radius = 2.0;
+        round.vertex_indices = {1};
+        if (kind == QLatin1String("box")) {
+            shape = block;
+        } else if (kind == QLatin1String("cone")) {
+            shape = workbench_test::id_named(*registry, QStringLiteral("Cone"));
+        } else if (kind == QLatin1String("plane")) {
+            shape = workbench_test::id_named(*registry, QStringLiteral("XY Plane"));
+        } else if (kind == QLatin1String("fillet")) {
+            ormund::FilletProperties fillet;
+            fillet.fillet_radius = 2.0;
+            fillet.edge_indices = {0, 1};
+            shape = registry->fillet_shape(block, fillet);
+        } else if (kind == QLatin1String("corner round")) {
+            const std::optional<QString> outline = closed_outline();
+            shape = outline ? registry->corner_round_shape(*outline, round) : std::nullopt;
+        } else if (kind == QLatin1String("polyline round")) {
+            const std::optional<QString> outline = closed_outline();
+            shape = outline ? registry->polyline_round_shape(*outline, round) : std::nullopt;
+        } else if (kind == QLatin1String("polyline")) {
+            shape = registry->create_polyline({{0, -60, 5}, {-1234.5, -60, 5}, {-1234.5, -4321.25, 5}, {0, -40, 5}});
+        }
+        if (shape) {
+            click_row(_window->outline()->tree(), *shape);
+            QCOMPARE(inspector->current_shape_id(), shape);
+        } else {
+            const ormund::ShapeType type =
+                kind == QLatin1String("array") ? ormund::ShapeType::ARRAY : ormund::ShapeType::UNION;
+            QVERIFY(inspector->set_shape(kind, type, kind, {}));
+        }
+        shown = inspector;
+    }
+    QVERIFY(tessaly::testing::settle());
+    check_fields_reachable(shown);
 }
 
 void TestWorkbenchReach::undo_puts_typed_text_back_first_data()
