@@ -109,9 +109,8 @@ void ViewerPrivate::_watch_native_window()
         return;
     }
     if (!_window_watch) {
-        _window_watch = std::make_unique<SurfaceWatch>([this](QWindow *going) {
-            guarded("let_go_of_window", [this, going] { _let_go_of_window(going); });
-        });
+        _window_watch = std::make_unique<SurfaceWatch>(
+            [this](QWindow *going) { guarded("let_go_of_window", [this, going] { _let_go_of_window(going); }); });
     }
     // Once per window: installing again only moves the filter to the front.
     window->installEventFilter(_window_watch.get());

@@ -288,7 +288,8 @@ public:
     bool shows_frame(const QImage &now) const
     {
         const QImage screen = on_screen().convertToFormat(QImage::Format_RGB32);
-        return screen.size() == now.size() && tessaly::testing::compare_images(screen, now, 16).differing_share() < 0.01;
+        return screen.size() == now.size()
+            && tessaly::testing::compare_images(screen, now, 16).differing_share() < 0.01;
     }
 
     /// Whether the view is bound to the widget's native window as it is now.
