@@ -10,6 +10,9 @@
 #include <Cocoa_Window.hxx>
 #else
 #include <Aspect_NeutralWindow.hxx>
+
+#include <GL/glx.h>
+#include <X11/Xlib.h>
 #endif
 
 namespace tessaly::viewer_core {
@@ -90,6 +93,35 @@ std::optional<QString> bind_native_window(const Handle(V3d_View) & view,
                                                    : with_trace(report.text, report);
         });
     return error;
+}
+
+quintptr make_stand_in_window(const Handle(Aspect_DisplayConnection) & connection)
+{
+#if defined(_WIN32) || defined(__APPLE__)
+    Q_UNUSED(connection);
+    return 0;
+#else
+    Display *const display =
+        connection.IsNull() ? nullptr : reinterpret_cast<Display *>(connection->GetDisplayAspect());
+    if (!display) {
+        return 0;
+    }
+    // Never mapped; the screen's default visual, as the widgets' native windows have.
+    return quintptr(XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0));
+#endif
+}
+
+void release_gl_context(const Handle(Aspect_DisplayConnection) & connection)
+{
+#if defined(_WIN32) || defined(__APPLE__)
+    Q_UNUSED(connection);
+#else
+    Display *const display =
+        connection.IsNull() ? nullptr : reinterpret_cast<Display *>(connection->GetDisplayAspect());
+    if (display && glXGetCurrentContext() && glXGetCurrentDisplay() == display) {
+        glXMakeCurrent(display, None, nullptr);
+    }
+#endif
 }
 
 bool set_window_size(const Handle(V3d_View) & view, const QSize &size)

@@ -39,6 +39,17 @@ std::optional<QString> bind_native_window(const Handle(V3d_View) & view,
                                           const Handle(Aspect_DisplayConnection) & connection, quintptr window_id,
                                           const QString &platform_name, const QSize &size);
 
+/// Makes a window of the display connection @p connection that is never shown, for a view
+/// to hold in place of a native window that goes (see bind_native_window()): it lives as
+/// long as the connection. Returns 0 where the views' windows are not X windows, or when
+/// the window could not be made.
+quintptr make_stand_in_window(const Handle(Aspect_DisplayConnection) & connection);
+
+/// Makes no GL context current in this thread where the current one is of the display
+/// connection @p connection (X11 only): a context left current on a window that goes would
+/// be made current on it again by whoever restores the current context.
+void release_gl_context(const Handle(Aspect_DisplayConnection) & connection);
+
 /// Gives the view's window the size @p size in device pixels, where the window holds a
 /// size of its own (see bind_native_window()); returns whether the size changed.
 bool set_window_size(const Handle(V3d_View) & view, const QSize &size);

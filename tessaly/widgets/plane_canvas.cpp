@@ -145,8 +145,7 @@ PlaneCanvas::PlaneCanvas(const QString &plane_id, std::shared_ptr<const ormund::
 
 PlaneCanvas::~PlaneCanvas()
 {
-    // Nothing draws once the teardown has begun, whoever asks.
-    d->stop_drawing();
+    d->tear_down();
 }
 
 QString PlaneCanvas::plane_id() const

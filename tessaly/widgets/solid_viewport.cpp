@@ -59,7 +59,7 @@ SolidViewport::SolidViewport(QWidget *parent)
 
 SolidViewport::~SolidViewport()
 {
-    d->teardown();
+    d->tear_down();
 }
 
 void SolidViewportPrivate::build()
@@ -69,32 +69,12 @@ void SolidViewportPrivate::build()
     make_overlays();
 }
 
-void SolidViewportPrivate::teardown() noexcept
+void SolidViewportPrivate::release_presentations()
 {
-    // What the teardown below asks of the view (the manipulator's removal, a prompt giving
-    // its pick mode back) draws nothing: the window is on its way out.
-    stop_drawing();
-    overlay_exposures.reset();
-    ormund::guarded(lcSolidViewport(), "~SolidViewport", [this] {
-        // The manipulator takes its own presentations out of the context as it goes.
-        delete gizmo;
-        gizmo = nullptr;
-        if (!context.IsNull()) {
-            context->RemoveAll(false);
-        }
-        // Releases the view's window while the native window still exists.
-        if (!view.IsNull()) {
-            view->Remove();
-        }
-    });
+    // The manipulator takes its own presentations out of the context as it goes.
+    delete gizmo;
+    gizmo = nullptr;
     polyline = PolylineSession();
-    view_service.reset();
-    selection_service.reset();
-    context.Nullify();
-    view.Nullify();
-    viewer.Nullify();
-    graphic_driver.Nullify();
-    display_connection.Nullify();
 }
 
 QPaintEngine *SolidViewport::paintEngine() const

@@ -135,9 +135,8 @@ public:
     void set_up_view() override;
     /// Refreshes the manipulator and moves the overlays after the view followed a resize.
     void resized() override;
-    /// Takes the manipulator's presentations, every other presentation and the view down,
-    /// in that order, then lets go of the handles.
-    void teardown() noexcept;
+    /// The manipulator takes its presentations out of the context; the polyline session goes.
+    void release_presentations() override;
 
     // Display and registry helpers (solid_viewport_display.cpp)
     void reactivate_selection();

@@ -25,7 +25,9 @@ target_link_libraries(viewer_core
   PUBLIC ormund Qt6::Widgets TKernel TKMath TKService TKV3d
   PRIVATE TKOpenGl)
 if(UNIX AND NOT APPLE)
-  # The overlay exposures make a round trip on the application's X connection.
+  # The overlay exposures make a round trip on the application's X connection; the window
+  # binding makes a stand-in window on OCCT's connection and lets go of its GL context.
   find_package(X11 REQUIRED)
-  target_link_libraries(viewer_core PRIVATE X11::xcb)
+  find_package(OpenGL REQUIRED COMPONENTS GLX)
+  target_link_libraries(viewer_core PRIVATE X11::xcb X11::X11 OpenGL::GLX)
 endif()

@@ -9,11 +9,45 @@
 #include <OpenGl_GraphicDriver.hxx>
 
 #include <QGuiApplication>
+#include <QPlatformSurfaceEvent>
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+
+#include <functional>
 
 namespace tessaly {
+
+namespace {
+
+/// Calls back when Qt is about to destroy the native window of a QWindow it filters.
+class SurfaceWatch : public QObject
+{
+public:
+    explicit SurfaceWatch(std::function<void(QWindow *)> going)
+        : _going(std::move(going))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::PlatformSurface
+            && static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType()
+                == QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed) {
+            if (auto *window = qobject_cast<QWindow *>(watched)) {
+                _going(window);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(QWindow *)> _going;
+};
+
+} // namespace
 
 ViewerPrivate::ViewerPrivate(QWidget *widget_, const QLoggingCategory &category, const Messages &messages)
     : widget(widget_)
@@ -65,6 +99,51 @@ void ViewerPrivate::bind_window()
     overlay_exposures->follow_frames();
     viewer_core::unhook_frames(_frame_hook);
     _frame_hook = viewer_core::hook_frames(view, [this](bool) { _frame_starting(); }, {});
+    _watch_native_window();
+}
+
+void ViewerPrivate::_watch_native_window()
+{
+    QWindow *const window = widget->windowHandle();
+    if (!window) {
+        return;
+    }
+    if (!_window_watch) {
+        _window_watch = std::make_unique<SurfaceWatch>(
+            [this](QWindow *going) { guarded("let_go_of_window", [this, going] { _let_go_of_window(going); }); });
+    }
+    // Once per window: installing again only moves the filter to the front.
+    window->installEventFilter(_window_watch.get());
+}
+
+void ViewerPrivate::_let_go_of_window(QWindow *window)
+{
+    // handle(): asking winId() of a window without one would make one.
+    if (view.IsNull() || view->Window().IsNull() || !window->handle()
+        || quintptr(view->Window()->NativeHandle()) != quintptr(window->winId())) {
+        return;
+    }
+    // Whoever restores the current GL context later (Qt making a context of its own) would
+    // make it current on the window that is gone.
+    viewer_core::release_gl_context(display_connection);
+    if (_stand_in_window == 0) {
+        _stand_in_window = viewer_core::make_stand_in_window(display_connection);
+    }
+    if (_stand_in_window == 0) {
+        return;
+    }
+    // The view's GL window goes while its native window exists; the stand-in's takes the
+    // frame hooks (the core's, the overlay follower's, a host's counts) and keeps them.
+    Handle(Graphic3d_Camera) camera = new Graphic3d_Camera();
+    camera->Copy(view->Camera());
+    const Handle(Standard_Transient) hooks = viewer_core::frame_hooks(view);
+    if (const auto error = viewer_core::bind_native_window(view, display_connection, _stand_in_window,
+                                                           QGuiApplication::platformName(), _device_size())) {
+        qCCritical(_category).noquote() << QString::fromLatin1(_messages.binding) + *error;
+        return;
+    }
+    viewer_core::set_frame_hooks(view, hooks);
+    view->Camera()->Copy(camera);
 }
 
 QSize ViewerPrivate::_device_size() const
@@ -187,6 +266,35 @@ void ViewerPrivate::stop_drawing()
     if (!view.IsNull()) {
         view->stop();
     }
+}
+
+void ViewerPrivate::tear_down() noexcept
+{
+    // What the teardown asks of the view (a presentation's removal, a prompt giving its pick
+    // mode back) draws nothing: the window is on its way out.
+    stop_drawing();
+    _window_watch.reset();
+    overlay_exposures.reset();
+    guarded("tear_down", [this] {
+        release_presentations();
+        if (!context.IsNull()) {
+            context->RemoveAll(false);
+        }
+        // Releases the view's GL window while the window it is bound to exists: the
+        // widget's native window, or the stand-in of one that went.
+        if (!view.IsNull()) {
+            view->Remove();
+        }
+        // Qt destroys the native window next.
+        viewer_core::release_gl_context(display_connection);
+    });
+    view_service.reset();
+    selection_service.reset();
+    context.Nullify();
+    view.Nullify();
+    viewer.Nullify();
+    graphic_driver.Nullify();
+    display_connection.Nullify();
 }
 
 void ViewerPrivate::resize(const QSize &old_size)

@@ -22,8 +22,10 @@
 #include <memory>
 #include <utility>
 
+class QObject;
 class QRegion;
 class QWidget;
+class QWindow;
 
 namespace ormund {
 class SelectionService;
@@ -54,6 +56,12 @@ namespace tessaly {
  * view's implicit updates on, or called `V3d_View::Update`) while the widget cannot draw
  * is logged as a warning. The view's window holds the widget's size: nothing asks the
  * window system for it.
+ *
+ * Windows: when Qt is about to destroy the native window the view is bound to (a close of
+ * its top-level window, a re-creation in place, a delete), the view lets go of it: no GL
+ * context stays current on it, and the view moves to a stand-in window of its own, never
+ * shown, until a show binds it to the widget's new native window. Nothing of OCCT (a resize,
+ * a dump, the teardown, the next binding) touches a native window once it is gone.
  */
 class ViewerPrivate
 {
@@ -114,6 +122,11 @@ public:
     /// Stops every later frame: called once the widget's destruction has begun. Requests
     /// made after it (by services, prompts or the manipulator being torn down) go nowhere.
     void stop_drawing();
+    /// Tears the viewer stack down, from the widget's destructor: stops drawing, takes the
+    /// viewer's own presentations (release_presentations()) and every other object out of
+    /// the context, removes the view while the window it is bound to exists, leaves no GL
+    /// context current and releases the stack. Never throws.
+    void tear_down() noexcept;
     /// Resizes the view when its window's size is not the widget's; returns whether it did.
     bool follow_widget_size();
     /// Pans the camera by a pointer step in widget pixels and asks for a frame; nothing while
@@ -152,6 +165,9 @@ protected:
     virtual void set_up_view() = 0;
     /// Called after the view followed a resize of the widget.
     virtual void resized() { }
+    /// Called by tear_down() before the context is emptied: the viewer's own presentations
+    /// leave it.
+    virtual void release_presentations() { }
 
     const QLoggingCategory &_category;
     const Messages _messages;
@@ -164,9 +180,19 @@ private:
     void _frame_starting() const;
     /// The widget's size in device pixels.
     QSize _device_size() const;
+    /// Follows the native window just bound: lets go of it when Qt is about to destroy it.
+    void _watch_native_window();
+    /// Qt is about to destroy the native window of @p window: when the view is bound to it,
+    /// lets go of it and binds the view to the stand-in window, with its camera and frame
+    /// hooks kept.
+    void _let_go_of_window(QWindow *window);
 
     /// The hook on the view's frames that warns of frames drawn past the core.
     Handle(Standard_Transient) _frame_hook;
+    /// Watches the QWindow of the native window bound for its destruction.
+    std::unique_ptr<QObject> _window_watch;
+    /// The window the view holds while the widget has no native window; 0 until needed.
+    quintptr _stand_in_window = 0;
 };
 
 } // namespace tessaly

@@ -98,4 +98,22 @@ void unhook_frames(const Handle(Standard_Transient) & hook)
     }
 }
 
+Handle(Standard_Transient) frame_hooks(const Handle(V3d_View) & view)
+{
+    const Handle(OpenGl_Window) window = gl_window(view);
+    if (window.IsNull() || window->GetGlContext().IsNull()) {
+        return {};
+    }
+    return Handle(Standard_Transient)(window->GetGlContext()->FrameStats());
+}
+
+void set_frame_hooks(const Handle(V3d_View) & view, const Handle(Standard_Transient) & hooks)
+{
+    const Handle(OpenGl_Window) window = gl_window(view);
+    const auto stats = Handle(OpenGl_FrameStats)::DownCast(hooks);
+    if (!window.IsNull() && !window->GetGlContext().IsNull() && !stats.IsNull()) {
+        window->GetGlContext()->SetFrameStats(stats);
+    }
+}
+
 } // namespace tessaly::viewer_core

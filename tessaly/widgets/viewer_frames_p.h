@@ -34,4 +34,12 @@ Handle(Standard_Transient) hook_frames(const Handle(V3d_View) & view, FrameCallb
 /// Stops @p hook (from hook_frames()) calling its callbacks; frames pass through it on.
 void unhook_frames(const Handle(Standard_Transient) & hook);
 
+/// Every hook on the frames of the view's GL context, with their counts, to hand on to the GL
+/// context of the view's next window (set_frame_hooks()); null when the view has no GL window.
+Handle(Standard_Transient) frame_hooks(const Handle(V3d_View) & view);
+
+/// Puts @p hooks (from frame_hooks()) on the frames of the view's GL context; nothing when
+/// either is null.
+void set_frame_hooks(const Handle(V3d_View) & view, const Handle(Standard_Transient) & hooks);
+
 } // namespace tessaly::viewer_core

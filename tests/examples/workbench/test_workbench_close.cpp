@@ -6,7 +6,8 @@
 // heap checks, which turn a write outside a block into an abort. The driver also fails
 // when a viewer draws a frame once the window is closed, the cause of that corruption, and
 // when a window of the host is shown or native windows are made once it is closed (a window
-// shown then also keeps the application from quitting).
+// shown then also keeps the application from quitting), and at any X error from its start to
+// its exit, as a host with a strict Xlib error handler of its own does.
 //
 // With a sketch tool on, the window is also resized by the X server right before the close,
 // the host stopped meanwhile in every other run as on a loaded machine, and no window of the

@@ -10,7 +10,8 @@
 //
 // Exits with 2 when the state could not be reached (the QTest output says why), with 3 when
 // a viewer drew a frame once the window was closed (into a hidden or destroyed window), with
-// 4 when a window of the host was shown, or native windows made, once it was closed.
+// 4 when a window of the host was shown, or native windows made, once it was closed, and
+// with 5 at an X error, caught by a strict Xlib error handler from the start to the exit.
 #include "workbench_window.h"
 
 #include <ormund/services/view_service.h>
@@ -32,6 +33,7 @@
 #include <support/frame_count.h>
 #include <support/pixels.h>
 #include <support/pointer_events.h>
+#include <support/x_requests.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -43,6 +45,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -406,11 +409,30 @@ private:
     std::function<void()> _on_hide;
 };
 
+/// A host's own strict Xlib error handler, installed once the application is made and kept
+/// to the exit of the process: ends it with 5 when an X error came.
+void fail_on_x_errors()
+{
+    static struct Check {
+        tessaly::testing::XRequests requests;
+        ~Check()
+        {
+            const QStringList errors = requests.errors();
+            if (!errors.isEmpty()) {
+                std::fprintf(stderr, "X errors: %s\n", qPrintable(errors.join(QLatin1String("; "))));
+                std::fflush(stderr);
+                std::_Exit(5);
+            }
+        }
+    } check;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    fail_on_x_errors();
     QApplication::setApplicationName(QStringLiteral("workbench"));
     const bool late_readouts = argc == 3 && qstrcmp(argv[2], "--late-readouts") == 0;
     if (argc != 2 && !late_readouts) {

@@ -15,7 +15,9 @@ tessaly_add_test(test_solid_viewport_screen DISPLAY OCCT
   LINKS Tessaly::solid_viewport Tessaly::plane_canvas Tessaly::shape_registry viewer_core tessaly_test_support
     tessaly_x_requests)
 find_package(X11 REQUIRED)
-target_link_libraries(test_solid_viewport_screen PRIVATE X11::xcb)
+# An OpenGL widget joining a shown window makes its native windows anew.
+find_package(Qt6 REQUIRED COMPONENTS OpenGLWidgets)
+target_link_libraries(test_solid_viewport_screen PRIVATE X11::xcb Qt6::OpenGLWidgets)
 
 # A seeded storm of hostile input over a viewport with a manipulator.
 tessaly_add_test(test_solid_viewport_storm DISPLAY OCCT

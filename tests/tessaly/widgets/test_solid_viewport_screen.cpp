@@ -20,9 +20,11 @@
 #include <support/x_requests.h>
 
 #include <QDockWidget>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
+#include <QOpenGLWidget>
 #include <QPixmap>
 #include <QScreen>
 #include <QSplitter>
@@ -282,6 +284,21 @@ public:
             && tessaly::testing::compare_images(screen, now, 16).differing_share() < 0.01;
     }
 
+    /// Whether the screen shows the frame @p now, at its size.
+    bool shows_frame(const QImage &now) const
+    {
+        const QImage screen = on_screen().convertToFormat(QImage::Format_RGB32);
+        return screen.size() == now.size()
+            && tessaly::testing::compare_images(screen, now, 16).differing_share() < 0.01;
+    }
+
+    /// Whether the view is bound to the widget's native window as it is now.
+    bool follows_window() const
+    {
+        return has_window(view()) && widget->internalWinId() != 0
+            && quintptr(view()->Window()->NativeHandle()) == quintptr(widget->internalWinId());
+    }
+
     /// The logging category of the viewer.
     const char *category() const
     {
@@ -324,6 +341,12 @@ private Q_SLOTS:
     void closedBeforeSetUpMakesNoWindowsAndSetsUpWhenShownAgain();
     void closedWindowIsNeverAsked_data();
     void closedWindowIsNeverAsked();
+    void closedThenDeletedMakesNoXError_data();
+    void closedThenDeletedMakesNoXError();
+    void resizedWhileClosedDrawsAtTheNewSize_data();
+    void resizedWhileClosedDrawsAtTheNewSize();
+    void followsItsWindowMadeAnew_data();
+    void followsItsWindowMadeAnew();
     void framesPastTheCore_data();
     void framesPastTheCore();
 };
@@ -426,7 +449,10 @@ void TestSolidViewportScreen::drawsOnlyWhenShown()
     QFETCH(bool, canvas);
     QFETCH(QString, way);
     QFETCH(bool, selection);
-    DockedViewer host(canvas);
+    // A host whose X error handler takes every error as fatal, through the delete.
+    const tessaly::testing::XRequests requests;
+    auto owned = std::make_unique<DockedViewer>(canvas);
+    DockedViewer &host = *owned;
     QVERIFY(host.show_and_set_up());
     QImage before = rendered(host.view());
 
@@ -485,6 +511,10 @@ void TestSolidViewportScreen::drawsOnlyWhenShown()
     QCOMPARE(now.size(), before.size());
     // Where the asked change shows in the frame, the screen shows it too.
     QTRY_VERIFY(host.shows(before, now));
+
+    owned.reset();
+    QVERIFY(tessaly::testing::settle());
+    QCOMPARE(requests.errors(), QStringList());
 }
 
 void TestSolidViewportScreen::closedWindowIsNeverAsked_data()
@@ -500,9 +530,13 @@ void TestSolidViewportScreen::closedWindowIsNeverAsked()
     const QImage before = rendered(host.view());
 
     // A host whose X error handler takes every error as fatal.
-    const tessaly::testing::XRequests requests;
+    tessaly::testing::XRequests requests;
     host.window.close();
     QVERIFY(tessaly::testing::settle());
+    // The close moved the view to a stand-in window of its own (making its GL context asks
+    // for its visual); from here on the closed viewer asks nothing.
+    QCOMPARE(requests.errors(), QStringList());
+    requests.reset();
     for (int i = 0; i < 3; ++i)
         host.ask(false);
     QVERIFY(tessaly::testing::settle());
@@ -520,6 +554,159 @@ void TestSolidViewportScreen::closedWindowIsNeverAsked()
     const QImage now = rendered(host.view());
     QCOMPARE(now, dumped);
     QTRY_VERIFY(host.shows(before, now));
+    QCOMPARE(requests.errors(), QStringList());
+}
+
+void TestSolidViewportScreen::closedThenDeletedMakesNoXError_data()
+{
+    QTest::addColumn<bool>("one_window");
+    QTest::addColumn<int>("last");
+    // The viewer that draws last keeps its GL context current when the window goes.
+    QTest::newRow("viewport and canvas in one window, viewport drew last") << true << 0;
+    QTest::newRow("viewport and canvas in one window, canvas drew last") << true << 1;
+    QTest::newRow("two top-level viewports, the other drew last") << false << 1;
+}
+
+void TestSolidViewportScreen::closedThenDeletedMakesNoXError()
+{
+    QFETCH(bool, one_window);
+    QFETCH(int, last);
+    // A host whose X error handler takes every error as fatal, through the close and the delete.
+    const tessaly::testing::XRequests requests;
+    const auto plane = canvas_test::make_plane(0, 0, 0, 0, 0, 1);
+    tessaly::FigureRegistry figures(QStringLiteral("plane_1"), plane);
+
+    // The window that is closed and deleted, and the viewers: the first one in it.
+    auto closed = std::make_unique<QWidget>();
+    std::unique_ptr<QWidget> other;
+    QList<QWidget *> viewers;
+    QList<Handle(V3d_View)> views;
+    if (one_window) {
+        auto *viewport = new SolidViewport(closed.get());
+        auto *canvas = new tessaly::PlaneCanvas(QStringLiteral("plane_1"), plane, &figures, closed.get());
+        auto *layout = new QHBoxLayout(closed.get());
+        layout->addWidget(viewport);
+        layout->addWidget(canvas);
+        closed->resize(1200, 600);
+        viewers = {viewport, canvas};
+        views = {viewport->get_view(), tessaly::PlaneCanvasPrivate::get(canvas)->view};
+    } else {
+        closed = std::make_unique<SolidViewport>();
+        other = std::make_unique<SolidViewport>();
+        viewers = {closed.get(), other.get()};
+        for (QWidget *viewer : viewers)
+            views.append(static_cast<SolidViewport *>(viewer)->get_view());
+    }
+    for (QWidget *viewer : viewers) {
+        viewer->window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(viewer->window()));
+    }
+    for (const Handle(V3d_View) & view : views)
+        QTRY_VERIFY(has_window(view));
+    QVERIFY(tessaly::testing::settle());
+
+    {
+        tessaly::testing::FrameCount frames(views.at(last));
+        QVERIFY(frames.installed());
+        views.at(last)->Redraw();
+        QTRY_COMPARE(frames.count(), 1);
+    }
+
+    closed->close();
+    QVERIFY(tessaly::testing::settle());
+    QCOMPARE(requests.errors(), QStringList());
+    views.clear();
+    closed.reset();
+    QVERIFY(tessaly::testing::settle());
+    QCOMPARE(requests.errors(), QStringList());
+
+    if (other) {
+        // The other viewer draws on.
+        const Handle(V3d_View) view = static_cast<SolidViewport *>(other.get())->get_view();
+        tessaly::testing::FrameCount frames(view);
+        QVERIFY(frames.installed());
+        view->Redraw();
+        QTRY_COMPARE(frames.count(), 1);
+        other.reset();
+        QVERIFY(tessaly::testing::settle());
+        QCOMPARE(requests.errors(), QStringList());
+    }
+}
+
+void TestSolidViewportScreen::resizedWhileClosedDrawsAtTheNewSize_data()
+{
+    add_viewer_rows();
+}
+
+void TestSolidViewportScreen::resizedWhileClosedDrawsAtTheNewSize()
+{
+    QFETCH(bool, canvas);
+    // A host whose X error handler takes every error as fatal, through the delete.
+    const tessaly::testing::XRequests requests;
+    auto owned = std::make_unique<DockedViewer>(canvas);
+    DockedViewer &host = *owned;
+    QVERIFY(host.show_and_set_up());
+    const QSize old_size = host.widget->size();
+
+    // Closed, changed and given a new size, shown again; meanwhile another viewer draws,
+    // whose GL context is then the current one.
+    host.window.close();
+    QVERIFY(tessaly::testing::settle());
+    SolidViewport other;
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QTRY_VERIFY(has_window(other.get_view()));
+    QVERIFY(tessaly::testing::settle());
+    host.ask(false);
+    host.window.resize(1200, 950);
+    QVERIFY(tessaly::testing::settle());
+    host.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+    QTRY_VERIFY2(host.fills(), qPrintable(host.sizes()));
+    QVERIFY(host.widget->size() != old_size);
+    QVERIFY(tessaly::testing::settle());
+
+    // The screen shows the scene as it is now, at the new size.
+    const QImage now = rendered(host.view());
+    QCOMPARE(now.size(), host.widget->size() * host.widget->devicePixelRatio());
+    QTRY_VERIFY(host.shows_frame(now));
+
+    owned.reset();
+    QVERIFY(tessaly::testing::settle());
+    QCOMPARE(requests.errors(), QStringList());
+}
+
+void TestSolidViewportScreen::followsItsWindowMadeAnew_data()
+{
+    add_viewer_rows();
+}
+
+void TestSolidViewportScreen::followsItsWindowMadeAnew()
+{
+    QFETCH(bool, canvas);
+    // A host whose X error handler takes every error as fatal, through the delete.
+    const tessaly::testing::XRequests requests;
+    auto owned = std::make_unique<DockedViewer>(canvas);
+    DockedViewer &host = *owned;
+    QVERIFY(host.show_and_set_up());
+    const WId old_window = host.widget->winId();
+
+    // Qt makes every native window of a shown window anew, in place, when an OpenGL widget
+    // joins it.
+    host.window.setCentralWidget(new QOpenGLWidget);
+    QTRY_VERIFY(host.widget->internalWinId() != 0 && host.widget->internalWinId() != old_window);
+    QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+    QTRY_VERIFY(host.follows_window());
+    QVERIFY(tessaly::testing::settle());
+
+    // The screen shows the scene in the new window.
+    host.ask(false);
+    QVERIFY(tessaly::testing::settle());
+    const QImage now = rendered(host.view());
+    QTRY_VERIFY(host.shows_frame(now));
+
+    owned.reset();
+    QVERIFY(tessaly::testing::settle());
     QCOMPARE(requests.errors(), QStringList());
 }
 
