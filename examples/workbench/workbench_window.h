@@ -3,6 +3,8 @@
 #include <ormund/enums.h>
 #include <ormund/models/value_types.h>
 
+#include "workbench_sketch_canvas.h"
+
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -196,7 +198,7 @@ private:
     tessaly::ShapeInspectorWidget *_inspector = nullptr;
     std::shared_ptr<ormund::PlaneProperties> _sketch_plane;
     std::unique_ptr<tessaly::FigureRegistry> _figure_registry;
-    tessaly::PlaneCanvas *_sketch_canvas = nullptr;
+    SketchCanvas *_sketch_canvas = nullptr;
     tessaly::FigureOutlineWidget *_figure_outline = nullptr;
     tessaly::FigureInspectorWidget *_figure_inspector = nullptr;
     /// The sketch selection, as the canvas, the figure outline and the figure inspector show it.
