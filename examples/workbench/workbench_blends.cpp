@@ -177,7 +177,7 @@ void WorkbenchWindow::_open_polyline_round_prompt(const QString &shape_id)
     if (!shape || shape->shape_type != ormund::ShapeType::POLYLINE)
         return;
     if (!closed_wire(shape->shape)) {
-        statusBar()->showMessage(tr("Only a closed polyline can be rounded: end it on its first vertex."), 5000);
+        statusBar()->showMessage(tr("Only a closed polyline can be rounded: end it on its first vertex."), MESSAGE_TIME_MS);
         return;
     }
     _open_corner_round_prompt(shape_id, ormund::ShapeType::POLYLINE_ROUND);

@@ -171,12 +171,23 @@ void WorkbenchWindow::_follow_figure_work()
                     // A figure drawn anew has left the canvas's selection.
                     else if (_figure_selection.contains(shape_id))
                         _sketch_canvas->select_shapes(_figure_selection);
+                    // A rename, or its undo, names it anew.
+                    if (_figure_selection.contains(shape_id))
+                        _show_selection_text();
                 });
             });
-    connect(figures, &Registry::shape_removed, this,
-            [this](const QString &shape_id) { _figure_selection.removeAll(shape_id); });
-    connect(figures, &Registry::all_cleared, this, [this] { _figure_selection.clear(); });
-    const auto follow = [this](const QStringList &shape_ids) { _figure_selection = shape_ids; };
+    connect(figures, &Registry::shape_removed, this, [this](const QString &shape_id) {
+        if (_figure_selection.removeAll(shape_id))
+            _show_selection_text();
+    });
+    connect(figures, &Registry::all_cleared, this, [this] {
+        _figure_selection.clear();
+        _show_selection_text();
+    });
+    const auto follow = [this](const QStringList &shape_ids) {
+        _figure_selection = shape_ids;
+        _show_selection_text();
+    };
     connect(_sketch_canvas, &tessaly::PlaneCanvas::shape_selection_changed, this, follow);
     connect(_figure_outline, &tessaly::FigureOutlineWidget::shapes_selected, this, follow);
 }

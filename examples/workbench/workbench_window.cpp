@@ -176,7 +176,7 @@ void WorkbenchWindow::_connect_registry()
     tessaly::ShapeRegistry *registry = _registry.get();
     connect(registry, &tessaly::ShapeRegistry::operation_failed, this,
             [this](const QString &operation, const QString &message) {
-                statusBar()->showMessage(tr("%1 failed: %2").arg(operation, message), 5000);
+                statusBar()->showMessage(tr("%1 failed: %2").arg(operation, message), MESSAGE_TIME_MS);
             });
     if (!_viewport)
         return;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class ElidedLabel;
 class QCloseEvent;
 class QDialog;
 class QLabel;
@@ -147,6 +148,8 @@ private:
     /// Makes @p shape_ids the one selection of the viewport, the outline, the inspector, the
     /// status bar and the manipulator; @p from_viewport when the viewport made it already.
     void _select_shapes(const QStringList &shape_ids, bool from_viewport = false);
+    /// Names the selected shapes and figures in the status bar, as the registries name them now.
+    void _show_selection_text();
     /// Selects a shape just made and brings it into view.
     void _select_new_shape(const std::optional<QString> &shape_id);
     /// Creates a primitive of @p type with default sizes beside what exists.
@@ -189,8 +192,10 @@ private:
     QPointer<tessaly::EdgeBlendPrompt> _fillet_prompt;
     QPointer<tessaly::VertexBlendPrompt> _corner_prompt;
     QStringList _selected_ids;
+    /// How long a message (an operation's failure, a hint) stays in the status bar, in ms.
+    static constexpr int MESSAGE_TIME_MS = 5000;
     /// The selection's text in the status bar; a message covers it while it is shown.
-    QLabel *_selection_label = nullptr;
+    ElidedLabel *_selection_label = nullptr;
     /// The polyline to select again after the release of the double-click that finished it.
     std::optional<QString> _reselect_after_release;
     /// The shape the move/rotate manipulator is on; empty outside that mode.

@@ -36,6 +36,7 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
@@ -78,6 +79,9 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void one_selection_everywhere();
+    void selection_text_follows_renames_data();
+    void selection_text_follows_renames();
+    void long_selection_is_elided();
     void blend_edit_starts_from_the_blend_data();
     void blend_edit_starts_from_the_blend();
     void prompt_leaves_one_selection_data();
@@ -328,6 +332,93 @@ void TestWorkbenchHost::one_selection_everywhere()
     QVERIFY(outline_selection().isEmpty());
     QVERIFY(!inspector->current_shape_id());
     QCOMPARE(workbench_test::status_text(*_window), QStringLiteral("Nothing selected"));
+}
+
+void TestWorkbenchHost::selection_text_follows_renames_data()
+{
+    QTest::addColumn<bool>("figure");
+    QTest::newRow("shape") << false;
+    QTest::newRow("figure") << true;
+}
+
+void TestWorkbenchHost::selection_text_follows_renames()
+{
+    QFETCH(bool, figure);
+    const auto status = [&] { return workbench_test::status_text(*_window); };
+    // The ball in the model outline and the shape inspector, or the circle in the sketch's.
+    QLineEdit *name = nullptr;
+    QString said;
+    if (figure) {
+        QTreeWidget *tree = _window->figure_outline()->tree();
+        QTreeWidgetItem *row = tree->findItems(QStringLiteral("Circle 1"), Qt::MatchExactly).value(0);
+        QVERIFY(row);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(row).center());
+        name = _window->figure_inspector()->name_edit();
+        said = QStringLiteral("Selected in the sketch: %1");
+    } else {
+        click_row(id_named(QStringLiteral("Ball")));
+        name = _window->inspector()->findChild<QLineEdit *>(QStringLiteral("name_edit"));
+        said = QStringLiteral("Selected: %1");
+    }
+    const QString old_name = figure ? QStringLiteral("Circle 1") : QStringLiteral("Ball");
+    QCOMPARE(status(), said.arg(old_name));
+
+    // Renamed in the inspector's Name field: the status bar says the new name.
+    QVERIFY(name && name->isVisible());
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTRY_VERIFY(name->hasFocus());
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(name, QStringLiteral("Sphere A"));
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(status(), said.arg(QStringLiteral("Sphere A")));
+
+    // Undone and redone, from the Sketch tool bar or the Edit menu: the name goes along.
+    const auto step = [&](const char *which) {
+        if (figure) {
+            auto *tools = _window->findChild<QDockWidget *>(QStringLiteral("sketch_dock"))->findChild<QToolBar *>();
+            QAction *action = _window->findChild<QAction *>(QStringLiteral("sketch_") + QString::fromLatin1(which).toLower());
+            QTest::mouseClick(tools->widgetForAction(action), Qt::LeftButton);
+        } else {
+            choose_from_menu_bar(_window.get(), QStringLiteral("Edit"), QLatin1String(which));
+        }
+    };
+    step("Undo");
+    QCOMPARE(status(), said.arg(old_name));
+    step("Redo");
+    QCOMPARE(status(), said.arg(QStringLiteral("Sphere A")));
+}
+
+void TestWorkbenchHost::long_selection_is_elided()
+{
+    // A shape whose name is longer than the status bar, selected.
+    const QString ball = id_named(QStringLiteral("Ball"));
+    const QString long_name = QStringLiteral("Sphere of a great many words ").repeated(20).trimmed();
+    QVERIFY(_window->registry()->rename_shape(ball, long_name));
+    click_row(ball);
+    const QString full = QStringLiteral("Selected: ") + long_name;
+    auto *label = _window->statusBar()->findChild<QLabel *>(QStringLiteral("selection_status"));
+    QVERIFY(label && label->isVisible());
+    const QSize window_size = _window->size();
+
+    // The label shows the start of the text and an ellipsis, within its width; so it does
+    // again, more or less of it, once the window is narrower or wider.
+    const auto check_elided = [&] {
+        const QString shown = label->text();
+        const QString where = QStringLiteral("label %1 px: \"%2\"").arg(label->contentsRect().width()).arg(shown);
+        QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(where));
+        QVERIFY2(full.startsWith(shown.chopped(1)), qPrintable(where));
+        QVERIFY2(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width(), qPrintable(where));
+    };
+    check_elided();
+    QCOMPARE(_window->size(), window_size);
+    const int wide = label->text().size();
+    _window->resize(1024, 700);
+    QTRY_VERIFY(label->width() < _window->width() && _window->width() == 1024);
+    QTRY_VERIFY(label->text().size() < wide);
+    check_elided();
+    _window->resize(window_size);
+    QTRY_COMPARE(label->text().size(), wide);
+    check_elided();
 }
 
 void TestWorkbenchHost::blend_edit_starts_from_the_blend_data()
