@@ -5,7 +5,8 @@
 // starting from the blend's radius and picks, and gives the blend the changed record (one
 // undoable step). Every prompt opens beside the viewer the user picks in for it (the
 // sketch canvas's path prompt too) and, once closed, leaves the viewport with the
-// selection the other widgets show.
+// selection the other widgets show. A prompt whose shape leaves the model meanwhile closes
+// as cancelled and says so.
 #include "workbench_window.h"
 
 #include <ormund/models/shape_properties.h>
@@ -36,6 +37,7 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <memory>
 
 Q_LOGGING_CATEGORY(lcWorkbenchBlends, "workbench.blends")
 
@@ -137,6 +139,35 @@ void WorkbenchWindow::_show_prompt(QDialog *prompt)
     prompt->show();
 }
 
+void WorkbenchWindow::_close_prompt_when_gone(QDialog *prompt, const QString &shape_id)
+{
+    tessaly::ShapeRegistry *registry = _registry.get();
+    // Its name as the registry gives it last.
+    const ormund::ManagedShapePtr shape = registry->get_shape(shape_id);
+    auto name = std::make_shared<QString>(shape ? shape->name : shape_id);
+    connect(registry, &tessaly::ShapeRegistry::shape_updated, prompt,
+            [shape_id, name](const QString &updated_id, const ormund::ManagedShapePtr &updated) {
+                if (updated_id == shape_id && updated)
+                    *name = updated->name;
+            });
+    // Cancelling gives the pick mode back and takes the picks away; the prompt's finished
+    // handler finds the shape gone and changes nothing.
+    const auto close = [this, prompt, name] {
+        if (!prompt->isVisible())
+            return;
+        const QString title = prompt->windowTitle();
+        prompt->reject();
+        statusBar()->showMessage(tr("%1 closed without a change: %2 was removed.").arg(title, *name),
+                                 MESSAGE_TIME_MS);
+    };
+    connect(registry, &tessaly::ShapeRegistry::shape_removed, prompt, [shape_id, close](const QString &removed_id) {
+        if (removed_id == shape_id)
+            ormund::guarded(lcWorkbenchBlends(), "close_prompt_of_removed_shape", close);
+    });
+    connect(registry, &tessaly::ShapeRegistry::all_cleared, prompt,
+            [close] { ormund::guarded(lcWorkbenchBlends(), "close_prompt_of_removed_shape", close); });
+}
+
 void WorkbenchWindow::_place_prompt(QDialog *prompt, const QWidget *viewer)
 {
     // A viewer in a dock works with the dock's bars and lists: the prompt opens beside them all.
@@ -205,6 +236,7 @@ void WorkbenchWindow::_open_corner_round_prompt(const QString &shape_id, ormund:
             _select_after_prompt(made);
         });
     });
+    _close_prompt_when_gone(_corner_prompt, shape_id);
     _show_prompt(_corner_prompt);
 }
 
@@ -243,7 +275,18 @@ void WorkbenchWindow::_edit_blend(const QString &blend_id)
         _corner_prompt->radius_spin()->setValue(round->corner_radius);
         prompt = _corner_prompt;
     }
-    prompt->setWindowTitle(fillet ? tr("Edit Fillet") : tr("Edit Corner Round"));
+    // Named by the blend it edits.
+    switch (*blend->shape_type) {
+    case ormund::ShapeType::FILLET:
+        prompt->setWindowTitle(tr("Edit Fillet"));
+        break;
+    case ormund::ShapeType::POLYLINE_ROUND:
+        prompt->setWindowTitle(tr("Edit Polyline Round"));
+        break;
+    default:
+        prompt->setWindowTitle(tr("Edit Corner Round"));
+        break;
+    }
 
     // The prompt starts from the blend's own picks.
     if (const auto shown = _viewport->get_shape_info(source->shape_id)) {
@@ -283,5 +326,6 @@ void WorkbenchWindow::_edit_blend(const QString &blend_id)
             _select_after_prompt(changed);
         });
     });
+    _close_prompt_when_gone(prompt, blend_id);
     _show_prompt(prompt);
 }

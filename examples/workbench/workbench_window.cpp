@@ -278,6 +278,7 @@ void WorkbenchWindow::_open_fillet_prompt()
             &tessaly::EdgeBlendPrompt::refresh_edge_count);
     connect(_fillet_prompt.data(), &QDialog::finished, this,
             [this, shape_id](int result) { guarded("apply_fillet", [&] { _apply_fillet(shape_id, result); }); });
+    _close_prompt_when_gone(_fillet_prompt, shape_id);
     _show_prompt(_fillet_prompt);
 }
 

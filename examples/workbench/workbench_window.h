@@ -98,6 +98,9 @@ private:
     bool _prompt_open() const;
     /// Shows @p prompt beside the viewport, to be deleted once it has finished.
     void _show_prompt(QDialog *prompt);
+    /// Closes @p prompt as cancelled, and says so in the status bar, when the shape it works
+    /// on, @p shape_id, leaves the registry while the prompt is open.
+    void _close_prompt_when_gone(QDialog *prompt, const QString &shape_id);
     /// Moves @p prompt, sized to its contents, beside @p viewer, the viewer the user picks
     /// in for it, and beside the bars and lists of the dock it lies in: clear of them all,
     /// wholly on screen.
