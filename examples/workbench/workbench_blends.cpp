@@ -1,5 +1,6 @@
-// Corner rounds and the edits of a blend's picks: "Apply Corner Round..." and, on a closed
-// polyline, "Apply Polyline Round..." open the vertex blend prompt on the shape; the
+// Corner rounds and the edits of a blend's picks: "Apply Corner Round..." and, on a
+// polyline the registry can round, "Apply Polyline Round..." open the vertex blend prompt
+// on the shape; the
 // inspector's edge or vertex edit of a fillet, a corner round or a polyline round opens
 // the matching prompt on the blend's source, shown for picking in place of the blend and
 // starting from the blend's radius and picks, and gives the blend the changed record (one
@@ -19,15 +20,11 @@
 
 #include <AIS_InteractiveContext.hxx>
 #include <AIS_Shape.hxx>
-#include <BRep_Tool.hxx>
 #include <SelectMgr_Selection.hxx>
 #include <SelectMgr_SensitiveEntity.hxx>
 #include <StdSelect_BRepOwner.hxx>
 #include <TopExp.hxx>
-#include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
-#include <TopoDS.hxx>
-#include <TopoDS_Wire.hxx>
 
 #include <QCloseEvent>
 #include <QDockWidget>
@@ -64,17 +61,6 @@ void select_subshapes(const Handle(AIS_InteractiveContext) & context,
             && indices.contains(map.FindIndex(owner->Shape()) - 1))
             context->AddOrRemoveSelected(owner, Standard_False);
     }
-}
-
-/// Whether @p shape is one closed wire, as a polyline drawn back to its first vertex is.
-bool closed_wire(const TopoDS_Shape &shape)
-{
-    TopExp_Explorer wires(shape, TopAbs_WIRE);
-    if (!wires.More())
-        return false;
-    const TopoDS_Wire wire = TopoDS::Wire(wires.Current());
-    wires.Next();
-    return !wires.More() && BRep_Tool::IsClosed(wire);
 }
 
 /// Where a prompt whose frame has the size @p frame opens, in screen coordinates: beside
@@ -204,11 +190,11 @@ void WorkbenchWindow::_select_after_prompt(const std::optional<QString> &made)
 
 void WorkbenchWindow::_open_polyline_round_prompt(const QString &shape_id)
 {
-    const ormund::ManagedShapePtr shape = _registry->get_shape(shape_id);
-    if (!shape || shape->shape_type != ormund::ShapeType::POLYLINE)
-        return;
-    if (!closed_wire(shape->shape)) {
-        statusBar()->showMessage(tr("Only a closed polyline can be rounded: end it on its first vertex."), MESSAGE_TIME_MS);
+    // The registry's own rule, in its own words when it refuses.
+    if (const std::optional<QString> refusal = _registry->polyline_round_refusal(shape_id)) {
+        const ormund::ManagedShapePtr shape = _registry->get_shape(shape_id);
+        statusBar()->showMessage(tr("%1 cannot be rounded: %2").arg(shape ? shape->name : shape_id, *refusal),
+                                 MESSAGE_TIME_MS);
         return;
     }
     _open_corner_round_prompt(shape_id, ormund::ShapeType::POLYLINE_ROUND);

@@ -111,7 +111,8 @@ private:
     /// Opens the vertex prompt on @p shape_id; its record makes a @p round (CORNER_ROUND or
     /// POLYLINE_ROUND) of it.
     void _open_corner_round_prompt(const QString &shape_id, ormund::ShapeType round = ormund::ShapeType::CORNER_ROUND);
-    /// Opens the vertex prompt on the polyline @p shape_id when it is closed; else says why not.
+    /// Opens the vertex prompt on the polyline @p shape_id when the registry can round it;
+    /// else says the registry's reason.
     void _open_polyline_round_prompt(const QString &shape_id);
     /// Opens the prompt of the fillet, corner round or polyline round @p blend_id on its source.
     void _edit_blend(const QString &blend_id);
