@@ -1,13 +1,12 @@
 // Corner rounds and the edits of a blend's picks: "Apply Corner Round..." and, on a
 // polyline the registry can round, "Apply Polyline Round..." open the vertex blend prompt
-// on the shape; the
-// inspector's edge or vertex edit of a fillet, a corner round or a polyline round opens
-// the matching prompt on the blend's source, shown for picking in place of the blend and
-// starting from the blend's radius and picks, and gives the blend the changed record (one
-// undoable step). Every prompt opens beside the viewer the user picks in for it (the
-// sketch canvas's path prompt too) and, once closed, leaves the viewport with the
-// selection the other widgets show. A prompt whose shape leaves the model meanwhile closes
-// as cancelled and says so.
+// on the shape; the inspector's edge or vertex edit of a fillet, a corner round or a
+// polyline round opens the matching prompt on the blend's source, shown for picking in
+// place of the blend and starting from the blend's radius and picks, and gives the blend
+// the changed record (one undoable step). Every prompt opens beside the viewer the user
+// picks in for it (the sketch canvas's path prompt too) and, once closed, leaves the
+// viewport with the selection the other widgets show. A prompt whose shape leaves the
+// model meanwhile closes as cancelled and says so.
 #include "workbench_window.h"
 
 #include <ormund/models/shape_properties.h>

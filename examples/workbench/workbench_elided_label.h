@@ -18,8 +18,6 @@ public:
         _full_text = text;
         _elide();
     }
-    /// The text last given to set_full_text().
-    const QString &full_text() const { return _full_text; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override

@@ -17,7 +17,6 @@
 class ElidedLabel;
 class QCloseEvent;
 class QDialog;
-class QLabel;
 class QMouseEvent;
 class Bnd_Box;
 class QLineEdit;
