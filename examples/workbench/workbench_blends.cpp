@@ -1,11 +1,12 @@
-// Corner rounds and the edits of a blend's picks: "Apply Corner Round..." and, on a closed
-// polyline, "Apply Polyline Round..." open the vertex blend prompt on the shape; the
-// inspector's edge or vertex edit of a fillet, a corner round or a polyline round opens
-// the matching prompt on the blend's source, shown for picking in place of the blend and
-// starting from the blend's radius and picks, and gives the blend the changed record (one
-// undoable step). Every prompt opens beside the viewer the user picks in for it (the
-// sketch canvas's path prompt too), stays there while the window moves or is resized and,
-// once closed, leaves the viewport with the selection the other widgets show.
+// Corner rounds and the edits of a blend's picks: "Apply Corner Round..." and, on a
+// polyline the registry can round, "Apply Polyline Round..." open the vertex blend prompt
+// on the shape; the inspector's edge or vertex edit of a fillet, a corner round or a
+// polyline round opens the matching prompt on the blend's source, shown for picking in
+// place of the blend and starting from the blend's radius and picks, and gives the blend
+// the changed record (one undoable step). Every prompt opens beside the viewer the user
+// picks in for it (the sketch canvas's path prompt too), stays there while the window moves
+// or is resized and, once closed, leaves the viewport with the selection the other widgets
+// show. A prompt whose shape leaves the model meanwhile closes as cancelled and says so.
 #include "workbench_window.h"
 
 #include <ormund/models/shape_properties.h>
@@ -19,15 +20,11 @@
 
 #include <AIS_InteractiveContext.hxx>
 #include <AIS_Shape.hxx>
-#include <BRep_Tool.hxx>
 #include <SelectMgr_Selection.hxx>
 #include <SelectMgr_SensitiveEntity.hxx>
 #include <StdSelect_BRepOwner.hxx>
 #include <TopExp.hxx>
-#include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
-#include <TopoDS.hxx>
-#include <TopoDS_Wire.hxx>
 
 #include <QCloseEvent>
 #include <QDockWidget>
@@ -39,6 +36,7 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcWorkbenchBlends, "workbench.blends")
@@ -66,17 +64,6 @@ void select_subshapes(const Handle(AIS_InteractiveContext) & context,
             && indices.contains(map.FindIndex(owner->Shape()) - 1))
             context->AddOrRemoveSelected(owner, Standard_False);
     }
-}
-
-/// Whether @p shape is one closed wire, as a polyline drawn back to its first vertex is.
-bool closed_wire(const TopoDS_Shape &shape)
-{
-    TopExp_Explorer wires(shape, TopAbs_WIRE);
-    if (!wires.More())
-        return false;
-    const TopoDS_Wire wire = TopoDS::Wire(wires.Current());
-    wires.Next();
-    return !wires.More() && BRep_Tool::IsClosed(wire);
 }
 
 /// Where a prompt whose frame has the size @p frame opens, in screen coordinates: beside
@@ -139,6 +126,35 @@ void WorkbenchWindow::_show_prompt(QDialog *prompt)
     connect(prompt, &QDialog::finished, prompt, &QObject::deleteLater);
     _place_prompt(prompt, _viewport);
     prompt->show();
+}
+
+void WorkbenchWindow::_close_prompt_when_gone(QDialog *prompt, const QString &shape_id)
+{
+    tessaly::ShapeRegistry *registry = _registry.get();
+    // Its name as the registry gives it last.
+    const ormund::ManagedShapePtr shape = registry->get_shape(shape_id);
+    auto name = std::make_shared<QString>(shape ? shape->name : shape_id);
+    connect(registry, &tessaly::ShapeRegistry::shape_updated, prompt,
+            [shape_id, name](const QString &updated_id, const ormund::ManagedShapePtr &updated) {
+                if (updated_id == shape_id && updated)
+                    *name = updated->name;
+            });
+    // Cancelling gives the pick mode back and takes the picks away; the prompt's finished
+    // handler finds the shape gone and changes nothing.
+    const auto close = [this, prompt, name] {
+        if (!prompt->isVisible())
+            return;
+        const QString title = prompt->windowTitle();
+        prompt->reject();
+        statusBar()->showMessage(tr("%1 closed without a change: %2 was removed.").arg(title, *name),
+                                 MESSAGE_TIME_MS);
+    };
+    connect(registry, &tessaly::ShapeRegistry::shape_removed, prompt, [shape_id, close](const QString &removed_id) {
+        if (removed_id == shape_id)
+            ormund::guarded(lcWorkbenchBlends(), "close_prompt_of_removed_shape", close);
+    });
+    connect(registry, &tessaly::ShapeRegistry::all_cleared, prompt,
+            [close] { ormund::guarded(lcWorkbenchBlends(), "close_prompt_of_removed_shape", close); });
 }
 
 void WorkbenchWindow::_place_prompt(QDialog *prompt, const QWidget *viewer)
@@ -218,11 +234,11 @@ void WorkbenchWindow::_select_after_prompt(const std::optional<QString> &made)
 
 void WorkbenchWindow::_open_polyline_round_prompt(const QString &shape_id)
 {
-    const ormund::ManagedShapePtr shape = _registry->get_shape(shape_id);
-    if (!shape || shape->shape_type != ormund::ShapeType::POLYLINE)
-        return;
-    if (!closed_wire(shape->shape)) {
-        statusBar()->showMessage(tr("Only a closed polyline can be rounded: end it on its first vertex."), 5000);
+    // The registry's own rule, in its own words when it refuses.
+    if (const std::optional<QString> refusal = _registry->polyline_round_refusal(shape_id)) {
+        const ormund::ManagedShapePtr shape = _registry->get_shape(shape_id);
+        statusBar()->showMessage(tr("%1 cannot be rounded: %2").arg(shape ? shape->name : shape_id, *refusal),
+                                 MESSAGE_TIME_MS);
         return;
     }
     _open_corner_round_prompt(shape_id, ormund::ShapeType::POLYLINE_ROUND);
@@ -250,6 +266,7 @@ void WorkbenchWindow::_open_corner_round_prompt(const QString &shape_id, ormund:
             _select_after_prompt(made);
         });
     });
+    _close_prompt_when_gone(_corner_prompt, shape_id);
     _show_prompt(_corner_prompt);
 }
 
@@ -288,7 +305,18 @@ void WorkbenchWindow::_edit_blend(const QString &blend_id)
         _corner_prompt->radius_spin()->setValue(round->corner_radius);
         prompt = _corner_prompt;
     }
-    prompt->setWindowTitle(fillet ? tr("Edit Fillet") : tr("Edit Corner Round"));
+    // Named by the blend it edits.
+    switch (*blend->shape_type) {
+    case ormund::ShapeType::FILLET:
+        prompt->setWindowTitle(tr("Edit Fillet"));
+        break;
+    case ormund::ShapeType::POLYLINE_ROUND:
+        prompt->setWindowTitle(tr("Edit Polyline Round"));
+        break;
+    default:
+        prompt->setWindowTitle(tr("Edit Corner Round"));
+        break;
+    }
 
     // The prompt starts from the blend's own picks.
     if (const auto shown = _viewport->get_shape_info(source->shape_id)) {
@@ -328,5 +356,6 @@ void WorkbenchWindow::_edit_blend(const QString &blend_id)
             _select_after_prompt(changed);
         });
     });
+    _close_prompt_when_gone(prompt, blend_id);
     _show_prompt(prompt);
 }

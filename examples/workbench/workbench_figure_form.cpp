@@ -115,6 +115,7 @@ void WorkbenchWindow::_select_figures(const QStringList &shape_ids)
 {
     // Neither widget echoes a programmatic selection.
     _figure_selection = shape_ids;
+    _show_selection_text();
     _sketch_canvas->select_shapes(shape_ids);
     if (_figure_outline)
         _figure_outline->select_shapes(shape_ids);
@@ -152,7 +153,7 @@ void WorkbenchWindow::_apply_figure_properties(const QString &shape_id, const QV
             merged.insert(QStringLiteral("plane_id"), _figure_registry->plane_id());
         const ormund::PropertiesReading reading = ormund::properties_from_dict(*figure->shape_type, merged);
         if (!reading) {
-            statusBar()->showMessage(reading.error, 5000);
+            statusBar()->showMessage(reading.error, MESSAGE_TIME_MS);
             _figure_inspector->revert_properties();
             return;
         }
@@ -161,7 +162,7 @@ void WorkbenchWindow::_apply_figure_properties(const QString &shape_id, const QV
             return;
         // On success the registry's shape_updated reloads the form and redraws the canvas.
         if (!_figure_registry->update_shape(shape_id, reading.record)) {
-            statusBar()->showMessage(tr("The figure cannot be built with these values."), 5000);
+            statusBar()->showMessage(tr("The figure cannot be built with these values."), MESSAGE_TIME_MS);
             _figure_inspector->revert_properties();
         }
     });

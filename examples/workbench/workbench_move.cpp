@@ -75,7 +75,7 @@ void WorkbenchWindow::_move_selected()
         return;
     }
     if (_selected_ids.size() != 1 || !_attach_manipulator(_selected_ids.first()))
-        statusBar()->showMessage(tr("Select one shape with a placement to move or rotate."), 5000);
+        statusBar()->showMessage(tr("Select one shape with a placement to move or rotate."), MESSAGE_TIME_MS);
 }
 
 bool WorkbenchWindow::_attach_manipulator(const QString &shape_id)
@@ -114,7 +114,7 @@ void WorkbenchWindow::_apply_placement(const QString &shape_id, const QString &k
     if (reading && _registry->update_properties(shape_id, reading.record))
         return;
     if (!reading)
-        statusBar()->showMessage(reading.error, 5000);
+        statusBar()->showMessage(reading.error, MESSAGE_TIME_MS);
     // Not applied: the manipulator goes back to the placement the record keeps.
     _attach_manipulator(shape_id);
 }

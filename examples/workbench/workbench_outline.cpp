@@ -97,7 +97,7 @@ void WorkbenchWindow::_connect_outline_requests()
 
 void WorkbenchWindow::_report_unavailable(const QString &operation)
 {
-    statusBar()->showMessage(tr("%1 is not available in this example.").arg(operation), 5000);
+    statusBar()->showMessage(tr("%1 is not available in this example.").arg(operation), MESSAGE_TIME_MS);
 }
 
 void WorkbenchWindow::_disable_unavailable_entries(QMenu *menu)

@@ -35,7 +35,7 @@ void WorkbenchWindow::_build_polyline_actions(QMenu *menu)
         if (_selected_ids.size() == 1)
             _edit_polyline(_selected_ids.first());
         else
-            statusBar()->showMessage(tr("Select one polyline to edit."), 5000);
+            statusBar()->showMessage(tr("Select one polyline to edit."), MESSAGE_TIME_MS);
     });
 
     connect(_viewport, &tessaly::SolidViewport::polyline_drawing_completed, this,
@@ -99,7 +99,7 @@ void WorkbenchWindow::_edit_polyline(const QString &shape_id)
     const auto polyline =
         shape ? std::dynamic_pointer_cast<const ormund::PolylineProperties>(shape->properties) : nullptr;
     if (!polyline) {
-        statusBar()->showMessage(tr("Select one polyline to edit."), 5000);
+        statusBar()->showMessage(tr("Select one polyline to edit."), MESSAGE_TIME_MS);
         return;
     }
     _moving_shape_id.clear();
@@ -118,7 +118,7 @@ void WorkbenchWindow::_apply_polyline_edit(const QString &shape_id, const QList<
     dict.insert(QStringLiteral("points"), point_list);
     const ormund::PropertiesReading reading = ormund::properties_from_dict(ormund::ShapeType::POLYLINE, dict);
     if (!reading) {
-        statusBar()->showMessage(reading.error, 5000);
+        statusBar()->showMessage(reading.error, MESSAGE_TIME_MS);
         return;
     }
     _registry->update_properties(shape_id, reading.record);

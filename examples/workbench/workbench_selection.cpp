@@ -1,11 +1,14 @@
 // The one selection of the model: whatever made it (a click in the viewport, the outline,
 // a new shape, an undo), the viewport, the outline, the inspector, the status bar and the
-// move/rotate manipulator all show it. The status bar shows it in a label of its own, which
-// a message (an operation's failure, a hint) covers for the message's whole time.
+// move/rotate manipulator all show it. The status bar names it, and the sketch selection,
+// in a label of its own that follows renames and that a message (an operation's failure,
+// a hint) covers for the message's whole time.
 #include "workbench_window.h"
+#include "workbench_elided_label.h"
 
 #include <ormund/models/shape_properties.h>
 #include <ormund/services/view_service.h>
+#include <tessaly/managers/figure_registry.h>
 #include <tessaly/managers/shape_registry.h>
 #include <tessaly/widgets/edge_blend_prompt.h>
 #include <tessaly/widgets/model_outline.h>
@@ -79,9 +82,9 @@ QRectF around(double radius)
 
 void WorkbenchWindow::_connect_selection()
 {
-    _selection_label = new QLabel(statusBar());
+    _selection_label = new ElidedLabel(statusBar());
     _selection_label->setObjectName(QStringLiteral("selection_status"));
-    // A long selection is cut short rather than widening the window.
+    // A long selection is elided rather than widening the window.
     _selection_label->setSizePolicy(QSizePolicy::Ignored, _selection_label->sizePolicy().verticalPolicy());
     statusBar()->addWidget(_selection_label, 1);
 
@@ -112,6 +115,8 @@ void WorkbenchWindow::_connect_selection()
         _select_shapes({});
     });
     connect(registry, &tessaly::ShapeRegistry::shape_updated, this, [this](const QString &shape_id) {
+        if (_selected_ids.contains(shape_id))
+            _show_selection_text();
         if (_viewport && _selected_ids.contains(shape_id) && !_prompt_open()) {
             _viewport->select_shapes(_selected_ids);
             _viewport->update_display();
@@ -124,13 +129,9 @@ void WorkbenchWindow::_connect_selection()
 void WorkbenchWindow::_select_shapes(const QStringList &shape_ids, bool from_viewport)
 {
     QStringList ids;
-    QStringList names;
     for (const QString &shape_id : shape_ids) {
-        const ormund::ManagedShapePtr shape = _registry->get_shape(shape_id);
-        if (shape && !ids.contains(shape_id)) {
+        if (_registry->get_shape(shape_id) && !ids.contains(shape_id))
             ids.append(shape_id);
-            names.append(shape->name);
-        }
     }
     _selected_ids = ids;
     if (_viewport && !from_viewport) {
@@ -142,12 +143,35 @@ void WorkbenchWindow::_select_shapes(const QStringList &shape_ids, bool from_vie
         _show_in_inspector(ids.first());
     else
         _inspector->clear_shape();
-    _selection_label->setText(ids.isEmpty() ? tr("Nothing selected")
-                                            : tr("Selected: %1").arg(names.join(QStringLiteral(", "))));
+    _show_selection_text();
 
     // The manipulator goes along to the one shape selected, or away.
     if (!_moving_shape_id.isEmpty() && (ids.size() != 1 || !_attach_manipulator(ids.first())))
         _leave_move_mode();
+}
+
+void WorkbenchWindow::_show_selection_text()
+{
+    const auto names = [](const ormund::RegistryCore *registry, const QStringList &ids) {
+        QStringList names;
+        for (const QString &shape_id : ids) {
+            if (const ormund::ManagedShapePtr shape = registry ? registry->get_shape(shape_id) : nullptr)
+                names.append(shape->name);
+        }
+        return names.join(QStringLiteral(", "));
+    };
+    const QString shapes = names(_registry.get(), _selected_ids);
+    const QString figures = names(_figure_registry.get(), _figure_selection);
+    QString text;
+    if (shapes.isEmpty() && figures.isEmpty())
+        text = tr("Nothing selected");
+    else if (figures.isEmpty())
+        text = tr("Selected: %1").arg(shapes);
+    else if (shapes.isEmpty())
+        text = tr("Selected in the sketch: %1").arg(figures);
+    else
+        text = tr("Selected: %1; in the sketch: %2").arg(shapes, figures);
+    _selection_label->set_full_text(text);
 }
 
 void WorkbenchWindow::_select_new_shape(const std::optional<QString> &shape_id)

@@ -72,7 +72,7 @@ void WorkbenchWindow::_apply_inspector_properties(const QString &shape_id, const
     const ormund::PropertiesReading reading =
         ormund::properties_from_dict(*shape->shape_type, merged_properties(*shape, edited));
     if (!reading) {
-        statusBar()->showMessage(reading.error, 5000);
+        statusBar()->showMessage(reading.error, MESSAGE_TIME_MS);
         _inspector->revert_properties();
         return;
     }

@@ -4,6 +4,7 @@
 // each drag is one step of the registry's undo history. A figure drawn or moved on the
 // canvas becomes the selection.
 #include "workbench_window.h"
+#include "workbench_sketch_canvas.h"
 
 #include <ormund/enums.h>
 #include <ormund/models/shape_properties.h>
@@ -18,8 +19,6 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLoggingCategory>
-#include <QMouseEvent>
-#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -41,26 +40,6 @@ const ToolEntry SKETCH_TOOLS[] = {
     {ormund::DrawingTool::CIRCLE, QT_TRANSLATE_NOOP("WorkbenchWindow", "Circle")},
     {ormund::DrawingTool::ARC, QT_TRANSLATE_NOOP("WorkbenchWindow", "Arc")},
     {ormund::DrawingTool::POLYLINE, QT_TRANSLATE_NOOP("WorkbenchWindow", "Polyline")},
-};
-
-/// The sketch canvas, telling whether it is handling a left release: the release that ends
-/// a move or reshape drag commits it to the registry.
-class SketchCanvas : public tessaly::PlaneCanvas
-{
-public:
-    using PlaneCanvas::PlaneCanvas;
-
-    bool is_releasing() const { return _releasing; }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        const QScopedValueRollback<bool> releasing(_releasing, event->button() == Qt::LeftButton);
-        PlaneCanvas::mouseReleaseEvent(event);
-    }
-
-private:
-    bool _releasing = false;
 };
 
 /// Whether @p tool places new figures.
@@ -97,21 +76,31 @@ void WorkbenchWindow::_build_sketch_dock()
     dock->setWidget(panel);
     addDockWidget(Qt::BottomDockWidgetArea, dock);
 
-    // One checkable action per tool; the canvas's own return to the select tool checks "Select".
+    // One checkable action per tool. The checked one is the tool the canvas has in force
+    // after every change: choosing a tool while the polyline prompt is shown announces the
+    // canvas's return to the select tool before the chosen tool takes over.
     auto *group = new QActionGroup(tools);
-    QAction *select = nullptr;
+    SketchCanvas *canvas = _sketch_canvas;
+    const auto show_active_tool = [canvas, group] {
+        for (QAction *action : group->actions()) {
+            if (action->data().value<ormund::DrawingTool>() == canvas->active_tool())
+                action->setChecked(true);
+        }
+    };
     for (const ToolEntry &entry : SKETCH_TOOLS) {
         QAction *action = tools->addAction(tr(entry.label));
         action->setObjectName(QStringLiteral("sketch_tool_") + ormund::to_value(entry.tool));
+        action->setData(QVariant::fromValue(entry.tool));
         action->setCheckable(true);
         group->addAction(action);
         const ormund::DrawingTool tool = entry.tool;
-        connect(action, &QAction::triggered, _sketch_canvas, [this, tool] { _sketch_canvas->set_drawing_tool(tool); });
-        if (tool == ormund::DrawingTool::SELECT)
-            select = action;
+        connect(action, &QAction::triggered, canvas, [canvas, tool, show_active_tool] {
+            canvas->set_drawing_tool(tool);
+            show_active_tool();
+        });
     }
-    select->setChecked(true);
-    connect(_sketch_canvas, &tessaly::PlaneCanvas::tool_auto_switched, select, [select] { select->setChecked(true); });
+    show_active_tool();
+    connect(canvas, &tessaly::PlaneCanvas::tool_auto_switched, group, show_active_tool);
 
     tools->addSeparator();
     tessaly::FigureRegistry *figures = _figure_registry.get();
@@ -127,7 +116,6 @@ void WorkbenchWindow::_build_sketch_dock()
     // The canvas's own fit, also in the View menu, with the key that frames everything in
     // many 2D editors; it acts while the focus is anywhere in this dock.
     tools->addSeparator();
-    tessaly::PlaneCanvas *canvas = _sketch_canvas;
     QAction *fit = tools->addAction(tr("&Fit Sketch"), this, [canvas] {
         ormund::guarded(lcWorkbenchSketch(), "fit_sketch", [canvas] { canvas->fit_all(); });
     });
@@ -163,7 +151,7 @@ void WorkbenchWindow::_follow_figure_work()
 {
     using Registry = tessaly::FigureRegistry;
     Registry *figures = _figure_registry.get();
-    const auto *canvas = static_cast<const SketchCanvas *>(_sketch_canvas);
+    const SketchCanvas *canvas = _sketch_canvas;
     // The canvas draws and changes its figures through connections of its own, made
     // before these.
     connect(figures, &Registry::shape_created, this,
@@ -183,12 +171,23 @@ void WorkbenchWindow::_follow_figure_work()
                     // A figure drawn anew has left the canvas's selection.
                     else if (_figure_selection.contains(shape_id))
                         _sketch_canvas->select_shapes(_figure_selection);
+                    // A rename, or its undo, names it anew.
+                    if (_figure_selection.contains(shape_id))
+                        _show_selection_text();
                 });
             });
-    connect(figures, &Registry::shape_removed, this,
-            [this](const QString &shape_id) { _figure_selection.removeAll(shape_id); });
-    connect(figures, &Registry::all_cleared, this, [this] { _figure_selection.clear(); });
-    const auto follow = [this](const QStringList &shape_ids) { _figure_selection = shape_ids; };
+    connect(figures, &Registry::shape_removed, this, [this](const QString &shape_id) {
+        if (_figure_selection.removeAll(shape_id))
+            _show_selection_text();
+    });
+    connect(figures, &Registry::all_cleared, this, [this] {
+        _figure_selection.clear();
+        _show_selection_text();
+    });
+    const auto follow = [this](const QStringList &shape_ids) {
+        _figure_selection = shape_ids;
+        _show_selection_text();
+    };
     connect(_sketch_canvas, &tessaly::PlaneCanvas::shape_selection_changed, this, follow);
     connect(_figure_outline, &tessaly::FigureOutlineWidget::shapes_selected, this, follow);
 }

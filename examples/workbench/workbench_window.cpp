@@ -179,7 +179,7 @@ void WorkbenchWindow::_connect_registry()
     tessaly::ShapeRegistry *registry = _registry.get();
     connect(registry, &tessaly::ShapeRegistry::operation_failed, this,
             [this](const QString &operation, const QString &message) {
-                statusBar()->showMessage(tr("%1 failed: %2").arg(operation, message), 5000);
+                statusBar()->showMessage(tr("%1 failed: %2").arg(operation, message), MESSAGE_TIME_MS);
             });
     if (!_viewport)
         return;
@@ -281,6 +281,7 @@ void WorkbenchWindow::_open_fillet_prompt()
             &tessaly::EdgeBlendPrompt::refresh_edge_count);
     connect(_fillet_prompt.data(), &QDialog::finished, this,
             [this, shape_id](int result) { guarded("apply_fillet", [&] { _apply_fillet(shape_id, result); }); });
+    _close_prompt_when_gone(_fillet_prompt, shape_id);
     _show_prompt(_fillet_prompt);
 }
 

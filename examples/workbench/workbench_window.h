@@ -3,6 +3,8 @@
 #include <ormund/enums.h>
 #include <ormund/models/value_types.h>
 
+#include "workbench_sketch_canvas.h"
+
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -12,9 +14,9 @@
 #include <memory>
 #include <optional>
 
+class ElidedLabel;
 class QCloseEvent;
 class QDialog;
-class QLabel;
 class QMouseEvent;
 class QMoveEvent;
 class QResizeEvent;
@@ -101,6 +103,9 @@ private:
     bool _prompt_open() const;
     /// Shows @p prompt beside the viewport, to be deleted once it has finished.
     void _show_prompt(QDialog *prompt);
+    /// Closes @p prompt as cancelled, and says so in the status bar, when the shape it works
+    /// on, @p shape_id, leaves the registry while the prompt is open.
+    void _close_prompt_when_gone(QDialog *prompt, const QString &shape_id);
     /// Moves @p prompt, sized to its contents, beside @p viewer, the viewer the user picks
     /// in for it, and beside the bars and lists of the dock it lies in: clear of them all,
     /// wholly on screen.
@@ -115,7 +120,8 @@ private:
     /// Opens the vertex prompt on @p shape_id; its record makes a @p round (CORNER_ROUND or
     /// POLYLINE_ROUND) of it.
     void _open_corner_round_prompt(const QString &shape_id, ormund::ShapeType round = ormund::ShapeType::CORNER_ROUND);
-    /// Opens the vertex prompt on the polyline @p shape_id when it is closed; else says why not.
+    /// Opens the vertex prompt on the polyline @p shape_id when the registry can round it;
+    /// else says the registry's reason.
     void _open_polyline_round_prompt(const QString &shape_id);
     /// Opens the prompt of the fillet, corner round or polyline round @p blend_id on its source.
     void _edit_blend(const QString &blend_id);
@@ -155,6 +161,8 @@ private:
     /// Makes @p shape_ids the one selection of the viewport, the outline, the inspector, the
     /// status bar and the manipulator; @p from_viewport when the viewport made it already.
     void _select_shapes(const QStringList &shape_ids, bool from_viewport = false);
+    /// Names the selected shapes and figures in the status bar, as the registries name them now.
+    void _show_selection_text();
     /// Selects a shape just made and brings it into view.
     void _select_new_shape(const std::optional<QString> &shape_id);
     /// Creates a primitive of @p type with default sizes beside what exists.
@@ -201,8 +209,10 @@ private:
     /// Whether the open prompts are to be placed again (_keep_prompts_beside()).
     bool _placing_prompts = false;
     QStringList _selected_ids;
+    /// How long a message (an operation's failure, a hint) stays in the status bar, in ms.
+    static constexpr int MESSAGE_TIME_MS = 5000;
     /// The selection's text in the status bar; a message covers it while it is shown.
-    QLabel *_selection_label = nullptr;
+    ElidedLabel *_selection_label = nullptr;
     /// The polyline to select again after the release of the double-click that finished it.
     std::optional<QString> _reselect_after_release;
     /// The shape the move/rotate manipulator is on; empty outside that mode.
@@ -210,7 +220,7 @@ private:
     tessaly::ShapeInspectorWidget *_inspector = nullptr;
     std::shared_ptr<ormund::PlaneProperties> _sketch_plane;
     std::unique_ptr<tessaly::FigureRegistry> _figure_registry;
-    tessaly::PlaneCanvas *_sketch_canvas = nullptr;
+    SketchCanvas *_sketch_canvas = nullptr;
     tessaly::FigureOutlineWidget *_figure_outline = nullptr;
     tessaly::FigureInspectorWidget *_figure_inspector = nullptr;
     /// The sketch selection, as the canvas, the figure outline and the figure inspector show it.

@@ -308,8 +308,7 @@ TopoDS_Shape corner_round(const CornerRoundProperties &p, const QList<ManagedSha
 // A corner round of a polyline: of a closed planar polyline alone.
 TopoDS_Shape polyline_round(const CornerRoundProperties &p, const QList<ManagedShapePtr> &components)
 {
-    if (components.isEmpty() || components.constFirst()->shape_type != ShapeType::POLYLINE)
-        throw OperationError(QStringLiteral("Only the corners of a polyline can be rounded as a polyline round."));
+    check_round_source(ShapeType::POLYLINE_ROUND, components);
     return corner_round(p, components);
 }
 
@@ -320,6 +319,14 @@ const Record &as(const ShapeProperties &props)
 }
 
 } // namespace
+
+void check_round_source(ShapeType type, const QList<ManagedShapePtr> &components)
+{
+    if (type == ShapeType::POLYLINE_ROUND
+        && (components.isEmpty() || components.constFirst()->shape_type != ShapeType::POLYLINE))
+        throw OperationError(QStringLiteral("Only the corners of a polyline can be rounded as a polyline round."));
+    planar_face(source_shape(components));
+}
 
 bool properties_fit(ShapeType type, const ShapeProperties &props)
 {

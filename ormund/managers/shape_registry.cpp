@@ -3,6 +3,8 @@
 #include "registry_core_p.h"
 #include "shape_builders_p.h"
 
+#include <Standard_Failure.hxx>
+
 #include <cmath>
 #include <utility>
 
@@ -205,6 +207,19 @@ bool CoreShapeRegistry::update_properties(const QString &shape_id, const ShapePr
         updated->shape = std::move(shape);
         _d->core.replace(updated);
     });
+}
+
+std::optional<QString> CoreShapeRegistry::polyline_round_refusal(const QString &shape_id) const
+{
+    try {
+        detail::check_round_source(ShapeType::POLYLINE_ROUND, {_d->core.require(shape_id)});
+    } catch (const OperationError &error) {
+        return error.message();
+    } catch (const Standard_Failure &failure) {
+        const QString detail = QString::fromUtf8(failure.GetMessageString()).trimmed();
+        return detail.isEmpty() ? QStringLiteral("The polyline round could not be built.") : detail;
+    }
+    return std::nullopt;
 }
 
 void CoreShapeRegistry::_notify_operation_failed(const QString &, const QString &) { }

@@ -98,6 +98,11 @@ public:
     /// None for a shape that is no polyline, or on failure.
     std::optional<QString> polyline_round_shape(const QString &shape_id, const CornerRoundProperties &props,
                                                 const std::optional<QString> &name = std::nullopt);
+    /// Why polyline_round_shape() refuses @p shape_id whatever the radius and corners asked
+    /// for, in the words of its failure report (an unknown id, a shape that is no top-level
+    /// polyline, an outline that is not closed and planar); none when it can round the
+    /// shape's corners. Changes nothing and reports nothing.
+    std::optional<QString> polyline_round_refusal(const QString &shape_id) const;
 
     /// Sets the colour of a top-level shape (none: the default colour). False for an
     /// unknown id or a component outside 0..1. The same colour changes nothing.

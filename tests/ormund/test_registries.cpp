@@ -73,6 +73,8 @@ private Q_SLOTS:
     void fillet();
     void corner_round_data();
     void corner_round();
+    void polyline_round_refusal_data();
+    void polyline_round_refusal();
     void failed_operations_change_nothing_data();
     void failed_operations_change_nothing();
     void update_properties_rebuilds();
@@ -344,6 +346,60 @@ void TestRegistries::corner_round()
     const double wider_cut = 16.0 - M_PI * 4.0;
     const double corner_count = corners.isEmpty() ? 4.0 : corners.size();
     QVERIFY(close(::area(registry.get_shape(*id)->shape), 100.0 - corner_count * wider_cut));
+}
+
+void TestRegistries::polyline_round_refusal_data()
+{
+    // The shape asked about, made by the script; whether the round is refused.
+    QTest::addColumn<ShapeScript>("make");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("closed planar polyline")
+        << ShapeScript([](CoreShapeRegistry &r) { r.create_polyline(square_3d(), true); }) << false;
+    QTest::newRow("polyline drawn back to its first point") << ShapeScript([](CoreShapeRegistry &r) {
+        r.create_polyline(square_3d() + QList<Vec3>{square_3d().first()});
+    }) << false;
+    QTest::newRow("open polyline")
+        << ShapeScript([](CoreShapeRegistry &r) { r.create_polyline(square_3d(), false); }) << true;
+    QTest::newRow("closed record of two points") << ShapeScript([](CoreShapeRegistry &r) {
+        r.create_polyline({{0, 0, 0}, {10, 0, 0}, {0, 0, 0}}, true);
+    }) << true;
+    QTest::newRow("closed polyline off a plane") << ShapeScript([](CoreShapeRegistry &r) {
+        r.create_polyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 5}, {0, 10, 0}}, true);
+    }) << true;
+    QTest::newRow("box") << ShapeScript([](CoreShapeRegistry &r) { r.create_box(); }) << true;
+    QTest::newRow("unknown id") << ShapeScript([](CoreShapeRegistry &) {}) << true;
+    QTest::newRow("rounded polyline") << ShapeScript([](CoreShapeRegistry &r) {
+        const auto source = r.create_polyline(square_3d(), true);
+        r.polyline_round_shape(*source, {});
+    }) << true;
+}
+
+void TestRegistries::polyline_round_refusal()
+{
+    QFETCH(ShapeScript, make);
+    QFETCH(bool, refused);
+    RecordingShapeRegistry registry;
+    make(registry);
+    // The first shape made, a component included; "nope" when none was made.
+    QString shape_id = QStringLiteral("nope");
+    for (const ManagedShapePtr &shape : registry.get_all_shapes())
+        shape_id = shape->components.isEmpty() ? shape->shape_id : shape->components.first()->shape_id;
+    const QList<ManagedShapePtr> before = registry.get_all_shapes();
+    registry.log.clear();
+
+    // Asking reports and changes nothing.
+    const std::optional<QString> refusal = registry.polyline_round_refusal(shape_id);
+    QCOMPARE(refusal.has_value(), refused);
+    QVERIFY(registry.log.isEmpty());
+    QCOMPARE(registry.get_all_shapes(), before);
+
+    // The round itself is refused exactly then, with the same message.
+    const std::optional<QString> round = registry.polyline_round_shape(shape_id, {});
+    QCOMPARE(!round, refused);
+    if (refused) {
+        QCOMPARE(registry.failures, QStringList{*refusal});
+        QCOMPARE(registry.get_all_shapes(), before);
+    }
 }
 
 void TestRegistries::failed_operations_change_nothing_data()

@@ -36,6 +36,7 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
@@ -78,8 +79,13 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void one_selection_everywhere();
+    void selection_text_follows_renames_data();
+    void selection_text_follows_renames();
+    void long_selection_is_elided();
     void blend_edit_starts_from_the_blend_data();
     void blend_edit_starts_from_the_blend();
+    void removed_shape_closes_its_prompt_data();
+    void removed_shape_closes_its_prompt();
     void prompt_leaves_one_selection_data();
     void prompt_leaves_one_selection();
     void prompt_opens_beside_the_view_data();
@@ -120,6 +126,10 @@ private:
     QString make_blend(bool fillet);
     /// Opens the prompt of @p blend_id with a click on the inspector's edit entry.
     QDialog *open_blend_edit(const QString &blend_id);
+    /// Where the first pick of @p blend lies: the middle of its first edge or its first corner.
+    static gp_Pnt first_pick(const ormund::ManagedShapePtr &blend);
+    /// Whether the viewport draws a pick at @p at, or beside it, in the pick colour.
+    bool pick_drawn_at(const gp_Pnt &at) const;
     /// Fails unless the shown @p prompt lies wholly on the screen, clear of the middle of
     /// @p viewer and of each named area of @p clear_of (in global coordinates).
     void check_beside(const QDialog *prompt, const QWidget *viewer, const QList<QPair<QString, QRect>> &clear_of);
@@ -267,6 +277,36 @@ QDialog *TestWorkbenchHost::open_blend_edit(const QString &blend_id)
                   : _window->findChild<tessaly::VertexBlendPrompt *>();
 }
 
+gp_Pnt TestWorkbenchHost::first_pick(const ormund::ManagedShapePtr &blend)
+{
+    const TopoDS_Shape source = blend->components.first()->shape;
+    const auto fillet = std::dynamic_pointer_cast<const ormund::FilletProperties>(blend->properties);
+    const auto round = std::dynamic_pointer_cast<const ormund::CornerRoundProperties>(blend->properties);
+    TopTools_IndexedMapOfShape picks;
+    TopExp::MapShapes(source, fillet ? TopAbs_EDGE : TopAbs_VERTEX, picks);
+    if (fillet) {
+        TopoDS_Vertex first, last;
+        TopExp::Vertices(TopoDS::Edge(picks(fillet->edge_indices.first() + 1)), first, last);
+        return gp_Pnt((BRep_Tool::Pnt(first).XYZ() + BRep_Tool::Pnt(last).XYZ()) / 2);
+    }
+    return BRep_Tool::Pnt(TopoDS::Vertex(picks(round->vertex_indices.first() + 1)));
+}
+
+bool TestWorkbenchHost::pick_drawn_at(const gp_Pnt &at) const
+{
+    const Handle(V3d_View) view = _window->viewport()->get_view();
+    const QColor picked = tessaly::testing::shown_color(Quantity_Color(1.0, 0.55, 0.0, Quantity_TOC_RGB));
+    const QPoint pixel = tessaly::testing::pixel_of(view, at);
+    const tessaly::testing::ViewImage image(view);
+    for (int dy = -3; dy <= 3; ++dy) {
+        for (int dx = -3; dx <= 3; ++dx) {
+            if (image.ok() && tessaly::testing::close_to(image.at(pixel + QPoint(dx, dy)), picked, 0.1))
+                return true;
+        }
+    }
+    return false;
+}
+
 void TestWorkbenchHost::check_beside(const QDialog *prompt, const QWidget *viewer,
                                      const QList<QPair<QString, QRect>> &clear_of)
 {
@@ -354,6 +394,93 @@ void TestWorkbenchHost::one_selection_everywhere()
     QCOMPARE(workbench_test::status_text(*_window), QStringLiteral("Nothing selected"));
 }
 
+void TestWorkbenchHost::selection_text_follows_renames_data()
+{
+    QTest::addColumn<bool>("figure");
+    QTest::newRow("shape") << false;
+    QTest::newRow("figure") << true;
+}
+
+void TestWorkbenchHost::selection_text_follows_renames()
+{
+    QFETCH(bool, figure);
+    const auto status = [&] { return workbench_test::status_text(*_window); };
+    // The ball in the model outline and the shape inspector, or the circle in the sketch's.
+    QLineEdit *name = nullptr;
+    QString said;
+    if (figure) {
+        QTreeWidget *tree = _window->figure_outline()->tree();
+        QTreeWidgetItem *row = tree->findItems(QStringLiteral("Circle 1"), Qt::MatchExactly).value(0);
+        QVERIFY(row);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(row).center());
+        name = _window->figure_inspector()->name_edit();
+        said = QStringLiteral("Selected in the sketch: %1");
+    } else {
+        click_row(id_named(QStringLiteral("Ball")));
+        name = _window->inspector()->findChild<QLineEdit *>(QStringLiteral("name_edit"));
+        said = QStringLiteral("Selected: %1");
+    }
+    const QString old_name = figure ? QStringLiteral("Circle 1") : QStringLiteral("Ball");
+    QCOMPARE(status(), said.arg(old_name));
+
+    // Renamed in the inspector's Name field: the status bar says the new name.
+    QVERIFY(name && name->isVisible());
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTRY_VERIFY(name->hasFocus());
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(name, QStringLiteral("Sphere A"));
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(status(), said.arg(QStringLiteral("Sphere A")));
+
+    // Undone and redone, from the Sketch tool bar or the Edit menu: the name goes along.
+    const auto step = [&](const char *which) {
+        if (figure) {
+            auto *tools = _window->findChild<QDockWidget *>(QStringLiteral("sketch_dock"))->findChild<QToolBar *>();
+            QAction *action = _window->findChild<QAction *>(QStringLiteral("sketch_") + QString::fromLatin1(which).toLower());
+            QTest::mouseClick(tools->widgetForAction(action), Qt::LeftButton);
+        } else {
+            choose_from_menu_bar(_window.get(), QStringLiteral("Edit"), QLatin1String(which));
+        }
+    };
+    step("Undo");
+    QCOMPARE(status(), said.arg(old_name));
+    step("Redo");
+    QCOMPARE(status(), said.arg(QStringLiteral("Sphere A")));
+}
+
+void TestWorkbenchHost::long_selection_is_elided()
+{
+    // A shape whose name is longer than the status bar, selected.
+    const QString ball = id_named(QStringLiteral("Ball"));
+    const QString long_name = QStringLiteral("Sphere of a great many words ").repeated(20).trimmed();
+    QVERIFY(_window->registry()->rename_shape(ball, long_name));
+    click_row(ball);
+    const QString full = QStringLiteral("Selected: ") + long_name;
+    auto *label = _window->statusBar()->findChild<QLabel *>(QStringLiteral("selection_status"));
+    QVERIFY(label && label->isVisible());
+    const QSize window_size = _window->size();
+
+    // The label shows the start of the text and an ellipsis, within its width; so it does
+    // again, more or less of it, once the window is narrower or wider.
+    const auto check_elided = [&] {
+        const QString shown = label->text();
+        const QString where = QStringLiteral("label %1 px: \"%2\"").arg(label->contentsRect().width()).arg(shown);
+        QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(where));
+        QVERIFY2(full.startsWith(shown.chopped(1)), qPrintable(where));
+        QVERIFY2(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width(), qPrintable(where));
+    };
+    check_elided();
+    QCOMPARE(_window->size(), window_size);
+    const int wide = label->text().size();
+    _window->resize(1024, 700);
+    QTRY_VERIFY(label->width() < _window->width() && _window->width() == 1024);
+    QTRY_VERIFY(label->text().size() < wide);
+    check_elided();
+    _window->resize(window_size);
+    QTRY_COMPARE(label->text().size(), wide);
+    check_elided();
+}
+
 void TestWorkbenchHost::blend_edit_starts_from_the_blend_data()
 {
     QTest::addColumn<bool>("fillet");
@@ -378,6 +505,7 @@ void TestWorkbenchHost::blend_edit_starts_from_the_blend()
 
     QDialog *prompt = open_blend_edit(blend);
     QVERIFY(prompt && prompt->isVisible());
+    QCOMPARE(prompt->windowTitle(), fillet ? QStringLiteral("Edit Fillet") : QStringLiteral("Edit Corner Round"));
     auto *edges = qobject_cast<tessaly::EdgeBlendPrompt *>(prompt);
     auto *vertices = qobject_cast<tessaly::VertexBlendPrompt *>(prompt);
     QCOMPARE(fillet ? edges->radius_spin()->value() : vertices->radius_spin()->value(), 3.0);
@@ -388,35 +516,96 @@ void TestWorkbenchHost::blend_edit_starts_from_the_blend()
              pick);
 
     // On screen, the pick is drawn in the selection colour.
-    TopTools_IndexedMapOfShape picks;
-    TopExp::MapShapes(source, fillet ? TopAbs_EDGE : TopAbs_VERTEX, picks);
-    gp_Pnt at;
-    if (fillet) {
-        TopoDS_Vertex first, last;
-        TopExp::Vertices(TopoDS::Edge(picks(pick.first() + 1)), first, last);
-        at = gp_Pnt((BRep_Tool::Pnt(first).XYZ() + BRep_Tool::Pnt(last).XYZ()) / 2);
-    } else {
-        at = BRep_Tool::Pnt(TopoDS::Vertex(picks(pick.first() + 1)));
-    }
-    const QColor picked = tessaly::testing::shown_color(Quantity_Color(1.0, 0.55, 0.0, Quantity_TOC_RGB));
-    const auto drawn_picked = [&] {
-        const QPoint pixel = tessaly::testing::pixel_of(viewport->get_view(), at);
-        const tessaly::testing::ViewImage image(viewport->get_view());
-        for (int dy = -3; dy <= 3; ++dy) {
-            for (int dx = -3; dx <= 3; ++dx) {
-                if (image.ok() && tessaly::testing::close_to(image.at(pixel + QPoint(dx, dy)), picked, 0.1))
-                    return true;
-            }
-        }
-        return false;
-    };
-    QTRY_VERIFY(drawn_picked());
+    const gp_Pnt at = first_pick(made);
+    QTRY_VERIFY(pick_drawn_at(at));
 
     // OK at once changes nothing and records no step.
     click_button(prompt, QDialogButtonBox::Ok);
     QCOMPARE(snapshot(*registry), before);
     QVERIFY(!registry->can_undo());
     QCOMPARE(shown_selection(), selection_of(blend));
+}
+
+void TestWorkbenchHost::removed_shape_closes_its_prompt_data()
+{
+    // The prompt's title; the shape it works on is deleted while it is open.
+    QTest::addColumn<QString>("title");
+    QTest::newRow("new fillet") << "Apply Fillet";
+    QTest::newRow("fillet edit") << "Edit Fillet";
+    QTest::newRow("polyline round edit") << "Edit Polyline Round";
+}
+
+void TestWorkbenchHost::removed_shape_closes_its_prompt()
+{
+    QFETCH(QString, title);
+    tessaly::ShapeRegistry *registry = _window->registry();
+    tessaly::SolidViewport *viewport = _window->viewport();
+    const auto view_service = viewport->get_view_service();
+    QString target;
+    QPointer<QDialog> prompt;
+    if (title == QLatin1String("Apply Fillet")) {
+        target = id_named(QStringLiteral("Base block"));
+        click_row(target);
+        choose_from_menu_bar(_window.get(), QStringLiteral("Model"), QStringLiteral("Apply Fillet..."));
+        prompt = _window->findChild<tessaly::EdgeBlendPrompt *>();
+    } else {
+        if (title == QLatin1String("Edit Fillet")) {
+            target = make_blend(true);
+        } else {
+            const std::optional<QString> outline =
+                registry->create_polyline({{0, -60, 5}, {30, -60, 5}, {30, -40, 5}, {0, -40, 5}}, true);
+            ormund::CornerRoundProperties props;
+            props.corner_radius = 3.0;
+            props.vertex_indices = {1};
+            target = outline ? registry->polyline_round_shape(*outline, props).value_or(QString()) : QString();
+            registry->clear_history();
+            viewport->fit_all();
+        }
+        QVERIFY(!target.isEmpty());
+        prompt = open_blend_edit(target);
+    }
+    QVERIFY(prompt && prompt->isVisible());
+    QCOMPARE(prompt->windowTitle(), title);
+    const ormund::ManagedShapePtr shape = registry->get_shape(target);
+    const bool edit = !shape->components.isEmpty();
+    // An edit shows the blend's source with the blend's picks in place of the blend.
+    const QString picked_in = edit ? shape->components.first()->shape_id : target;
+    QVERIFY(view_service->get_shape_info(picked_in).has_value());
+    if (edit)
+        QTRY_VERIFY(pick_drawn_at(first_pick(shape)));
+    const QVariantList start = snapshot(*registry);
+
+    // "Delete Shape" in the menu of its outline row, opened by a right-click.
+    QTreeWidget *tree = _window->outline()->tree();
+    QTreeWidgetItem *row = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        if (tree->topLevelItem(i)->data(0, Qt::UserRole).toString() == target)
+            row = tree->topLevelItem(i);
+    }
+    QVERIFY(row);
+    QWindow *window = _window->windowHandle();
+    const QPoint on_row = tree->viewport()->mapToGlobal(tree->visualItemRect(row).center());
+    QVERIFY(outline_test::choose(
+        [&] { QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, window->mapFromGlobal(on_row)); },
+        QStringLiteral("Delete Shape")));
+    QVERIFY(!registry->get_shape(target));
+
+    // The prompt closes as cancelled and says why; its picks and the source shown for them go.
+    QVERIFY(!prompt || !prompt->isVisible());
+    QCOMPARE(_window->statusBar()->currentMessage(),
+             QStringLiteral("%1 closed without a change: %2 was removed.").arg(title, shape->name));
+    QCOMPARE(viewport->get_selection_mode(), ormund::SelectionMode::VOLUME);
+    QVERIFY(viewport->get_selection_service()->get_selected_subshapes().isEmpty());
+    QVERIFY(!view_service->get_shape_info(picked_in).has_value());
+    if (edit)
+        QTRY_VERIFY(!pick_drawn_at(first_pick(shape)));
+    QTRY_VERIFY(!prompt);
+
+    // Nothing changed but the deletion, which is the one step to undo.
+    _window->viewport()->setFocus();
+    choose_from_menu_bar(_window.get(), QStringLiteral("Edit"), QStringLiteral("Undo"));
+    QCOMPARE(snapshot(*registry), start);
+    QVERIFY(!registry->can_undo());
 }
 
 void TestWorkbenchHost::prompt_leaves_one_selection_data()

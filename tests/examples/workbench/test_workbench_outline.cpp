@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QSignalSpy>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTest>
@@ -248,19 +249,26 @@ void TestWorkbenchOutline::fillet_entry_opens_the_blend_prompt()
 void TestWorkbenchOutline::polyline_round_entry_needs_a_closed_polyline_data()
 {
     QTest::addColumn<QList<ormund::Vec3>>("points");
+    QTest::addColumn<bool>("closed");
     QTest::addColumn<bool>("opens");
     QTest::newRow("closed: ends on its first point")
-        << QList<ormund::Vec3>{{0, 0, 0}, {20, 0, 0}, {20, 20, 0}, {0, 20, 0}, {0, 0, 0}} << true;
-    QTest::newRow("open") << QList<ormund::Vec3>{{0, 0, 0}, {20, 0, 0}, {20, 20, 0}, {0, 20, 0}} << false;
+        << QList<ormund::Vec3>{{0, 0, 0}, {20, 0, 0}, {20, 20, 0}, {0, 20, 0}, {0, 0, 0}} << false << true;
+    QTest::newRow("open") << QList<ormund::Vec3>{{0, 0, 0}, {20, 0, 0}, {20, 20, 0}, {0, 20, 0}} << false << false;
+    // Closed by its record, yet its wire is open: back and forth between two points.
+    QTest::newRow("closed record of two points") << QList<ormund::Vec3>{{0, 0, 0}, {20, 0, 0}, {0, 0, 0}} << true
+                                                 << false;
+    QTest::newRow("closed, not planar") << QList<ormund::Vec3>{{0, 0, 0}, {20, 0, 0}, {20, 20, 10}, {0, 20, 0}}
+                                        << true << false;
 }
 
 void TestWorkbenchOutline::polyline_round_entry_needs_a_closed_polyline()
 {
     QFETCH(QList<ormund::Vec3>, points);
+    QFETCH(bool, closed);
     QFETCH(bool, opens);
     _registry->clear();
-    // As the viewport's drawing hands it over: the points alone, without a closed flag.
-    const std::optional<QString> polyline = _registry->create_polyline(points);
+    // Without a closed flag, as the viewport's drawing hands it over; or with one.
+    const std::optional<QString> polyline = _registry->create_polyline(points, closed);
     QVERIFY(polyline);
     QVERIFY(outline_test::choose(
         [&] { _outline->show_context_for_shape_ids({*polyline}, _outline->mapToGlobal(QPoint(10, 10))); },
@@ -268,8 +276,12 @@ void TestWorkbenchOutline::polyline_round_entry_needs_a_closed_polyline()
     auto *prompt = _window->findChild<tessaly::VertexBlendPrompt *>();
     QCOMPARE(prompt && prompt->isVisible(), opens);
     if (!opens) {
-        QCOMPARE(_window->statusBar()->currentMessage(),
-                 QStringLiteral("Only a closed polyline can be rounded: end it on its first vertex."));
+        // The registry's reason, in the words with which it refuses the round itself.
+        const QString said = _window->statusBar()->currentMessage();
+        QSignalSpy failed(_registry, &tessaly::ShapeRegistry::operation_failed);
+        QVERIFY(!_registry->polyline_round_shape(*polyline, ormund::CornerRoundProperties()));
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(said, QStringLiteral("Polyline 1 cannot be rounded: ") + failed.first().at(1).toString());
         return;
     }
     QCOMPARE(prompt->windowTitle(), QStringLiteral("Apply Corner Round"));

@@ -484,7 +484,7 @@ void TestWorkbenchRoads::polyline_from_drawing_to_round_and_back()
     QTest::mouseClick(edit, Qt::LeftButton);
     prompt = _window->findChild<tessaly::VertexBlendPrompt *>();
     QVERIFY(prompt && prompt->isVisible());
-    QCOMPARE(prompt->windowTitle(), QStringLiteral("Edit Corner Round"));
+    QCOMPARE(prompt->windowTitle(), QStringLiteral("Edit Polyline Round"));
     QCOMPARE(prompt->radius_spin()->value(), radius);
     QVERIFY2(prompt->vertex_status_label()->text().startsWith(QLatin1String("2 ")),
              qPrintable(prompt->vertex_status_label()->text()));

@@ -18,14 +18,18 @@
 #include <support/pointer_events.h>
 
 #include <QAction>
+#include <QDockWidget>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <AIS_InteractiveContext.hxx>
@@ -44,6 +48,8 @@ private Q_SLOTS:
     void drags_move_and_reshape_figures();
     void drawn_or_moved_figure_becomes_the_selection_data();
     void drawn_or_moved_figure_becomes_the_selection();
+    void tool_bar_shows_the_acting_tool_data();
+    void tool_bar_shows_the_acting_tool();
 
 private:
     QPoint pixel(double u, double v) const { return tessaly::testing::pixel_of(_d->view, gp_Pnt(u, v, 0.0)); }
@@ -63,6 +69,8 @@ private:
     /// Whether the screen shows the canvas pixel @p at, or one beside it, in the colour of
     /// the selection.
     bool shown_selected(const QPoint &at) const;
+    /// The texts of the Sketch tool bar's checked tool buttons.
+    QStringList checked_tool_buttons() const;
 
     std::unique_ptr<WorkbenchWindow> _window;
     tessaly::PlaneCanvas *_canvas = nullptr;
@@ -159,6 +167,18 @@ bool TestWorkbenchSketch::shown_selected(const QPoint &at) const
         }
     }
     return false;
+}
+
+QStringList TestWorkbenchSketch::checked_tool_buttons() const
+{
+    QStringList texts;
+    auto *bar = _window->findChild<QDockWidget *>(QStringLiteral("sketch_dock"))->findChild<QToolBar *>();
+    for (QAction *action : bar->actions()) {
+        auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action));
+        if (button && button->isChecked())
+            texts.append(button->text());
+    }
+    return texts;
 }
 
 void TestWorkbenchSketch::drawn_or_moved_figure_becomes_the_selection_data()
@@ -261,6 +281,65 @@ void TestWorkbenchSketch::drawn_or_moved_figure_becomes_the_selection()
     QCOMPARE(inspector->current_shape_id(), moved ? std::optional<QString>(figure) : std::nullopt);
     if (moved)
         QTRY_VERIFY(shown_selected(pixel(clicks.first().x(), clicks.first().y())));
+}
+
+void TestWorkbenchSketch::tool_bar_shows_the_acting_tool_data()
+{
+    // The tool chosen while the polyline prompt lists picked points, its button's text and
+    // the figure that two clicks then make.
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<ormund::ShapeType>("type");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("polyline, then line") << "line" << "Line" << ormund::ShapeType::LINE << "Line 2";
+    QTest::newRow("polyline, then rectangle") << "rectangle" << "Rectangle" << ormund::ShapeType::RECTANGLE
+                                              << "Rectangle 2";
+}
+
+void TestWorkbenchSketch::tool_bar_shows_the_acting_tool()
+{
+    QFETCH(QString, tool);
+    QFETCH(QString, button);
+    QFETCH(ormund::ShapeType, type);
+    QFETCH(QString, name);
+    tessaly::FigureRegistry *figures = _window->figure_registry();
+    _canvas->fit_all();
+    const auto click = [&](const QPointF &point) {
+        const QPoint at = pixel(point.x(), point.y());
+        QTest::mouseMove(_canvas, at);
+        QTest::mouseClick(_canvas, Qt::LeftButton, Qt::NoModifier, at);
+    };
+
+    // Two points picked with the polyline tool, listed by its prompt.
+    workbench_test::choose_sketch_tool(_window.get(), QStringLiteral("polyline"));
+    QPointer<tessaly::PathPrompt> prompt = _canvas->findChild<tessaly::PathPrompt *>();
+    QVERIFY(prompt && prompt->isVisible());
+    click({-36, 8});
+    click({-24, 20});
+    QCOMPARE(prompt->findChild<QListWidget *>()->count(), 2);
+    QCOMPARE(checked_tool_buttons(), QStringList{QStringLiteral("Polyline")});
+
+    // Another tool ends the polyline without a figure: its button is the one checked.
+    const int count = figures->shape_count();
+    auto *bar = _window->findChild<QDockWidget *>(QStringLiteral("sketch_dock"))->findChild<QToolBar *>();
+    QWidget *tool_button =
+        bar->widgetForAction(_window->findChild<QAction *>(QStringLiteral("sketch_tool_") + tool));
+    QVERIFY(tool_button);
+    QTest::mouseClick(tool_button, Qt::LeftButton);
+    QTRY_VERIFY(!prompt || !prompt->isVisible());
+    QCOMPARE(figures->shape_count(), count);
+    QCOMPARE(checked_tool_buttons(), QStringList{button});
+
+    // The next two clicks make the figure of the checked tool; the canvas then returns to
+    // the select tool, and so does the tool bar.
+    click({-36, 8});
+    click({-24, 20});
+    QCOMPARE(figures->shape_count(), count + 1);
+    const ormund::ManagedShapePtr made = figures->get_all_shapes().constLast();
+    QCOMPARE(made->shape_type, std::optional<ormund::ShapeType>(type));
+    QCOMPARE(made->name, name);
+    QCOMPARE(_canvas->active_tool(), ormund::DrawingTool::SELECT);
+    QCOMPARE(checked_tool_buttons(), QStringList{QStringLiteral("Select")});
 }
 
 } // namespace
