@@ -11,9 +11,12 @@
 // With a sketch tool on, the window is also resized by the X server right before the close,
 // the host stopped meanwhile in every other run as on a loaded machine, and no window of the
 // host may be mapped once its window is unmapped; the same holds when the viewers' readouts
-// are asked for after the close.
+// are asked for after the close. A fresh host is closed the same way while its viewers'
+// first-show set-up is still pending; the resize and the close are also sent to a viewer's
+// own native window, which closes the host's window as well.
 #include <QFile>
 #include <QGuiApplication>
+#include <QPoint>
 #include <QProcess>
 #include <QSize>
 #include <QTest>
@@ -24,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -32,6 +36,8 @@ constexpr int READY_TIMEOUT_MS = 120000;
 constexpr int END_TIMEOUT_MS = 60000;
 // Runs of each state resized then closed.
 constexpr int RESIZE_RUNS = 4;
+// Runs of a fresh host resized then closed, at each stop and for each window aimed at.
+constexpr int FRESH_RUNS = 2;
 const QString MALLOC_DEBUG = QStringLiteral("/usr/lib/x86_64-linux-gnu/libc_malloc_debug.so.0");
 
 xcb_atom_t atom(xcb_connection_t *connection, const char *name)
@@ -146,6 +152,13 @@ public:
         xcb_flush(_connection);
     }
 
+    /// Moves the pointer to @p at on the screen, as the user's hand does.
+    void move_pointer(const QPoint &at)
+    {
+        xcb_warp_pointer(_connection, XCB_NONE, _root, 0, 0, 0, 0, int16_t(at.x()), int16_t(at.y()));
+        xcb_flush(_connection);
+    }
+
     /// Waits until the server has handled every request sent so far.
     void sync() { std::free(xcb_get_input_focus_reply(_connection, xcb_get_input_focus(_connection), nullptr)); }
 
@@ -175,26 +188,45 @@ private:
 };
 
 /// Closes the host's @p window, resized by the X server to @p size first unless it is empty,
-/// with the host stopped meanwhile with @p stopped; the host must end with exit status 0
-/// without mapping a window once its window is unmapped.
-void close_expecting_no_window(QProcess &host, xcb_window_t window, const QSize &size, bool stopped)
+/// with the host stopped meanwhile with @p stopped (or stopped by itself) and the pointer
+/// moved to @p pointer first unless it is null; the host must end with exit status 0
+/// without mapping a window once its window is unmapped. The resize and the close go to
+/// @p target instead when it is given, a native window inside the host's window.
+void close_expecting_no_window(QProcess &host, xcb_window_t window, const QSize &size, bool stopped,
+                               const QPoint &pointer = QPoint(), xcb_window_t target = XCB_WINDOW_NONE)
 {
+    if (target == XCB_WINDOW_NONE)
+        target = window;
     MapWatch maps;
     QVERIFY(maps.connected());
     // A loaded machine: the host does not run while the X server resizes its window and the
     // close arrives, and finds both waiting at once.
     if (stopped)
         ::kill(pid_t(host.processId()), SIGSTOP);
+    if (!pointer.isNull())
+        maps.move_pointer(pointer);
     if (!size.isEmpty())
-        maps.resize(window, uint32_t(size.width()), uint32_t(size.height()));
-    QVERIFY(send_wm_delete(window));
+        maps.resize(target, uint32_t(size.width()), uint32_t(size.height()));
+    QVERIFY(send_wm_delete(target));
     maps.sync();
-    if (stopped)
-        ::kill(pid_t(host.processId()), SIGCONT);
+    // Stopped here or by itself, the host runs on.
+    ::kill(pid_t(host.processId()), SIGCONT);
     expect_clean_end(host);
     const QStringList mapped = maps.mapped_after_unmapping(window);
     QVERIFY2(mapped.isEmpty(),
              qPrintable(QStringLiteral("windows mapped after the close: %1").arg(mapped.join(QLatin1Char(' ')))));
+}
+
+/// Whether the process @p pid is stopped by a signal.
+bool is_stopped(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    // "pid (command) state ...": the command may hold spaces and parentheses.
+    const QByteArray line = stat.readAll();
+    const int after_command = line.lastIndexOf(')');
+    return after_command > 0 && line.mid(after_command + 2, 1).toLower() == "t";
 }
 
 class TestWorkbenchClose : public QObject
@@ -206,6 +238,8 @@ private Q_SLOTS:
     void closing_ends_the_host_cleanly();
     void closing_after_a_resize_ends_the_host_cleanly_data();
     void closing_after_a_resize_ends_the_host_cleanly();
+    void closing_a_fresh_host_after_a_resize_ends_it_cleanly_data();
+    void closing_a_fresh_host_after_a_resize_ends_it_cleanly();
     void readouts_asked_for_once_closed_stay_hidden_data();
     void readouts_asked_for_once_closed_stay_hidden();
 };
@@ -277,6 +311,64 @@ void TestWorkbenchClose::closing_after_a_resize_ends_the_host_cleanly()
     if (QTest::currentTestFailed())
         return;
     close_expecting_no_window(host, window, QSize(1600, 1000), stopped);
+}
+
+void TestWorkbenchClose::closing_a_fresh_host_after_a_resize_ends_it_cleanly_data()
+{
+    QTest::addColumn<QString>("stop");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<bool>("pointer_on_canvas");
+    // Where the host stops itself for the resize and the close: before its event loop first
+    // ran (both viewers' set-up pending), or once the viewport is set up and not the canvas.
+    // Both are sent to the host's window, or to a viewer's own native window, as a tool that
+    // picks the window under the pointer does.
+    const std::pair<const char *, int> targets[] = {
+        {"host window", 0}, {"viewport window", 1}, {"canvas window", 2}};
+    for (const char *stop : {"at show", "before canvas set-up"}) {
+        for (const auto &[name, target] : targets) {
+            for (int run = 1; run <= FRESH_RUNS; ++run) {
+                QTest::addRow("%s, to the %s, run %d", stop, name, run)
+                    << QString::fromLatin1(stop) << target << (run % 2 == 0);
+            }
+        }
+    }
+}
+
+void TestWorkbenchClose::closing_a_fresh_host_after_a_resize_ends_it_cleanly()
+{
+    QFETCH(QString, stop);
+    QFETCH(int, target);
+    QFETCH(bool, pointer_on_canvas);
+    QProcess host;
+    host.setProcessChannelMode(QProcess::SeparateChannels);
+    host.start(QStringLiteral(TESSALY_CLOSE_DRIVER), {QStringLiteral("--fresh"), stop});
+    QVERIFY(host.waitForStarted());
+    // "ready <window id> <viewport window id> <canvas window id> <canvas centre x> <y>", then
+    // the host stops itself.
+    QByteArray out;
+    QList<QByteArray> ready;
+    const bool stopped = QTest::qWaitFor(
+        [&] {
+            out += host.readAllStandardOutput();
+            const int at = out.indexOf("ready ");
+            const int end = out.indexOf('\n', at);
+            if (at >= 0 && end > at)
+                ready = out.mid(at + 6, end - at - 6).split(' ');
+            return (ready.size() == 5 && is_stopped(host.processId())) || host.state() == QProcess::NotRunning;
+        },
+        READY_TIMEOUT_MS);
+    if (!stopped || ready.size() != 5 || host.state() != QProcess::Running) {
+        host.kill();
+        host.waitForFinished();
+        QFAIL(qPrintable(QStringLiteral("the host did not stop where asked: exit %1\n%2%3")
+                             .arg(host.exitCode())
+                             .arg(QString::fromLocal8Bit(out), QString::fromLocal8Bit(host.readAllStandardError()))));
+    }
+    const auto window = xcb_window_t(ready.at(0).toULongLong());
+    const auto target_window = xcb_window_t(ready.at(target).toULongLong());
+    const QPoint canvas(ready.at(3).toInt(), ready.at(4).toInt());
+    close_expecting_no_window(host, window, QSize(1600, 1000), false, pointer_on_canvas ? canvas : QPoint(),
+                              target_window);
 }
 
 void TestWorkbenchClose::readouts_asked_for_once_closed_stay_hidden_data()
