@@ -12,8 +12,9 @@
 // the host stopped meanwhile in every other run as on a loaded machine, and no window of the
 // host may be mapped once its window is unmapped; the same holds when the viewers' readouts
 // are asked for after the close. A fresh host is closed the same way while its viewers'
-// first-show set-up is still pending; the resize and the close are also sent to a viewer's
-// own native window, which closes the host's window as well.
+// first-show set-up is still pending; the resize and the close are also sent to a native
+// window inside the host's window (a viewer's, the sketch tool bar's), which closes the
+// host's window as well.
 #include <QFile>
 #include <QGuiApplication>
 #include <QPoint>
@@ -21,15 +22,16 @@
 #include <QSize>
 #include <QTest>
 
+#include <support/wm_delete.h>
+
 #include <xcb/xcb.h>
 
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
-#include <utility>
 
 namespace {
+
+using tessaly::testing::send_wm_delete;
 
 // How long the child may take to reach a state, and to end once closed.
 constexpr int READY_TIMEOUT_MS = 120000;
@@ -39,35 +41,6 @@ constexpr int RESIZE_RUNS = 4;
 // Runs of a fresh host resized then closed, at each stop and for each window aimed at.
 constexpr int FRESH_RUNS = 2;
 const QString MALLOC_DEBUG = QStringLiteral("/usr/lib/x86_64-linux-gnu/libc_malloc_debug.so.0");
-
-xcb_atom_t atom(xcb_connection_t *connection, const char *name)
-{
-    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name);
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
-    return reply ? reply->atom : XCB_ATOM_NONE;
-}
-
-/// Sends @p window the window manager's request to close (WM_PROTOCOLS / WM_DELETE_WINDOW),
-/// as a close button does.
-bool send_wm_delete(xcb_window_t window)
-{
-    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
-        return false;
-    xcb_connection_t *connection = x11->connection();
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = atom(connection, "WM_PROTOCOLS");
-    message.data.data32[0] = atom(connection, "WM_DELETE_WINDOW");
-    message.data.data32[1] = XCB_CURRENT_TIME;
-    if (message.type == XCB_ATOM_NONE || message.data.data32[0] == XCB_ATOM_NONE)
-        return false;
-    xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
-    return xcb_flush(connection) > 0;
-}
 
 /// Starts the driver in @p state with the driver's @p options, under glibc's heap checks with
 /// @p heap_checks, and waits until it is there; sets @p window to the host's window. Fails
@@ -316,19 +289,17 @@ void TestWorkbenchClose::closing_after_a_resize_ends_the_host_cleanly()
 void TestWorkbenchClose::closing_a_fresh_host_after_a_resize_ends_it_cleanly_data()
 {
     QTest::addColumn<QString>("stop");
-    QTest::addColumn<int>("target");
+    QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("pointer_on_canvas");
     // Where the host stops itself for the resize and the close: before its event loop first
     // ran (both viewers' set-up pending), or once the viewport is set up and not the canvas.
-    // Both are sent to the host's window, or to a viewer's own native window, as a tool that
-    // picks the window under the pointer does.
-    const std::pair<const char *, int> targets[] = {
-        {"host window", 0}, {"viewport window", 1}, {"canvas window", 2}};
+    // Both are sent to the host's window, or to a native window inside it, as a tool that
+    // picks the window under the pointer or the one with the focus does.
     for (const char *stop : {"at show", "before canvas set-up"}) {
-        for (const auto &[name, target] : targets) {
+        for (const char *target : {"window", "viewport", "canvas", "sketch tools"}) {
             for (int run = 1; run <= FRESH_RUNS; ++run) {
-                QTest::addRow("%s, to the %s, run %d", stop, name, run)
-                    << QString::fromLatin1(stop) << target << (run % 2 == 0);
+                QTest::addRow("%s, to the %s, run %d", stop, target, run)
+                    << QString::fromLatin1(stop) << QString::fromLatin1(target) << (run % 2 == 0);
             }
         }
     }
@@ -337,14 +308,13 @@ void TestWorkbenchClose::closing_a_fresh_host_after_a_resize_ends_it_cleanly_dat
 void TestWorkbenchClose::closing_a_fresh_host_after_a_resize_ends_it_cleanly()
 {
     QFETCH(QString, stop);
-    QFETCH(int, target);
+    QFETCH(QString, target);
     QFETCH(bool, pointer_on_canvas);
     QProcess host;
     host.setProcessChannelMode(QProcess::SeparateChannels);
-    host.start(QStringLiteral(TESSALY_CLOSE_DRIVER), {QStringLiteral("--fresh"), stop});
+    host.start(QStringLiteral(TESSALY_CLOSE_DRIVER), {QStringLiteral("--fresh"), stop, target});
     QVERIFY(host.waitForStarted());
-    // "ready <window id> <viewport window id> <canvas window id> <canvas centre x> <y>", then
-    // the host stops itself.
+    // "ready <window id> <target window id> <canvas centre x> <y>", then the host stops itself.
     QByteArray out;
     QList<QByteArray> ready;
     const bool stopped = QTest::qWaitFor(
@@ -354,10 +324,10 @@ void TestWorkbenchClose::closing_a_fresh_host_after_a_resize_ends_it_cleanly()
             const int end = out.indexOf('\n', at);
             if (at >= 0 && end > at)
                 ready = out.mid(at + 6, end - at - 6).split(' ');
-            return (ready.size() == 5 && is_stopped(host.processId())) || host.state() == QProcess::NotRunning;
+            return (ready.size() == 4 && is_stopped(host.processId())) || host.state() == QProcess::NotRunning;
         },
         READY_TIMEOUT_MS);
-    if (!stopped || ready.size() != 5 || host.state() != QProcess::Running) {
+    if (!stopped || ready.size() != 4 || host.state() != QProcess::Running) {
         host.kill();
         host.waitForFinished();
         QFAIL(qPrintable(QStringLiteral("the host did not stop where asked: exit %1\n%2%3")
@@ -365,8 +335,8 @@ void TestWorkbenchClose::closing_a_fresh_host_after_a_resize_ends_it_cleanly()
                              .arg(QString::fromLocal8Bit(out), QString::fromLocal8Bit(host.readAllStandardError()))));
     }
     const auto window = xcb_window_t(ready.at(0).toULongLong());
-    const auto target_window = xcb_window_t(ready.at(target).toULongLong());
-    const QPoint canvas(ready.at(3).toInt(), ready.at(4).toInt());
+    const auto target_window = xcb_window_t(ready.at(1).toULongLong());
+    const QPoint canvas(ready.at(2).toInt(), ready.at(3).toInt());
     close_expecting_no_window(host, window, QSize(1600, 1000), false, pointer_on_canvas ? canvas : QPoint(),
                               target_window);
 }

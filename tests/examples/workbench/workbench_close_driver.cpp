@@ -4,7 +4,7 @@
 // window destroyed at the end of main()).
 //
 //   workbench_close_driver <state> [--late-readouts]
-//   workbench_close_driver --fresh <stop>
+//   workbench_close_driver --fresh <stop> <target>
 //
 // With --late-readouts the viewers' readouts are asked for once the window is closed, as
 // input that was still on its way would. With --fresh it reaches no state: it stops itself
@@ -37,10 +37,12 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDockWidget>
 #include <QLabel>
 #include <QPlatformSurfaceEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include <xcb/xcb.h>
@@ -424,11 +426,13 @@ void stop_for_the_close()
 }
 
 /// A fresh host closed while its viewers' first-show set-up is still pending: shows the
-/// window as the host's main() does, prints "ready <window id> <canvas centre x> <y>", and
-/// stops itself at @p stop ("at show": before the event loop first ran; "before canvas
-/// set-up": once the viewport is set up, before the canvas's set-up runs) for the test to
-/// resize and close the window. Then runs the event loop as main() does.
-int run_fresh(QApplication &app, const QString &stop)
+/// window as the host's main() does, prints "ready <window id> <target window id> <canvas
+/// centre x> <y>", and stops itself at @p stop ("at show": before the event loop first ran;
+/// "before canvas set-up": once the viewport is set up, before the canvas's set-up runs) for
+/// the test to resize and close the window, or the native window @p target inside it
+/// ("window", "viewport", "canvas" or "sketch tools"). Then runs the event loop as main()
+/// does.
+int run_fresh(QApplication &app, const QString &stop, const QString &target)
 {
     auto window = std::make_unique<WorkbenchWindow>();
     if (!window->viewport() || !window->sketch_canvas()) {
@@ -459,11 +463,22 @@ int run_fresh(QApplication &app, const QString &stop)
     }
 
     window->show();
+    // The native windows inside are made with the window's: no set-up needed for them.
+    const auto *sketch_dock = window->findChild<QDockWidget *>(QStringLiteral("sketch_dock"));
+    const std::map<QString, QWidget *> targets{
+        {QStringLiteral("window"), window.get()},
+        {QStringLiteral("viewport"), window->viewport()},
+        {QStringLiteral("canvas"), window->sketch_canvas()},
+        {QStringLiteral("sketch tools"), sketch_dock ? sketch_dock->findChild<QToolBar *>() : nullptr}};
+    const auto found = targets.find(target);
+    const WId target_window = found != targets.end() && found->second ? found->second->internalWinId() : 0;
+    if (target_window == 0) {
+        std::fprintf(stderr, "no native window \"%s\"\n", qPrintable(target));
+        return 2;
+    }
     const QPoint canvas = window->sketch_canvas()->mapToGlobal(window->sketch_canvas()->rect().center());
-    // The viewers' native windows are made with the window's: no set-up needed for them.
-    std::printf("ready %llu %llu %llu %d %d\n", static_cast<unsigned long long>(window->winId()),
-                static_cast<unsigned long long>(window->viewport()->internalWinId()),
-                static_cast<unsigned long long>(window->sketch_canvas()->internalWinId()), canvas.x(), canvas.y());
+    std::printf("ready %llu %llu %d %d\n", static_cast<unsigned long long>(window->winId()),
+                static_cast<unsigned long long>(target_window), canvas.x(), canvas.y());
     std::fflush(stdout);
     if (stop == QLatin1String("at show"))
         stop_for_the_close();
@@ -482,11 +497,12 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("workbench"));
-    if (argc == 3 && qstrcmp(argv[1], "--fresh") == 0)
-        return run_fresh(app, QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && qstrcmp(argv[1], "--fresh") == 0)
+        return run_fresh(app, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     const bool late_readouts = argc == 3 && qstrcmp(argv[2], "--late-readouts") == 0;
     if (argc != 2 && !late_readouts) {
-        std::fprintf(stderr, "usage: workbench_close_driver <state> [--late-readouts]\n");
+        std::fprintf(stderr, "usage: workbench_close_driver <state> [--late-readouts]\n"
+                             "       workbench_close_driver --fresh <stop> <target>\n");
         return 2;
     }
 
