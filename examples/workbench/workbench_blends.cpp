@@ -224,6 +224,18 @@ void WorkbenchWindow::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
 }
 
+bool WorkbenchWindow::_pass_close_to_window(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Close || !event->spontaneous() || !watched->isWidgetType())
+        return false;
+    const auto *widget = static_cast<QWidget *>(watched);
+    if (widget->isWindow() || widget->window() != this)
+        return false;
+    event->ignore();
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    return true;
+}
+
 void WorkbenchWindow::_select_after_prompt(const std::optional<QString> &made)
 {
     if (made)

@@ -131,6 +131,8 @@ void WorkbenchWindow::_build_viewport_area()
 
 bool WorkbenchWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (_pass_close_to_window(watched, event))
+        return true;
     if (watched == _viewport && _viewport
         && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
         guarded("finishing_release", [&] { _follow_finishing_release(*static_cast<QMouseEvent *>(event)); });

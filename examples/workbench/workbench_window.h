@@ -88,6 +88,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    /// Whether @p event is a close request the window system sent to the native window of a
+    /// widget inside this window (every widget beside a viewer has one): it closes this
+    /// window instead of hiding the widget for good.
+    bool _pass_close_to_window(QObject *watched, QEvent *event);
     void _build_viewport_area();
     void _build_menus();
     void _connect_registry();

@@ -18,6 +18,7 @@
 #include <V3d_Viewer.hxx>
 #include <gp_Ax2.hxx>
 
+#include <QCloseEvent>
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QWheelEvent>
@@ -95,6 +96,11 @@ void PlaneCanvas::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     d->show();
+}
+
+void PlaneCanvas::closeEvent(QCloseEvent *event)
+{
+    d->close(event);
 }
 
 void PlaneCanvas::resizeEvent(QResizeEvent *event)

@@ -6,6 +6,7 @@
 #include <ormund/services/selection_service.h>
 #include <ormund/services/view_service.h>
 
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QMoveEvent>
 #include <QResizeEvent>
@@ -114,6 +115,11 @@ void SolidViewport::showEvent(QShowEvent *event)
     if (top != this) {
         top->installEventFilter(this);
     }
+}
+
+void SolidViewport::closeEvent(QCloseEvent *event)
+{
+    d->close(event);
 }
 
 bool SolidViewport::eventFilter(QObject *watched, QEvent *event)

@@ -8,6 +8,7 @@
 #include <Graphic3d_Camera.hxx>
 #include <OpenGl_GraphicDriver.hxx>
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPlatformSurfaceEvent>
 #include <QRegion>
@@ -340,6 +341,20 @@ void ViewerPrivate::show()
         view->post_pending();
     }
     QTimer::singleShot(0, widget, [this] { guarded("sync_viewport", [this] { sync_viewport(); }); });
+}
+
+void ViewerPrivate::close(QCloseEvent *event)
+{
+    // Qt gives every native window the window system's close requests, though only a
+    // top-level window is one the user can close: a request sent to the window under the
+    // pointer, say, reaches the viewer's. The window the viewer lies in closes instead,
+    // once this request is done with.
+    if (!event->spontaneous() || widget->isWindow()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    QMetaObject::invokeMethod(widget->window(), &QWidget::close, Qt::QueuedConnection);
 }
 
 void ViewerPrivate::sync_viewport()

@@ -22,6 +22,7 @@
 #include <memory>
 #include <utility>
 
+class QCloseEvent;
 class QObject;
 class QRegion;
 class QWidget;
@@ -106,6 +107,10 @@ public:
     /// hidden by then (the next show does); every show syncs the view with the widget once
     /// it has.
     void show();
+    /// Takes a close request. One the window system aimed at the viewer's own native window,
+    /// while the viewer lies in a window, goes to that window: the viewer itself is not
+    /// closed (Qt would hide it for good, and leave its window open).
+    void close(QCloseEvent *event);
 
     /// Resizes the view to its window and redraws; nothing without view services.
     void sync_viewport();

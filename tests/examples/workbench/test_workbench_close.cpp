@@ -12,57 +12,36 @@
 // With a sketch tool on, the window is also resized by the X server right before the close,
 // the host stopped meanwhile in every other run as on a loaded machine, and no window of the
 // host may be mapped once its window is unmapped; the same holds when the viewers' readouts
-// are asked for after the close.
+// are asked for after the close. A fresh host is closed the same way while its viewers'
+// first-show set-up is still pending; the resize and the close are also sent to a native
+// window inside the host's window (a viewer's, the sketch tool bar's), which closes the
+// host's window as well.
 #include <QFile>
 #include <QGuiApplication>
+#include <QPoint>
 #include <QProcess>
 #include <QSize>
 #include <QTest>
+
+#include <support/wm_delete.h>
 
 #include <xcb/xcb.h>
 
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 
 namespace {
+
+using tessaly::testing::send_wm_delete;
 
 // How long the child may take to reach a state, and to end once closed.
 constexpr int READY_TIMEOUT_MS = 120000;
 constexpr int END_TIMEOUT_MS = 60000;
 // Runs of each state resized then closed.
 constexpr int RESIZE_RUNS = 4;
+// Runs of a fresh host resized then closed, at each stop and for each window aimed at.
+constexpr int FRESH_RUNS = 2;
 const QString MALLOC_DEBUG = QStringLiteral("/usr/lib/x86_64-linux-gnu/libc_malloc_debug.so.0");
-
-xcb_atom_t atom(xcb_connection_t *connection, const char *name)
-{
-    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name);
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
-    return reply ? reply->atom : XCB_ATOM_NONE;
-}
-
-/// Sends @p window the window manager's request to close (WM_PROTOCOLS / WM_DELETE_WINDOW),
-/// as a close button does.
-bool send_wm_delete(xcb_window_t window)
-{
-    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
-        return false;
-    xcb_connection_t *connection = x11->connection();
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = atom(connection, "WM_PROTOCOLS");
-    message.data.data32[0] = atom(connection, "WM_DELETE_WINDOW");
-    message.data.data32[1] = XCB_CURRENT_TIME;
-    if (message.type == XCB_ATOM_NONE || message.data.data32[0] == XCB_ATOM_NONE)
-        return false;
-    xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
-    return xcb_flush(connection) > 0;
-}
 
 /// Starts the driver in @p state with the driver's @p options, under glibc's heap checks with
 /// @p heap_checks, and waits until it is there; sets @p window to the host's window. Fails
@@ -147,6 +126,13 @@ public:
         xcb_flush(_connection);
     }
 
+    /// Moves the pointer to @p at on the screen, as the user's hand does.
+    void move_pointer(const QPoint &at)
+    {
+        xcb_warp_pointer(_connection, XCB_NONE, _root, 0, 0, 0, 0, int16_t(at.x()), int16_t(at.y()));
+        xcb_flush(_connection);
+    }
+
     /// Waits until the server has handled every request sent so far.
     void sync() { std::free(xcb_get_input_focus_reply(_connection, xcb_get_input_focus(_connection), nullptr)); }
 
@@ -176,26 +162,45 @@ private:
 };
 
 /// Closes the host's @p window, resized by the X server to @p size first unless it is empty,
-/// with the host stopped meanwhile with @p stopped; the host must end with exit status 0
-/// without mapping a window once its window is unmapped.
-void close_expecting_no_window(QProcess &host, xcb_window_t window, const QSize &size, bool stopped)
+/// with the host stopped meanwhile with @p stopped (or stopped by itself) and the pointer
+/// moved to @p pointer first unless it is null; the host must end with exit status 0
+/// without mapping a window once its window is unmapped. The resize and the close go to
+/// @p target instead when it is given, a native window inside the host's window.
+void close_expecting_no_window(QProcess &host, xcb_window_t window, const QSize &size, bool stopped,
+                               const QPoint &pointer = QPoint(), xcb_window_t target = XCB_WINDOW_NONE)
 {
+    if (target == XCB_WINDOW_NONE)
+        target = window;
     MapWatch maps;
     QVERIFY(maps.connected());
     // A loaded machine: the host does not run while the X server resizes its window and the
     // close arrives, and finds both waiting at once.
     if (stopped)
         ::kill(pid_t(host.processId()), SIGSTOP);
+    if (!pointer.isNull())
+        maps.move_pointer(pointer);
     if (!size.isEmpty())
-        maps.resize(window, uint32_t(size.width()), uint32_t(size.height()));
-    QVERIFY(send_wm_delete(window));
+        maps.resize(target, uint32_t(size.width()), uint32_t(size.height()));
+    QVERIFY(send_wm_delete(target));
     maps.sync();
-    if (stopped)
-        ::kill(pid_t(host.processId()), SIGCONT);
+    // Stopped here or by itself, the host runs on.
+    ::kill(pid_t(host.processId()), SIGCONT);
     expect_clean_end(host);
     const QStringList mapped = maps.mapped_after_unmapping(window);
     QVERIFY2(mapped.isEmpty(),
              qPrintable(QStringLiteral("windows mapped after the close: %1").arg(mapped.join(QLatin1Char(' ')))));
+}
+
+/// Whether the process @p pid is stopped by a signal.
+bool is_stopped(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    // "pid (command) state ...": the command may hold spaces and parentheses.
+    const QByteArray line = stat.readAll();
+    const int after_command = line.lastIndexOf(')');
+    return after_command > 0 && line.mid(after_command + 2, 1).toLower() == "t";
 }
 
 class TestWorkbenchClose : public QObject
@@ -207,6 +212,8 @@ private Q_SLOTS:
     void closing_ends_the_host_cleanly();
     void closing_after_a_resize_ends_the_host_cleanly_data();
     void closing_after_a_resize_ends_the_host_cleanly();
+    void closing_a_fresh_host_after_a_resize_ends_it_cleanly_data();
+    void closing_a_fresh_host_after_a_resize_ends_it_cleanly();
     void readouts_asked_for_once_closed_stay_hidden_data();
     void readouts_asked_for_once_closed_stay_hidden();
 };
@@ -278,6 +285,61 @@ void TestWorkbenchClose::closing_after_a_resize_ends_the_host_cleanly()
     if (QTest::currentTestFailed())
         return;
     close_expecting_no_window(host, window, QSize(1600, 1000), stopped);
+}
+
+void TestWorkbenchClose::closing_a_fresh_host_after_a_resize_ends_it_cleanly_data()
+{
+    QTest::addColumn<QString>("stop");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("pointer_on_canvas");
+    // Where the host stops itself for the resize and the close: before its event loop first
+    // ran (both viewers' set-up pending), or once the viewport is set up and not the canvas.
+    // Both are sent to the host's window, or to a native window inside it, as a tool that
+    // picks the window under the pointer or the one with the focus does.
+    for (const char *stop : {"at show", "before canvas set-up"}) {
+        for (const char *target : {"window", "viewport", "canvas", "sketch tools"}) {
+            for (int run = 1; run <= FRESH_RUNS; ++run) {
+                QTest::addRow("%s, to the %s, run %d", stop, target, run)
+                    << QString::fromLatin1(stop) << QString::fromLatin1(target) << (run % 2 == 0);
+            }
+        }
+    }
+}
+
+void TestWorkbenchClose::closing_a_fresh_host_after_a_resize_ends_it_cleanly()
+{
+    QFETCH(QString, stop);
+    QFETCH(QString, target);
+    QFETCH(bool, pointer_on_canvas);
+    QProcess host;
+    host.setProcessChannelMode(QProcess::SeparateChannels);
+    host.start(QStringLiteral(TESSALY_CLOSE_DRIVER), {QStringLiteral("--fresh"), stop, target});
+    QVERIFY(host.waitForStarted());
+    // "ready <window id> <target window id> <canvas centre x> <y>", then the host stops itself.
+    QByteArray out;
+    QList<QByteArray> ready;
+    const bool stopped = QTest::qWaitFor(
+        [&] {
+            out += host.readAllStandardOutput();
+            const int at = out.indexOf("ready ");
+            const int end = out.indexOf('\n', at);
+            if (at >= 0 && end > at)
+                ready = out.mid(at + 6, end - at - 6).split(' ');
+            return (ready.size() == 4 && is_stopped(host.processId())) || host.state() == QProcess::NotRunning;
+        },
+        READY_TIMEOUT_MS);
+    if (!stopped || ready.size() != 4 || host.state() != QProcess::Running) {
+        host.kill();
+        host.waitForFinished();
+        QFAIL(qPrintable(QStringLiteral("the host did not stop where asked: exit %1\n%2%3")
+                             .arg(host.exitCode())
+                             .arg(QString::fromLocal8Bit(out), QString::fromLocal8Bit(host.readAllStandardError()))));
+    }
+    const auto window = xcb_window_t(ready.at(0).toULongLong());
+    const auto target_window = xcb_window_t(ready.at(1).toULongLong());
+    const QPoint canvas(ready.at(2).toInt(), ready.at(3).toInt());
+    close_expecting_no_window(host, window, QSize(1600, 1000), false, pointer_on_canvas ? canvas : QPoint(),
+                              target_window);
 }
 
 void TestWorkbenchClose::readouts_asked_for_once_closed_stay_hidden_data()

@@ -4,9 +4,11 @@
 // window destroyed at the end of main()).
 //
 //   workbench_close_driver <state> [--late-readouts]
+//   workbench_close_driver --fresh <stop> <target>
 //
 // With --late-readouts the viewers' readouts are asked for once the window is closed, as
-// input that was still on its way would.
+// input that was still on its way would. With --fresh it reaches no state: it stops itself
+// while the viewers' first-show set-up is pending (see run_fresh()).
 //
 // Exits with 2 when the state could not be reached (the QTest output says why), with 3 when
 // a viewer drew a frame once the window was closed (into a hidden or destroyed window), with
@@ -37,13 +39,18 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDockWidget>
 #include <QLabel>
 #include <QPlatformSurfaceEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
 
+#include <xcb/xcb.h>
+
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -427,6 +434,83 @@ void fail_on_x_errors()
     } check;
 }
 
+/// Stops the process with SIGSTOP once the server has handled what it sent (the window's
+/// map among it), for the test to resize and close the window meanwhile.
+void stop_for_the_close()
+{
+    if (const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        xcb_connection_t *connection = x11->connection();
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+    std::raise(SIGSTOP);
+}
+
+/// A fresh host closed while its viewers' first-show set-up is still pending: shows the
+/// window as the host's main() does, prints "ready <window id> <target window id> <canvas
+/// centre x> <y>", and stops itself at @p stop ("at show": before the event loop first ran;
+/// "before canvas set-up": once the viewport is set up, before the canvas's set-up runs) for
+/// the test to resize and close the window, or the native window @p target inside it
+/// ("window", "viewport", "canvas" or "sketch tools"). Then runs the event loop as main()
+/// does.
+int run_fresh(QApplication &app, const QString &stop, const QString &target)
+{
+    auto window = std::make_unique<WorkbenchWindow>();
+    if (!window->viewport() || !window->sketch_canvas()) {
+        std::fprintf(stderr, "the host has no viewers on this display\n");
+        return 2;
+    }
+    WindowWatch windows;
+    HideWatch hidden(window.get(), [&] { windows.reset(); });
+
+    /// Stops the process before the canvas's first posted call, its set-up.
+    class BeforeSetUp : public QObject
+    {
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::MetaCall) {
+                watched->removeEventFilter(this);
+                stop_for_the_close();
+            }
+            return QObject::eventFilter(watched, event);
+        }
+    } before_set_up;
+    if (stop == QLatin1String("before canvas set-up"))
+        window->sketch_canvas()->installEventFilter(&before_set_up);
+    else if (stop != QLatin1String("at show")) {
+        std::fprintf(stderr, "no stop \"%s\"\n", qPrintable(stop));
+        return 2;
+    }
+
+    window->show();
+    // The native windows inside are made with the window's: no set-up needed for them.
+    const auto *sketch_dock = window->findChild<QDockWidget *>(QStringLiteral("sketch_dock"));
+    const std::map<QString, QWidget *> targets{
+        {QStringLiteral("window"), window.get()},
+        {QStringLiteral("viewport"), window->viewport()},
+        {QStringLiteral("canvas"), window->sketch_canvas()},
+        {QStringLiteral("sketch tools"), sketch_dock ? sketch_dock->findChild<QToolBar *>() : nullptr}};
+    const auto found = targets.find(target);
+    const WId target_window = found != targets.end() && found->second ? found->second->internalWinId() : 0;
+    if (target_window == 0) {
+        std::fprintf(stderr, "no native window \"%s\"\n", qPrintable(target));
+        return 2;
+    }
+    const QPoint canvas = window->sketch_canvas()->mapToGlobal(window->sketch_canvas()->rect().center());
+    std::printf("ready %llu %llu %d %d\n", static_cast<unsigned long long>(window->winId()),
+                static_cast<unsigned long long>(target_window), canvas.x(), canvas.y());
+    std::fflush(stdout);
+    if (stop == QLatin1String("at show"))
+        stop_for_the_close();
+    const int status = app.exec();
+    window.reset();
+    if (status == 0 && windows.count() > 0) {
+        std::fprintf(stderr, "%d windows shown or made after the window was closed\n", windows.count());
+        return 4;
+    }
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -434,9 +518,12 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     fail_on_x_errors();
     QApplication::setApplicationName(QStringLiteral("workbench"));
+    if (argc == 4 && qstrcmp(argv[1], "--fresh") == 0)
+        return run_fresh(app, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     const bool late_readouts = argc == 3 && qstrcmp(argv[2], "--late-readouts") == 0;
     if (argc != 2 && !late_readouts) {
-        std::fprintf(stderr, "usage: workbench_close_driver <state> [--late-readouts]\n");
+        std::fprintf(stderr, "usage: workbench_close_driver <state> [--late-readouts]\n"
+                             "       workbench_close_driver --fresh <stop> <target>\n");
         return 2;
     }
 

@@ -17,6 +17,7 @@
 #include <support/image_compare.h>
 #include <support/log_capture.h>
 #include <support/settle.h>
+#include <support/wm_delete.h>
 #include <support/x_requests.h>
 
 #include <QDockWidget>
@@ -337,6 +338,8 @@ private Q_SLOTS:
     void followsAResizeMadeWhileHidden();
     void drawsOnlyWhenShown_data();
     void drawsOnlyWhenShown();
+    void closeSentToTheViewersWindowClosesItsWindow_data();
+    void closeSentToTheViewersWindowClosesItsWindow();
     void closedBeforeSetUpMakesNoWindowsAndSetsUpWhenShownAgain_data();
     void closedBeforeSetUpMakesNoWindowsAndSetsUpWhenShownAgain();
     void closedWindowIsNeverAsked_data();
@@ -350,6 +353,25 @@ private Q_SLOTS:
     void framesPastTheCore_data();
     void framesPastTheCore();
 };
+
+void TestSolidViewportScreen::closeSentToTheViewersWindowClosesItsWindow_data()
+{
+    add_viewer_rows();
+}
+
+void TestSolidViewportScreen::closeSentToTheViewersWindowClosesItsWindow()
+{
+    QFETCH(bool, canvas);
+    DockedViewer host(canvas);
+    QVERIFY2(host.show_and_set_up(), qPrintable(host.sizes()));
+    // The viewer's own native window, not the window it lies in, is asked to close.
+    QVERIFY(tessaly::testing::send_wm_delete(host.widget->internalWinId()));
+    QTRY_VERIFY2(!host.window.isVisible(), "the window the viewer lies in stayed open");
+    QVERIFY2(!host.widget->isHidden(), "the viewer was closed itself");
+
+    // Shown again, the viewer is there and fills its window.
+    QVERIFY2(host.show_and_set_up(), qPrintable(host.sizes()));
+}
 
 void TestSolidViewportScreen::closedBeforeSetUpMakesNoWindowsAndSetsUpWhenShownAgain_data()
 {
