@@ -106,11 +106,13 @@ public:
 
     bool ready()
     {
-        const bool shown = host ? host->show_for_tools()
-                && host->registry.create_line(QPointF(-40.0, 0.0), QPointF(40.0, 20.0)).has_value()
-                                : scene->ready_with(false);
-        view = host ? Handle(V3d_View)(host->d()->view) : scene->view();
-        return shown && settle();
+        if (!host) {
+            view = scene->view();
+            return scene->ready_with(false) && settle();
+        }
+        view = host->d()->view;
+        return host->show_for_tools() && host->registry.create_line(QPointF(-40.0, 0.0), QPointF(40.0, 20.0))
+            && settle();
     }
 
     /// Adds a shape to what the viewer shows.
