@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 #if !defined(_WIN32) && !defined(__APPLE__)
 #define TESSALY_X11_OVERLAYS
@@ -114,9 +115,77 @@ void OverlayExposures::watch(QWidget *overlay)
     _watched.push_back({overlay, overlay->isVisible() ? overlay->geometry() : QRect()});
 }
 
+void OverlayExposures::shown()
+{
+    if (!_viewer) {
+        return;
+    }
+    // The native window of a widget is made anew when its top-level window closes.
+    if (QWindow *native = _viewer->windowHandle(); native != _native) {
+        if (_native) {
+            _native->removeEventFilter(this);
+        }
+        _native = native;
+        if (_native) {
+            _native->installEventFilter(this);
+        }
+    }
+    // A native window made anew (its top-level window closed and shown again) is mapped anew.
+    if (const WId id = _viewer->internalWinId(); id != _native_id) {
+        _unmapped = _unmapped || _native_id != 0;
+        _native_id = id;
+    }
+    ++_shows;
+    _show = _native ? Show::Awaiting : Show::None;
+}
+
+bool OverlayExposures::stop_awaiting(unsigned int show)
+{
+    if (show != _shows || _show != Show::Awaiting) {
+        return false;
+    }
+    _show = Show::None;
+    return true;
+}
+
+OverlayExposures::ShowPaint OverlayExposures::show_paint()
+{
+    switch (_show) {
+    case Show::None:
+        break;
+    case Show::Awaiting:
+        return ShowPaint::Early;
+    case Show::Exposed:
+        // On xcb a window mapped anew is exposed twice (for its map, then by the server);
+        // one whose top-level window alone was mapped again, once. The frame drawn now
+        // fills them, and no expose after the next frame.
+        _show = _unmapped ? Show::Filled : Show::None;
+        _show_frame = _unmapped;
+        return ShowPaint::Expose;
+    case Show::Filled:
+        _show = Show::None;
+        return ShowPaint::Filled;
+    }
+    return ShowPaint::None;
+}
+
 bool OverlayExposures::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == _native) {
+        // The window system exposes the window (an expose, or a paint for one already
+        // exposed): the window is mapped, and a frame drawn now reaches the screen.
+        if ((event->type() == QEvent::Expose || event->type() == QEvent::Paint) && _show == Show::Awaiting
+            && _native->isExposed()) {
+            _show = Show::Exposed;
+        }
+        return false;
+    }
     if (watched == _viewer) {
+        if (event->type() == QEvent::Hide) {
+            // Its own native window is unmapped, not only its top-level one's.
+            _unmapped = _viewer->isWindow() || _viewer->isHidden();
+            _show = Show::None;
+        }
         // Hidden, not just minimized: its window closed, say. Qt hides no child that is a
         // window of its own, and a readout left on screen would outlive the close.
         if (event->type() == QEvent::Hide && !event->spontaneous()) {
@@ -260,6 +329,9 @@ void OverlayExposures::frame_presented()
     }
     // Only the latest frame counts: the exposes of what it filled come before the next one,
     // and an older area might since have been covered and uncovered by another window.
+    if (!std::exchange(_show_frame, false) && _show == Show::Filled) {
+        _show = Show::None;
+    }
     _presented = std::move(_in_frame);
     _in_frame.clear();
 }

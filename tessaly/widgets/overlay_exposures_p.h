@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QRegion>
 #include <QSize>
+#include <QWindow>
 
 #include <optional>
 #include <vector>
@@ -31,9 +32,21 @@ namespace tessaly {
 /// carried out by the X server, so the frame fills what they uncovered and their exposes need
 /// nothing more. A resize is followed on every server: its frame fills both the repaint Qt
 /// asks for and the server's expose of the new area.
+///
+/// A show is followed too: a frame drawn before the X server has mapped the viewer's window
+/// does not reach the screen, and only the expose of the window tells that it has. The
+/// show's frame waits for that expose, and fills the other exposes the show brings.
 class OverlayExposures : public QObject
 {
 public:
+    /// What a paint is to the latest show of the viewer.
+    enum class ShowPaint {
+        None, ///< no show is followed: the paint is an ordinary one
+        Early, ///< Qt's repaint of the show, before the window system exposed the window
+        Expose, ///< the first expose of the show: its frame is drawn now
+        Filled, ///< another expose of the show, which the show's frame filled
+    };
+
     /// Follows overlays over @p viewer, whose OCCT view is @p view (frames are followed
     /// once the view is bound to its window).
     OverlayExposures(QWidget *viewer, const Handle(V3d_View) & view);
@@ -66,6 +79,21 @@ public:
     /// Called after a frame drawn for @p exposed too, to count its expose.
     bool already_shown(const QRegion &exposed);
 
+    /// The viewer, whose view is bound to its native window, was shown: its frames wait for
+    /// the window system to expose that window.
+    void shown();
+    /// Whether the viewer was shown and its native window not exposed since.
+    bool awaiting_expose() const { return _show == Show::Awaiting; }
+    /// Stops waiting for the expose of show number @p show (from shows()), if it is the
+    /// latest and still waited for; returns whether it was. For a server that kept the
+    /// window's contents and sends no expose.
+    bool stop_awaiting(unsigned int show);
+    /// How many shows have been followed.
+    unsigned int shows() const { return _shows; }
+    /// What the paint being handled is to the latest show. The frame drawn for the show's
+    /// first expose fills its other one, if it comes before the next frame.
+    ShowPaint show_paint();
+
     /// Hooks called by the view's frame statistics.
     void frame_starting();
     void frame_presented();
@@ -91,7 +119,17 @@ private:
     /// Whether the frame being drawn goes into an off-screen dump.
     bool _dumping() const;
 
+    /// Where the latest show stands.
+    enum class Show { None, Awaiting, Exposed, Filled };
+
     QPointer<QWidget> _viewer;
+    /// The viewer's native window, whose exposes are followed.
+    QPointer<QWindow> _native;
+    Show _show = Show::None;
+    unsigned int _shows = 0;
+    WId _native_id = 0; // the native window's id at the latest show
+    bool _unmapped = false; // the viewer's own native window was unmapped since the latest show
+    bool _show_frame = false; // the next frame presented is the show's
     Handle(V3d_View) _view;
     Handle(Standard_Transient) _hook;
     /// Sequence number of the X round trip asked for since the last full frame.

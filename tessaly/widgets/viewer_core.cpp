@@ -17,6 +17,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <utility>
 
 namespace tessaly {
 
@@ -47,6 +48,9 @@ protected:
 private:
     std::function<void(QWindow *)> _going;
 };
+
+/// How long a show waits for the expose of the window before it draws anyway.
+constexpr int EXPOSE_WAIT_MS = 500;
 
 } // namespace
 
@@ -152,15 +156,26 @@ QSize ViewerPrivate::_device_size() const
     return widget->size() * widget->devicePixelRatio();
 }
 
-void ViewerPrivate::_frame_starting() const
+void ViewerPrivate::_frame_starting()
 {
     // Only a host that draws past the core gets here (an implicit update switched on, or
     // V3d_View::Update): the frame reaches a window that is hidden or gone.
-    if (view->drawing() || view->offscreen() || can_draw()) {
+    if (view->drawing() || view->offscreen()) {
         return;
     }
-    qCWarning(_category, "A frame is drawn while the viewer cannot show it (hidden, or its window closed): "
-                         "ask the view for a redraw instead, and the viewer draws it when shown");
+    const char *cause = _cannot_draw();
+    if (!cause) {
+        _warned_past_core = false;
+        return;
+    }
+    // Once until the viewer can draw again: a host that draws past the core draws often.
+    if (std::exchange(_warned_past_core, true)) {
+        return;
+    }
+    qCWarning(_category,
+              "A frame is drawn past the viewer while %s: ask the view for a redraw instead, and the viewer "
+              "draws it when it can",
+              cause);
 }
 
 void ViewerPrivate::pan_by(const QPoint &step)
@@ -202,6 +217,13 @@ void ViewerPrivate::paint(const QRegion &exposed)
     if (!view_service) {
         return;
     }
+    const OverlayExposures::ShowPaint show = overlay_exposures->show_paint();
+    if (show == OverlayExposures::ShowPaint::Early) {
+        // Qt repaints a shown widget before the X server has mapped its window: a frame now
+        // might never reach the screen. The window's expose draws.
+        return;
+    }
+    _could_draw();
     // A frame asked for before this paint is drawn in it, and fills the exposed area too.
     bool drawing = view->pending() != viewer_core::DeferredView::Pending::None;
     {
@@ -213,7 +235,12 @@ void ViewerPrivate::paint(const QRegion &exposed)
         if (follow_widget_size()) {
             view_service->redraw();
             drawing = true;
-        } else if (!drawing && !overlay_exposures->already_shown(exposed)) {
+        } else if (!drawing && show == OverlayExposures::ShowPaint::Expose) {
+            // The show's one frame: nothing changed while hidden, but the window is empty.
+            view_service->show_exposed();
+            drawing = true;
+        } else if (!drawing && !(show == OverlayExposures::ShowPaint::Filled && !view->IsInvalidated())
+                   && !overlay_exposures->already_shown(exposed)) {
             view_service->show_exposed();
         }
     }
@@ -238,25 +265,49 @@ void ViewerPrivate::_post_frame()
         Qt::QueuedConnection);
 }
 
-bool ViewerPrivate::can_draw() const
+const char *ViewerPrivate::_cannot_draw() const
 {
+    if (!window_is_current()) {
+        return "its window is gone";
+    }
     // A minimized window is unmapped on X, though Qt still counts it visible. Collapsed in
     // a splitter, the widget keeps its size out of its parent's sight.
-    if (!widget->isVisible() || !widget->updatesEnabled() || widget->window()->isMinimized() || widget->width() <= 0
-        || widget->height() <= 0 || !window_is_current() || widget->visibleRegion().isEmpty()) {
-        return false;
+    if (!widget->isVisible() || widget->window()->isMinimized() || widget->width() <= 0 || widget->height() <= 0
+        || widget->visibleRegion().isEmpty()) {
+        return "it is hidden";
+    }
+    if (!widget->updatesEnabled()) {
+        return "its updates are disabled";
     }
     const std::optional<QSize> size = viewer_core::gl_window_size(view);
-    return size && !size->isEmpty();
+    if (!size) {
+        return "its window is gone";
+    }
+    return size->isEmpty() ? "it is hidden" : nullptr;
+}
+
+bool ViewerPrivate::can_draw() const
+{
+    return _cannot_draw() == nullptr;
+}
+
+void ViewerPrivate::_could_draw()
+{
+    if (can_draw()) {
+        _warned_past_core = false;
+    }
 }
 
 void ViewerPrivate::draw_pending()
 {
     // A native window made anew without a hide and show (Qt may re-create it in place).
     follow_native_window();
-    if (view.IsNull() || view->pending() == viewer_core::DeferredView::Pending::None || !can_draw()) {
+    // A frame asked for since a show waits for the expose of the window.
+    if (view.IsNull() || view->pending() == viewer_core::DeferredView::Pending::None || !can_draw()
+        || overlay_exposures->awaiting_expose()) {
         return;
     }
+    _warned_past_core = false;
     view->draw_pending();
 }
 
@@ -335,9 +386,19 @@ void ViewerPrivate::show()
         return;
     }
     guarded("follow_native_window", [this] { follow_native_window(); });
-    // A frame asked for while hidden is drawn now. A resize made while hidden reaches the X
-    // server only now: follow it once it has.
-    if (!view.IsNull()) {
+    _could_draw();
+    if (window_is_current()) {
+        // What was asked for while hidden (a resize made meanwhile reached the view with the
+        // show's resize event) is drawn at the expose of the window, which it also fills:
+        // drawn before the X server maps the window, it would not reach the screen.
+        overlay_exposures->shown();
+        QTimer::singleShot(EXPOSE_WAIT_MS, widget, [this, show = overlay_exposures->shows()] {
+            // A server that kept the window's contents sends no expose.
+            if (overlay_exposures->stop_awaiting(show)) {
+                guarded("draw_pending", [this] { draw_pending(); });
+            }
+        });
+    } else if (!view.IsNull()) {
         view->post_pending();
     }
     QTimer::singleShot(0, widget, [this] { guarded("sync_viewport", [this] { sync_viewport(); }); });
@@ -359,8 +420,8 @@ void ViewerPrivate::close(QCloseEvent *event)
 
 void ViewerPrivate::sync_viewport()
 {
-    if (view_service) {
-        resize_view();
+    // A frame only when the view had not taken the widget's size yet.
+    if (view_service && follow_widget_size()) {
         view_service->redraw();
     }
 }

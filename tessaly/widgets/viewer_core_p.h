@@ -40,10 +40,11 @@ namespace tessaly {
  * native window, its view and selection services, and the bodies of the widget's paint,
  * resize and show events.
  *
- * Policy: the view takes the widget's size when the widget is shown or painted (a resize
- * made while hidden reaches the window system only when it is shown again, and OCCT's
- * own size query can still read the old size then); after every show the view is synced
- * again once the event loop has run; an expose that a frame already shows costs nothing.
+ * Policy: the view takes the widget's size when the widget is resized, shown or painted,
+ * and once the event loop has run after a show (a frame only if the size changed). A show
+ * draws one frame: what was asked for while hidden, drawn at the expose of the window (a
+ * frame drawn before the X server maps it would not reach the screen), or else the last
+ * frame shown again for that expose; an expose that a frame already shows costs nothing.
  *
  * Frames: this is the one place that draws. Whoever asks the view for a redraw (the
  * widget, a service, the manipulator, a prompt) only marks a frame as wanted; once the
@@ -55,8 +56,9 @@ namespace tessaly {
  * meanwhile is drawn at the next paint that may draw (the next show, expose, resize or
  * re-enabling of updates). A frame that starts past the core (a host that switched the
  * view's implicit updates on, or called `V3d_View::Update`) while the widget cannot draw
- * is logged as a warning. The view's window holds the widget's size: nothing asks the
- * window system for it.
+ * is logged as a warning naming the cause (hidden, window gone, updates disabled), once
+ * until the widget can draw again. The view's window holds the widget's size: nothing
+ * asks the window system for it.
  *
  * Windows: when Qt is about to destroy the native window the view is bound to (a close of
  * its top-level window, a re-creation in place, a delete), the view lets go of it: no GL
@@ -104,15 +106,17 @@ public:
     /// resized(). The frame also fills the repaint and the exposes the resize brings.
     void resize(const QSize &old_size);
     /// The first show sets the view up once the event loop has run, unless the widget is
-    /// hidden by then (the next show does); every show syncs the view with the widget once
-    /// it has.
+    /// hidden by then (the next show does). A later show has what was asked for meanwhile
+    /// drawn at the expose of the window (or, where none comes, a moment later). Every show
+    /// has the view follow the widget's size once the event loop has run.
     void show();
     /// Takes a close request. One the window system aimed at the viewer's own native window,
     /// while the viewer lies in a window, goes to that window: the viewer itself is not
     /// closed (Qt would hide it for good, and leave its window open).
     void close(QCloseEvent *event);
 
-    /// Resizes the view to its window and redraws; nothing without view services.
+    /// Resizes the view to the widget and redraws when its size is not the widget's;
+    /// nothing without view services.
     void sync_viewport();
     /// Whether a frame may be drawn now: the widget is shown, in sight, in a window that is
     /// not minimized, and its view is bound to its current native window, which has a size.
@@ -181,8 +185,12 @@ private:
     /// Posts a call of draw_pending() for the view's requests.
     void _post_frame();
     /// A frame is starting: warns when the core did not start it and the widget cannot
-    /// show it.
-    void _frame_starting() const;
+    /// show it, once until the widget can draw again.
+    void _frame_starting();
+    /// Why no frame may be drawn now, as the warning names it; null when one may.
+    const char *_cannot_draw() const;
+    /// Ends the spell of frames past the core while the widget could not draw, if it can now.
+    void _could_draw();
     /// The widget's size in device pixels.
     QSize _device_size() const;
     /// Follows the native window just bound: lets go of it when Qt is about to destroy it.
@@ -198,6 +206,8 @@ private:
     std::unique_ptr<QObject> _window_watch;
     /// The window the view holds while the widget has no native window; 0 until needed.
     quintptr _stand_in_window = 0;
+    /// A frame past the core was warned of since the widget could last draw.
+    bool _warned_past_core = false;
 };
 
 } // namespace tessaly

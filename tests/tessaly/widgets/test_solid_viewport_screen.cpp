@@ -782,7 +782,7 @@ void TestSolidViewportScreen::framesPastTheCore()
     }
     QVERIFY(tessaly::testing::settle());
     QVERIFY(frames.count() + frames.immediate_count() > 0);
-    QCOMPARE(tessaly::testing::LogCapture::messages().size(), frames.count() + frames.immediate_count());
+    QCOMPARE(tessaly::testing::LogCapture::messages().size(), 1);
     QVERIFY(tessaly::testing::LogCapture::messages().constFirst().contains(QLatin1String("ask the view for a redraw")));
 }
 

@@ -9,12 +9,14 @@
 
 #include <support/frame_count.h>
 #include <support/image_compare.h>
+#include <support/log_capture.h>
 #include <support/settle.h>
 #include <support/x_requests.h>
 
 #include <QImage>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 #include <memory>
 #include <vector>
@@ -31,6 +33,25 @@ using tessaly::testing::turn_wheel;
 namespace {
 
 enum class Gesture { Orbit, Pan, Wheel, Resize, Preview, Hover };
+
+/// What is hidden before a show, and what changes meanwhile.
+enum class Hidden { Viewer, Window };
+enum class Change { Nothing, Shape, Resize };
+
+/// Why a viewer cannot draw.
+enum class Cause { Hidden, UpdatesOff };
+
+/// How the warning of a frame drawn past the viewer names each cause.
+const char *cause_text(Cause cause)
+{
+    switch (cause) {
+    case Cause::Hidden:
+        return "while it is hidden";
+    case Cause::UpdatesOff:
+        return "while its updates are disabled";
+    }
+    return "";
+}
 
 /// Pointer events (or resizes) of each row.
 constexpr int EVENTS = 12;
@@ -66,6 +87,59 @@ public:
     QString box_id;
 };
 
+/// One of the two viewers, shown and set up: the viewport in a window over a box, or the
+/// canvas, a window of its own, with a line.
+class ShownViewer
+{
+public:
+    explicit ShownViewer(bool canvas)
+    {
+        if (canvas) {
+            host = std::make_unique<CanvasHost>();
+            widget = window = &host->canvas;
+        } else {
+            scene = std::make_unique<BoxScene>();
+            widget = scene->viewport;
+            window = &scene->window;
+        }
+    }
+
+    bool ready()
+    {
+        if (!host) {
+            view = scene->view();
+            return scene->ready_with(false) && settle();
+        }
+        view = host->d()->view;
+        return host->show_for_tools() && host->registry.create_line(QPointF(-40.0, 0.0), QPointF(40.0, 20.0))
+            && settle();
+    }
+
+    /// Adds a shape to what the viewer shows.
+    bool add_shape()
+    {
+        if (host) {
+            return host->registry.create_circle(0.0, 0.0, 30.0).has_value();
+        }
+        ormund::BoxProperties box;
+        box.width = box.depth = box.height = 10.0;
+        box.translation = {15.0, 5.0, 5.0};
+        return scene->registry.create_box(box).has_value();
+    }
+
+    /// Whether the viewer's native window is exposed.
+    bool exposed() const { return widget->windowHandle() && widget->windowHandle()->isExposed(); }
+
+    /// The viewer's logging category.
+    const char *category() const { return host ? "tessaly.widgets.plane_canvas" : "tessaly.widgets.solid_viewport"; }
+
+    std::unique_ptr<BoxScene> scene;
+    std::unique_ptr<CanvasHost> host;
+    QWidget *widget = nullptr;
+    QWidget *window = nullptr;
+    Handle(V3d_View) view;
+};
+
 /// The view rendered off-screen as it stands now.
 QImage rendered(const Handle(V3d_View) & view)
 {
@@ -99,6 +173,9 @@ double drawn_share(QWidget *widget)
 } // namespace
 
 Q_DECLARE_METATYPE(Gesture)
+Q_DECLARE_METATYPE(Hidden)
+Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(Cause)
 
 class TestViewerFrames : public QObject
 {
@@ -107,6 +184,10 @@ class TestViewerFrames : public QObject
 private Q_SLOTS:
     void onePerPointerEvent_data();
     void onePerPointerEvent();
+    void onePerShow_data();
+    void onePerShow();
+    void warnsOncePerSpellPastTheViewer_data();
+    void warnsOncePerSpellPastTheViewer();
     void orbitFrameShowsTheManipulatorAtItsSize();
     void fitAllShowsTheModel_data();
     void fitAllShowsTheModel();
@@ -298,6 +379,152 @@ void TestViewerFrames::onePerPointerEvent()
     if (button != Qt::NoButton) {
         send_mouse(widget, QEvent::MouseButtonRelease, centre + QPoint(6 * EVENTS, 4 * EVENTS), button, Qt::NoButton);
     }
+}
+
+void TestViewerFrames::onePerShow_data()
+{
+    QTest::addColumn<bool>("canvas");
+    QTest::addColumn<Hidden>("hidden");
+    QTest::addColumn<Change>("change");
+
+    const std::pair<const char *, Change> changes[] = {
+        {"nothing changed", Change::Nothing}, {"a shape created", Change::Shape}, {"resized", Change::Resize}};
+    for (const auto &[name, change] : changes) {
+        if (change != Change::Resize) {
+            QTest::addRow("viewport hidden, %s", name) << false << Hidden::Viewer << change;
+        }
+        QTest::addRow("viewport's window hidden, %s", name) << false << Hidden::Window << change;
+        QTest::addRow("canvas hidden, %s", name) << true << Hidden::Window << change;
+    }
+}
+
+void TestViewerFrames::onePerShow()
+{
+    QFETCH(bool, canvas);
+    QFETCH(Hidden, hidden);
+    QFETCH(Change, change);
+
+    ShownViewer viewer(canvas);
+    QVERIFY(viewer.ready());
+    QWidget *const hiding = hidden == Hidden::Viewer ? viewer.widget : viewer.window;
+    hiding->hide();
+    QVERIFY(settle());
+    FrameCount frames(viewer.view);
+    QVERIFY(frames.installed());
+    switch (change) {
+    case Change::Nothing:
+        break;
+    case Change::Shape:
+        QVERIFY(viewer.add_shape());
+        break;
+    case Change::Resize:
+        viewer.window->resize(viewer.window->size() + QSize(60, 40));
+        break;
+    }
+    QVERIFY(settle());
+    QCOMPARE(frames.count() + frames.immediate_count(), 0);
+
+    hiding->show();
+    QVERIFY(QTest::qWaitFor([&] { return viewer.exposed(); }));
+    if (change != Change::Nothing) {
+        QVERIFY(QTest::qWaitFor([&] { return frames.count() > 0; }));
+    }
+    QVERIFY(settle());
+    const QString drawn =
+        QStringLiteral("%1 full + %2 immediate frames").arg(frames.count()).arg(frames.immediate_count());
+    if (change == Change::Nothing) {
+        // Nothing to draw anew: the last frame shown again for the expose, at most.
+        QVERIFY2(frames.count() == 0 && frames.immediate_count() <= 1, qPrintable(drawn));
+    } else {
+        QVERIFY2(frames.count() == 1 && frames.immediate_count() == 0, qPrintable(drawn));
+    }
+    // The screen shows the scene as it now stands, at the widget's size (read after counting:
+    // the off-screen dump is a frame too).
+    const auto differing = [&] {
+        const QImage shown = QGuiApplication::primaryScreen()
+                                 ->grabWindow(viewer.widget->winId())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage frame = rendered(viewer.view);
+        return shown.size() != frame.size() ? -1 : tessaly::testing::compare_images(shown, frame, 16).differing;
+    };
+    QTRY_VERIFY2(differing() >= 0 && differing() <= 20,
+                 qPrintable(QStringLiteral("%1 pixels differ from the frame").arg(differing())));
+    QCOMPARE(rendered(viewer.view).size(), viewer.widget->size() * viewer.widget->devicePixelRatio());
+}
+
+void TestViewerFrames::warnsOncePerSpellPastTheViewer_data()
+{
+    QTest::addColumn<bool>("canvas");
+    QTest::addColumn<Cause>("cause");
+
+    // A closed window is left out: a frame drawn into it reaches a drawable that is gone.
+    const std::pair<const char *, Cause> causes[] = {{"hidden", Cause::Hidden}, {"updates off", Cause::UpdatesOff}};
+    for (const bool canvas : {false, true}) {
+        for (const auto &[name, cause] : causes) {
+            QTest::addRow("%s %s", canvas ? "canvas" : "viewport", name) << canvas << cause;
+        }
+    }
+}
+
+void TestViewerFrames::warnsOncePerSpellPastTheViewer()
+{
+    QFETCH(bool, canvas);
+    QFETCH(Cause, cause);
+
+    ShownViewer viewer(canvas);
+    QVERIFY(viewer.ready());
+    const tessaly::testing::LogCapture log(viewer.category());
+    const auto stop_drawing = [&] {
+        if (cause == Cause::Hidden) {
+            viewer.widget->hide();
+        } else {
+            viewer.widget->setUpdatesEnabled(false);
+        }
+        return settle();
+    };
+    const auto draw_again = [&] {
+        if (cause == Cause::Hidden) {
+            viewer.widget->show();
+        } else {
+            viewer.widget->setUpdatesEnabled(true);
+        }
+        return QTest::qWaitFor([&] { return viewer.exposed(); }) && settle();
+    };
+    // A host that draws past the viewer (V3d_View::Update) at each of its own steps.
+    const auto host_draws = [&](int times) {
+        bool settled = true;
+        for (int i = 0; i < times; ++i) {
+            viewer.view->Update();
+            settled = settle(1) && settled;
+        }
+        return settled;
+    };
+    const QStringList &warnings = tessaly::testing::LogCapture::messages();
+    const auto names_the_cause = [&](const QString &warning) {
+        for (const Cause other : {Cause::Hidden, Cause::UpdatesOff}) {
+            if (warning.contains(QLatin1String(cause_text(other))) != (other == cause)) {
+                return false;
+            }
+        }
+        return warning.contains(QLatin1String("ask the view for a redraw"));
+    };
+
+    QVERIFY(stop_drawing());
+    QVERIFY(host_draws(5));
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(names_the_cause(warnings.constFirst()), qPrintable(warnings.constFirst()));
+
+    // The viewer can draw again: a frame past it now is no fault.
+    QVERIFY(draw_again());
+    QVERIFY(host_draws(1));
+    QCOMPARE(warnings.size(), 1);
+
+    // A new spell is warned of again.
+    QVERIFY(stop_drawing());
+    QVERIFY(host_draws(2));
+    QCOMPARE(warnings.size(), 2);
+    QVERIFY2(names_the_cause(warnings.constLast()), qPrintable(warnings.constLast()));
 }
 
 void TestViewerFrames::orbitFrameShowsTheManipulatorAtItsSize()
