@@ -126,6 +126,8 @@ private:
     QString make_blend(bool fillet);
     /// Opens the prompt of @p blend_id with a click on the inspector's edit entry.
     QDialog *open_blend_edit(const QString &blend_id);
+    /// Opens the fillet prompt on @p shape_id: its outline row, then Model > Apply Fillet....
+    QDialog *open_fillet_prompt(const QString &shape_id);
     /// Where the first pick of @p blend lies: the middle of its first edge or its first corner.
     static gp_Pnt first_pick(const ormund::ManagedShapePtr &blend);
     /// Whether the viewport draws a pick at @p at, or beside it, in the pick colour.
@@ -275,6 +277,13 @@ QDialog *TestWorkbenchHost::open_blend_edit(const QString &blend_id)
     QTest::mouseClick(edit, Qt::LeftButton);
     return fillet ? static_cast<QDialog *>(_window->findChild<tessaly::EdgeBlendPrompt *>())
                   : _window->findChild<tessaly::VertexBlendPrompt *>();
+}
+
+QDialog *TestWorkbenchHost::open_fillet_prompt(const QString &shape_id)
+{
+    click_row(shape_id);
+    choose_from_menu_bar(_window.get(), QStringLiteral("Model"), QStringLiteral("Apply Fillet..."));
+    return _window->findChild<tessaly::EdgeBlendPrompt *>();
 }
 
 gp_Pnt TestWorkbenchHost::first_pick(const ormund::ManagedShapePtr &blend)
@@ -545,9 +554,7 @@ void TestWorkbenchHost::removed_shape_closes_its_prompt()
     QPointer<QDialog> prompt;
     if (title == QLatin1String("Apply Fillet")) {
         target = id_named(QStringLiteral("Base block"));
-        click_row(target);
-        choose_from_menu_bar(_window.get(), QStringLiteral("Model"), QStringLiteral("Apply Fillet..."));
-        prompt = _window->findChild<tessaly::EdgeBlendPrompt *>();
+        prompt = open_fillet_prompt(target);
     } else {
         if (title == QLatin1String("Edit Fillet")) {
             target = make_blend(true);
@@ -634,9 +641,7 @@ void TestWorkbenchHost::prompt_leaves_one_selection()
     if (edit) {
         prompt = open_blend_edit(target);
     } else {
-        click_row(block);
-        choose_from_menu_bar(_window.get(), QStringLiteral("Model"), QStringLiteral("Apply Fillet..."));
-        prompt = _window->findChild<tessaly::EdgeBlendPrompt *>();
+        prompt = open_fillet_prompt(block);
     }
     QVERIFY(prompt && prompt->isVisible());
     // The inspector's form for the shape has set the viewport's size.
@@ -699,9 +704,7 @@ void TestWorkbenchHost::prompt_opens_beside_the_view()
 
     QDialog *prompt = nullptr;
     if (fillet) {
-        click_row(shape_id);
-        choose_from_menu_bar(_window.get(), QStringLiteral("Model"), QStringLiteral("Apply Fillet..."));
-        prompt = _window->findChild<tessaly::EdgeBlendPrompt *>();
+        prompt = open_fillet_prompt(shape_id);
     } else {
         prompt = open_blend_edit(shape_id);
     }
@@ -802,9 +805,7 @@ void TestWorkbenchHost::prompt_stays_beside_its_viewer()
         workbench_test::choose_sketch_tool(_window.get(), QStringLiteral("polyline"));
         prompt = _window->sketch_canvas()->findChild<tessaly::PathPrompt *>();
     } else if (kind == QLatin1String("fillet")) {
-        click_row(id_named(QStringLiteral("Base block")));
-        choose_from_menu_bar(_window.get(), QStringLiteral("Model"), QStringLiteral("Apply Fillet..."));
-        prompt = _window->findChild<tessaly::EdgeBlendPrompt *>();
+        prompt = open_fillet_prompt(id_named(QStringLiteral("Base block")));
     } else {
         prompt = open_blend_edit(make_blend(false));
     }
@@ -836,9 +837,7 @@ void TestWorkbenchHost::closing_window_closes_prompt()
     tessaly::SolidViewport *viewport = _window->viewport();
     QPointer<QDialog> prompt;
     if (fillet) {
-        click_row(id_named(QStringLiteral("Base block")));
-        choose_from_menu_bar(_window.get(), QStringLiteral("Model"), QStringLiteral("Apply Fillet..."));
-        prompt = _window->findChild<tessaly::EdgeBlendPrompt *>();
+        prompt = open_fillet_prompt(id_named(QStringLiteral("Base block")));
     } else {
         prompt = open_blend_edit(make_blend(false));
     }
