@@ -136,11 +136,14 @@ function(tessaly_display_command out_var)
   endif()
 endfunction()
 
-# tessaly_add_test_run(<name> <test> [NO_BACKING_STORE] [SCREEN <width>x<height>] [ARGS ...])
+# tessaly_add_test_run(<name> <test> [NO_BACKING_STORE] [WINDOW_MANAGER] [SCREEN <width>x<height>]
+#                      [ARGS ...])
 # Registers another run of the DISPLAY test <test> as <name>, with ARGS given to it, on an X
-# server of its own (tessaly_display_command) and in the test's environment.
+# server of its own (tessaly_display_command) and in the test's environment. WINDOW_MANAGER
+# runs it under openbox, which frames its windows (cmake/with-window-manager.sh); without
+# openbox on the machine, no such run is registered.
 function(tessaly_add_test_run name test)
-  cmake_parse_arguments(ARG "NO_BACKING_STORE" "SCREEN" "ARGS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_BACKING_STORE;WINDOW_MANAGER" "SCREEN" "ARGS" ${ARGN})
   set(server_option)
   if(ARG_NO_BACKING_STORE)
     set(server_option NO_BACKING_STORE)
@@ -148,7 +151,16 @@ function(tessaly_add_test_run name test)
   if(ARG_SCREEN)
     list(APPEND server_option SCREEN ${ARG_SCREEN})
   endif()
-  tessaly_display_command(command ${server_option} $<TARGET_FILE:${test}> ${ARG_ARGS})
+  set(runner)
+  if(ARG_WINDOW_MANAGER)
+    find_program(TESSALY_OPENBOX openbox)
+    if(NOT TESSALY_OPENBOX)
+      message(STATUS "openbox not found: ${name} is not registered")
+      return()
+    endif()
+    set(runner ${PROJECT_SOURCE_DIR}/cmake/with-window-manager.sh)
+  endif()
+  tessaly_display_command(command ${server_option} ${runner} $<TARGET_FILE:${test}> ${ARG_ARGS})
   add_test(NAME ${name} COMMAND ${command})
   get_test_property(${test} ENVIRONMENT environment)
   get_test_property(${test} TIMEOUT timeout)

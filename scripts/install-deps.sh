@@ -11,7 +11,7 @@ PACKAGES=(
   libgl-dev libglx-mesa0 libgl1-mesa-dri libegl1 libx11-dev libxcb1-dev
   libxkbcommon-x11-0 libxcb-cursor0 libxcb-icccm4 libxcb-image0 libxcb-keysyms1
   libxcb-randr0 libxcb-render-util0 libxcb-shape0 libxcb-xinerama0 libxcb-xkb1
-  xvfb xauth
+  xvfb xauth openbox
 )
 
 PACKAGES+=("$@")

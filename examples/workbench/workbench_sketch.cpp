@@ -15,6 +15,7 @@
 #include <tessaly/widgets/raster_bar.h>
 
 #include <QActionGroup>
+#include <QDialog>
 #include <QDockWidget>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -75,6 +76,12 @@ void WorkbenchWindow::_build_sketch_dock()
     layout->addWidget(area, 1);
     dock->setWidget(panel);
     addDockWidget(Qt::BottomDockWidgetArea, dock);
+    // A sketch the user no longer sees takes no polyline: closing the dock cancels the prompt.
+    // The dock also reports itself unseen while the window is hidden, which is no close.
+    connect(dock, &QDockWidget::visibilityChanged, this, [this, dock](bool visible) {
+        if (!visible && dock->isHidden() && _path_prompt && _path_prompt->isVisible())
+            _path_prompt->reject();
+    });
 
     // One checkable action per tool. The checked one is the tool the canvas has in force
     // after every change: choosing a tool while the polyline prompt is shown announces the

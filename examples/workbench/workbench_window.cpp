@@ -19,6 +19,7 @@
 #include <ormund/support/error_guard.h>
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,7 +32,9 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -74,9 +77,29 @@ WorkbenchWindow::WorkbenchWindow(QWidget *parent)
     // The demo scene is where the user starts, not a step to undo.
     _registry->clear_history();
     _figure_registry->clear_history();
-    // As large as the screen allows.
+    // As large as the screen allows; the window manager's frame is known once the window
+    // is first exposed (_fit_frame_to_screen()).
     const QSize preferred(1240, 960);
     resize(screen() ? preferred.boundedTo(screen()->availableGeometry().size()) : preferred);
+}
+
+void WorkbenchWindow::_fit_frame_to_screen()
+{
+    const QScreen *shown_on = screen();
+    if (!shown_on || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QRect available = shown_on->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (available.contains(frame))
+        return;
+    const QRect client = geometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                           frame.bottom() - client.bottom());
+    const QSize size = client.size().boundedTo(available.size().shrunkBy(margins));
+    const QSize frame_size = size.grownBy(margins);
+    const QPoint corner(std::clamp(frame.left(), available.left(), available.right() + 1 - frame_size.width()),
+                        std::clamp(frame.top(), available.top(), available.bottom() + 1 - frame_size.height()));
+    setGeometry(QRect(corner + QPoint(margins.left(), margins.top()), size));
 }
 
 WorkbenchWindow::~WorkbenchWindow()
@@ -90,7 +113,8 @@ WorkbenchWindow::~WorkbenchWindow()
         _viewport->removeEventFilter(this);
     // Closing the window takes the focus from a field, which commits its edit: the
     // registries are gone by then.
-    const QList<QObject *> senders{_inspector, _figure_inspector, _outline, _figure_outline, _viewport, _sketch_canvas};
+    const QList<QObject *> senders{_inspector, _figure_inspector, _outline, _figure_outline, _viewport, _sketch_canvas,
+                                   findChild<QDockWidget *>(QStringLiteral("sketch_dock"))};
     for (QObject *sender : senders) {
         if (sender)
             sender->disconnect(this);
@@ -133,6 +157,12 @@ bool WorkbenchWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (_pass_close_to_window(watched, event))
         return true;
+    if (event->type() == QEvent::Expose && !_fitted_to_screen && watched == windowHandle()
+        && windowHandle()->isExposed()) {
+        // The first exposure follows the window manager's framing: the frame is known now.
+        _fitted_to_screen = true;
+        guarded("fit_frame_to_screen", [this] { _fit_frame_to_screen(); });
+    }
     if (watched == _viewport && _viewport
         && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
         guarded("finishing_release", [&] { _follow_finishing_release(*static_cast<QMouseEvent *>(event)); });

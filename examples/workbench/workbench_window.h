@@ -92,6 +92,9 @@ private:
     /// widget inside this window (every widget beside a viewer has one): it closes this
     /// window instead of hiding the widget for good.
     bool _pass_close_to_window(QObject *watched, QEvent *event);
+    /// Shrinks and moves the window, once the window system has framed it, so that its frame
+    /// lies wholly on the available screen; a window that fits is left as it is.
+    void _fit_frame_to_screen();
     void _build_viewport_area();
     void _build_menus();
     void _connect_registry();
@@ -210,6 +213,8 @@ private:
     QPointer<tessaly::VertexBlendPrompt> _corner_prompt;
     /// The sketch canvas's path prompt, once shown.
     QPointer<QDialog> _path_prompt;
+    /// Whether the window has been fitted to the screen at its first exposure.
+    bool _fitted_to_screen = false;
     /// Whether the open prompts are to be placed again (_keep_prompts_beside()).
     bool _placing_prompts = false;
     QStringList _selected_ids;

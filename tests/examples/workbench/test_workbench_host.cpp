@@ -104,6 +104,8 @@ private Q_SLOTS:
     void undo_and_redo_from_a_field();
     void grid_bar_drives_the_canvas();
     void view_menu_brings_docks_back();
+    void closing_sketch_dock_cancels_path_prompt_data();
+    void closing_sketch_dock_cancels_path_prompt();
     void works_on_a_small_screen();
     void opens_within_the_screen();
     void every_entry_answered_or_disabled();
@@ -1181,6 +1183,54 @@ void TestWorkbenchHost::view_menu_brings_docks_back()
     }
 }
 
+void TestWorkbenchHost::closing_sketch_dock_cancels_path_prompt_data()
+{
+    QTest::addColumn<bool>("close_button");
+    QTest::newRow("close button") << true;
+    QTest::newRow("View menu") << false;
+}
+
+void TestWorkbenchHost::closing_sketch_dock_cancels_path_prompt()
+{
+    QFETCH(bool, close_button);
+    tessaly::PlaneCanvas *canvas = _window->sketch_canvas();
+    tessaly::FigureRegistry *figures = _window->figure_registry();
+    const QVariantList before = snapshot(*figures);
+
+    // Two points picked for a polyline, its prompt open.
+    workbench_test::choose_sketch_tool(_window.get(), QStringLiteral("polyline"));
+    QPointer<tessaly::PathPrompt> prompt = canvas->findChild<tessaly::PathPrompt *>();
+    QVERIFY(prompt && prompt->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(prompt));
+    const QPoint centre = canvas->rect().center();
+    for (const QPoint &offset : {QPoint(-40, 20), QPoint(40, -20)}) {
+        QTest::mouseMove(canvas, centre + offset);
+        QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, centre + offset);
+    }
+    QCOMPARE(prompt->findChild<QListWidget *>()->count(), 2);
+
+    // Closing the dock takes the prompt away unanswered: no figure in the hidden sketch.
+    auto *dock = _window->findChild<QDockWidget *>(QStringLiteral("sketch_dock"));
+    if (close_button) {
+        auto *close = dock->findChild<QAbstractButton *>(QStringLiteral("qt_dockwidget_closebutton"));
+        QVERIFY(close && close->isVisible());
+        QTest::mouseClick(close, Qt::LeftButton);
+    } else {
+        choose_from_menu_bar(_window.get(), QStringLiteral("View"), dock->windowTitle());
+    }
+    QTRY_VERIFY(!dock->isVisible());
+    QTRY_VERIFY(!prompt || !prompt->isVisible());
+    QCOMPARE(snapshot(*figures), before);
+
+    // Back in view, the sketch has the select tool in force and no prompt.
+    choose_from_menu_bar(_window.get(), QStringLiteral("View"), dock->windowTitle());
+    QTRY_VERIFY(dock->isVisible());
+    QCOMPARE(canvas->active_tool(), ormund::DrawingTool::SELECT);
+    QVERIFY(_window->findChild<QAction *>(QStringLiteral("sketch_tool_select"))->isChecked());
+    QVERIFY(!prompt || !prompt->isVisible());
+    QCOMPARE(snapshot(*figures), before);
+}
+
 void TestWorkbenchHost::works_on_a_small_screen()
 {
     const QSize small(1024, 700);
@@ -1210,11 +1260,12 @@ void TestWorkbenchHost::works_on_a_small_screen()
 
 void TestWorkbenchHost::opens_within_the_screen()
 {
-    // The window as it opens (test_workbench_small_screen runs this on a 1024x700 screen):
-    // all of it on the screen, the status bar's messages included.
+    // The window as it opens (test_workbench_small_screen runs this on a 1024x700 screen,
+    // test_workbench_small_screen_framed there too, under a window manager that frames it):
+    // all of it on the screen, its frame and the status bar's messages included.
     const QRect screen = _window->screen()->availableGeometry();
-    const QRect frame = _window->frameGeometry();
-    QVERIFY2(screen.contains(frame), qPrintable(rect_text(frame) + QStringLiteral(" on ") + rect_text(screen)));
+    QTRY_VERIFY2(screen.contains(_window->frameGeometry()),
+                 qPrintable(rect_text(_window->frameGeometry()) + QStringLiteral(" on ") + rect_text(screen)));
     const QStatusBar *status = _window->statusBar();
     const QRect bar(status->mapToGlobal(QPoint(0, 0)), status->size());
     QVERIFY2(screen.contains(bar), qPrintable(rect_text(bar) + QStringLiteral(" on ") + rect_text(screen)));
