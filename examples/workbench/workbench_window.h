@@ -76,8 +76,8 @@ protected:
     /// Esc in the viewport outside a drag leaves the move/rotate mode; the undo and redo
     /// shortcuts reach the Edit menu from the inspectors' fields too; the viewport's left
     /// presses and releases go to _follow_finishing_release(); the sketch canvas's path
-    /// prompt opens beside the canvas. It watches the whole application (see
-    /// _build_undo_actions()).
+    /// prompt opens beside the canvas; the window's first exposure fits it to the screen
+    /// (_fit_frame_to_screen()). It watches the whole application (see _build_undo_actions()).
     bool eventFilter(QObject *watched, QEvent *event) override;
     /// Closes an open blend prompt first, while the viewport it gives the pick mode back to
     /// is still shown.
