@@ -509,8 +509,11 @@ void TestSolidViewportScreen::drawsOnlyWhenShown()
     host.ask(selection);
     QVERIFY(tessaly::testing::settle());
     QCOMPARE(frames.count() + frames.immediate_count(), 0);
+    // Shown again at another size than it was hidden at.
+    const bool new_size =
+        way == QLatin1String("dock hidden, window resized") || way == QLatin1String("dock floated, then docked");
     std::unique_ptr<SolidViewport> other;
-    if (way == QLatin1String("dock hidden, window resized") || way == QLatin1String("dock floated, then docked")) {
+    if (new_size) {
         if (way == QLatin1String("dock hidden, window resized")) {
             // The window takes a new size while the viewer is out of sight: still no frame.
             host.window.resize(1200, 950);
@@ -555,8 +558,9 @@ void TestSolidViewportScreen::drawsOnlyWhenShown()
     QVERIFY(QTest::qWaitForWindowExposed(host.widget->window()));
     QVERIFY(tessaly::testing::settle());
     const QImage now = rendered(host.view());
-    if (now.size() == before.size()) {
+    if (!new_size) {
         // Where the asked change shows in the frame, the screen shows it too.
+        QCOMPARE(now.size(), before.size());
         QTRY_VERIFY(host.shows(before, now));
     }
     // The whole widget shows the frame, at the widget's size.
