@@ -454,9 +454,9 @@ void TestSolidViewportScreen::drawsOnlyWhenShown_data()
     QTest::addColumn<QString>("way");
     QTest::addColumn<bool>("selection");
     for (const bool canvas : {false, true}) {
-        for (const char *way :
-             {"widget hidden", "window closed", "dock hidden", "dock hidden, window resized", "dock floated, then hidden",
-              "dock floated, then docked", "collapsed in a splitter", "updates disabled"}) {
+        for (const char *way : {"widget hidden", "window closed", "dock hidden", "dock hidden, window resized",
+                                "dock floated, then hidden", "dock floated, then docked", "collapsed in a splitter",
+                                "updates disabled"}) {
             for (const bool selection : {false, true}) {
                 QTest::addRow("%s, %s, %s", canvas ? "canvas" : "viewport", way,
                               selection ? "selection" : "registry change")
