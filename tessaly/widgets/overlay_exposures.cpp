@@ -237,6 +237,14 @@ void OverlayExposures::_uncovered(const QRegion &area)
     _subtract(_presented, area);
 }
 
+void OverlayExposures::await_window_size()
+{
+    // The resize of the viewer's window is sent, not yet carried out: OCCT's own connection
+    // reads the window's size, and draws frames, after it.
+    _ask_round_trip();
+    _finish_round_trip();
+}
+
 void OverlayExposures::resized(const QSize &old_size)
 {
     // Without frames followed (no window bound yet), no frame would take the areas; a hidden
@@ -244,10 +252,7 @@ void OverlayExposures::resized(const QSize &old_size)
     if (!_viewer || _hook.IsNull() || !_viewer->isVisible()) {
         return;
     }
-    // The resize of the viewer's window is sent, not yet carried out: the frame, drawn over
-    // OCCT's own connection, must reach the server after the resize.
-    _ask_round_trip();
-    _finish_round_trip();
+    await_window_size();
     const QRect now = _viewer->rect();
     // Qt repaints the whole viewer; the server exposes what it gained (kept contents or not).
     _expect(QRegion(now));

@@ -66,6 +66,9 @@ public:
     /// Follows the frames of the window the view was bound to anew.
     void follow_new_window();
 
+    /// Waits until the X server has carried out the window requests made so far on the
+    /// application's connection: the viewer's window has the size Qt gave it.
+    void await_window_size();
     /// The viewer was resized from @p old_size (invalid for the first size): waits until the
     /// X server has carried out the window requests made so far, so that the frame drawn
     /// next reaches a window of the new size; the repaint of the whole viewer and the expose

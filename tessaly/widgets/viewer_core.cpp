@@ -206,8 +206,12 @@ void ViewerPrivate::follow_native_window()
     Handle(Graphic3d_Camera) camera = new Graphic3d_Camera();
     camera->Copy(view->Camera());
     bind_window();
-    // Binding fits the camera to the window's ratio; the user's view stays.
+    // Binding fits the camera to the window's ratio; the user's view stays, at the ratio of
+    // the window's size now (a resize while hidden left the view alone).
     view->Camera()->Copy(camera);
+    if (view_service) {
+        view_service->must_be_resized();
+    }
     overlay_exposures->follow_new_window();
     view->Redraw();
 }
@@ -354,6 +358,12 @@ void ViewerPrivate::resize(const QSize &old_size)
     if (!view_service) {
         return;
     }
+    if (!widget->isVisible()) {
+        // Sent as the widget is shown, before Qt gives its native window the new size: a view
+        // resized now would have its GL drawable keep the old one. The show follows the size.
+        resized();
+        return;
+    }
     overlay_exposures->resized(old_size);
     resize_view();
     view_service->redraw();
@@ -433,7 +443,10 @@ bool ViewerPrivate::follow_widget_size()
     if (!size || *size == _device_size() || !view_service) {
         return false;
     }
+    // The GL drawable takes the native window's size from the X server as the view resizes.
+    overlay_exposures->await_window_size();
     resize_view();
+    resized();
     return true;
 }
 

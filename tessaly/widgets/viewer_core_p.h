@@ -103,7 +103,9 @@ public:
     /// last frame again unless it already shows @p exposed.
     void paint(const QRegion &exposed);
     /// Resizes the view to the widget, which had @p old_size, and redraws, then calls
-    /// resized(). The frame also fills the repaint and the exposes the resize brings.
+    /// resized(). The frame also fills the repaint and the exposes the resize brings. A
+    /// hidden widget's view keeps its size: the show follows the new one, once Qt has given
+    /// the native window that size.
     void resize(const QSize &old_size);
     /// The first show sets the view up once the event loop has run, unless the widget is
     /// hidden by then (the next show does). A later show has what was asked for meanwhile
@@ -136,7 +138,8 @@ public:
     /// the context, removes the view while the window it is bound to exists, leaves no GL
     /// context current and releases the stack. Never throws.
     void tear_down() noexcept;
-    /// Resizes the view when its window's size is not the widget's; returns whether it did.
+    /// Resizes the view when its window's size is not the widget's, once the X server has
+    /// the native window at the widget's size, then calls resized(); returns whether it did.
     bool follow_widget_size();
     /// Pans the camera by a pointer step in widget pixels and asks for a frame; nothing while
     /// the view is bound to a native window that is gone (no pixel length to pan by).

@@ -454,9 +454,9 @@ void TestSolidViewportScreen::drawsOnlyWhenShown_data()
     QTest::addColumn<QString>("way");
     QTest::addColumn<bool>("selection");
     for (const bool canvas : {false, true}) {
-        for (const char *way :
-             {"widget hidden", "window closed", "dock hidden", "dock floated, then hidden", "collapsed in a splitter",
-              "updates disabled"}) {
+        for (const char *way : {"widget hidden", "window closed", "dock hidden", "dock hidden, window resized",
+                                "dock floated, then hidden", "dock floated, then docked", "collapsed in a splitter",
+                                "updates disabled"}) {
             for (const bool selection : {false, true}) {
                 QTest::addRow("%s, %s, %s", canvas ? "canvas" : "viewport", way,
                               selection ? "selection" : "registry change")
@@ -484,12 +484,12 @@ void TestSolidViewportScreen::drawsOnlyWhenShown()
         host.widget->hide();
     } else if (way == QLatin1String("window closed")) {
         host.window.close();
-    } else if (way == QLatin1String("dock hidden")) {
+    } else if (way.startsWith(QLatin1String("dock hidden"))) {
         host.dock->toggleViewAction()->trigger();
     } else if (way == QLatin1String("updates disabled")) {
         // In sight, as a host batches its changes.
         host.widget->setUpdatesEnabled(false);
-    } else if (way == QLatin1String("dock floated, then hidden")) {
+    } else if (way.startsWith(QLatin1String("dock floated"))) {
         host.dock->setFloating(true);
         QVERIFY(QTest::qWaitForWindowExposed(host.dock));
         QTRY_VERIFY2(host.fills(), qPrintable(host.sizes()));
@@ -509,13 +509,41 @@ void TestSolidViewportScreen::drawsOnlyWhenShown()
     host.ask(selection);
     QVERIFY(tessaly::testing::settle());
     QCOMPARE(frames.count() + frames.immediate_count(), 0);
+    // Shown again at another size than it was hidden at.
+    const bool new_size =
+        way == QLatin1String("dock hidden, window resized") || way == QLatin1String("dock floated, then docked");
+    std::unique_ptr<SolidViewport> other;
+    if (new_size) {
+        if (way == QLatin1String("dock hidden, window resized")) {
+            // The window takes a new size while the viewer is out of sight: still no frame.
+            host.window.resize(1200, 950);
+            QTRY_COMPARE(server_size(host.window.winId()), QSize(1200, 950) * host.window.devicePixelRatio());
+            QVERIFY(tessaly::testing::settle());
+            QCOMPARE(frames.count() + frames.immediate_count(), 0);
+        }
+        // Another viewer draws meanwhile, as a host's 3D view does when its window changes:
+        // its GL context is the current one when the viewer is shown again.
+        other = std::make_unique<SolidViewport>();
+        other->resize(300, 200);
+        other->show();
+        QVERIFY(QTest::qWaitForWindowExposed(other.get()));
+        QTRY_VERIFY(has_window(other->get_view()));
+        QVERIFY(tessaly::testing::settle());
+        // Out of the way of the screen grab.
+        other->hide();
+        QVERIFY(tessaly::testing::settle());
+    }
 
     // Shown again, the screen shows the scene as it is now.
     if (way == QLatin1String("widget hidden"))
         host.widget->show();
     else if (way == QLatin1String("window closed"))
         host.window.show();
-    else if (way.startsWith(QLatin1String("dock")))
+    else if (way == QLatin1String("dock floated, then docked")) {
+        // Docked again at its place in the window, of another size.
+        host.dock->setFloating(false);
+        host.dock->show();
+    } else if (way.startsWith(QLatin1String("dock")))
         host.dock->show();
     else if (way == QLatin1String("updates disabled")) {
         // The batch drew nothing; updates enabled again draw it once.
@@ -530,9 +558,14 @@ void TestSolidViewportScreen::drawsOnlyWhenShown()
     QVERIFY(QTest::qWaitForWindowExposed(host.widget->window()));
     QVERIFY(tessaly::testing::settle());
     const QImage now = rendered(host.view());
-    QCOMPARE(now.size(), before.size());
-    // Where the asked change shows in the frame, the screen shows it too.
-    QTRY_VERIFY(host.shows(before, now));
+    if (!new_size) {
+        // Where the asked change shows in the frame, the screen shows it too.
+        QCOMPARE(now.size(), before.size());
+        QTRY_VERIFY(host.shows(before, now));
+    }
+    // The whole widget shows the frame, at the widget's size.
+    QCOMPARE(now.size(), host.widget->size() * host.widget->devicePixelRatio());
+    QTRY_VERIFY(host.shows_frame(now));
 
     owned.reset();
     QVERIFY(tessaly::testing::settle());
